@@ -1,0 +1,28 @@
+# Helpers shared by every layer's CMakeLists.txt.
+
+# globelle_layer(NAME [DEPENDS lib...]): one static library made of every
+# source file in the layer's folder, so adding a class never edits a list.
+function(globelle_layer name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# globelle_tests(LAYER [LIBS lib...]): one GoogleTest program per layer from
+# tests/<layer>/*.cpp; every test carries the layer as its ctest label.
+function(globelle_tests layer)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${layer}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${layer}_tests ${sources})
+  target_link_libraries(${layer}_tests PRIVATE test_support ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(${layer}_tests
+    PROPERTIES LABELS ${layer}
+    ENVIRONMENT "GLOBELLE_ASSETS=${CMAKE_SOURCE_DIR}/assets;GLOBELLE_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

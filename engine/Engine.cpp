@@ -1,0 +1,136 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/device/Platform.h"
+#include "engine/input/Camera.h"
+#include "engine/net/HttpClient.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/resources/Resources.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+namespace {
+Engine* current = nullptr;
+}
+
+EngineOptions::EngineOptions() = default;
+EngineOptions::~EngineOptions() = default;
+EngineOptions::EngineOptions(EngineOptions&&) noexcept = default;
+EngineOptions& EngineOptions::operator=(EngineOptions&&) noexcept = default;
+
+Engine& Engine::Current() {
+  assert(current && "no engine is running");
+  return *current;
+}
+
+bool Engine::HasCurrent() { return current != nullptr; }
+
+Engine::Engine(EngineOptions options) : dataDir_(std::move(options.dataDir)), random_(options.seed) {
+  assert(!current && "only one engine may run at a time");
+  current = this;
+  platform_ = options.platform ? std::move(options.platform) : std::make_unique<NullPlatform>();
+  renderBackend_ = options.render ? std::move(options.render) : std::make_unique<NullRenderBackend>();
+  audio_ = options.audio ? std::move(options.audio) : std::make_unique<NullAudioBackend>();
+  device_ = options.device ? std::move(options.device) : std::make_unique<Device>();
+  resources_ = std::make_unique<Resources>(options.assets);
+  prefs_ = std::make_unique<PlayerPrefs>(dataDir_.empty() ? std::filesystem::path() : dataDir_ / "prefs.json");
+  http_ = std::make_unique<HttpClient>();
+  tweens_ = std::make_unique<TweenEngine>();
+  camera_ = std::make_unique<Camera>();
+  camera_->SetScreenSize(platform_->ScreenSize());
+  scene_ = std::make_unique<Scene>(this);
+  renderSystem_ = std::make_unique<RenderSystem>(*scene_, *camera_);
+  events_ = std::make_unique<EventSystem>(*scene_, input_);
+}
+
+Engine::~Engine() {
+  scene_.reset();
+  current = nullptr;
+}
+
+void Engine::RegisterAnimator(Animator* animator) {
+  if (std::find(animators_.begin(), animators_.end(), animator) == animators_.end()) animators_.push_back(animator);
+}
+
+void Engine::UnregisterAnimator(Animator* animator) { std::erase(animators_, animator); }
+
+void Engine::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (paused) input_.Reset();
+  scene_->ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Engine::NotifyQuit() {
+  scene_->ForEachLive([](Component& c) { c.OnApplicationQuit(); });
+}
+
+void Engine::RunUpdates(bool fixed) {
+  running_.clear();
+  scene_->CollectRunning(running_);
+  // Components destroyed or disabled by an earlier Update of this frame are
+  // skipped; their memory lives until step 7, so the pointers stay valid.
+  for (Component* c : running_) {
+    if (!c->IsActiveAndEnabled() || !c->started_) continue;
+    if (fixed) {
+      c->FixedUpdate();
+    } else {
+      c->Update();
+    }
+  }
+}
+
+void Engine::Frame(float dt) {
+  time_.BeginFrame(dt);
+  routines_.SetClock(time_.Now(), time_.FrameCount());
+
+  // 1. Platform events, input, UI pointer events, pending Starts.
+  PlatformEvents events;
+  platform_->PollEvents(input_, events);
+  if (events.paused) SetPaused(true);
+  if (events.resumed) SetPaused(false);
+  if (events.quit) quitRequested_ = true;
+  camera_->SetScreenSize(platform_->ScreenSize());
+  input_.BeginFrame();
+  events_->Process();
+  scene_->RunPendingStarts();
+
+  // 2. Fixed steps.
+  while (time_.NextFixedStep()) RunUpdates(true);
+
+  // 3. Update.
+  RunUpdates(false);
+
+  // 4. Routines and delayed calls.
+  routines_.Step(time_.Now(), time_.FrameCount());
+
+  // 5. Tweens.
+  tweens_->Step(time_.Now());
+
+  // 6. Animators (a copy: an event may enable or disable one).
+  std::vector<Animator*> animators = animators_;
+  for (Animator* a : animators)
+    if (std::find(animators_.begin(), animators_.end(), a) != animators_.end()) a->Advance(time_.DeltaTime());
+
+  // 7. Deferred destruction.
+  scene_->FlushDestroyed();
+
+  // 8. Web.
+  http_->Poll();
+
+  // 9. Draw.
+  audio_->Update(time_.Now());
+  renderSystem_->Draw(*renderBackend_);
+}
+
+}  // namespace engine

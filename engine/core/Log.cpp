@@ -1,0 +1,49 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+namespace engine {
+
+namespace {
+struct LogState {
+  std::ofstream file;
+  bool echo = true;
+  Log::Listener listener;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+}  // namespace
+
+const char* Log::LevelName(Level level) {
+  switch (level) {
+    case Level::Info: return "info";
+    case Level::Warning: return "warning";
+    case Level::Error: return "error";
+  }
+  return "info";
+}
+
+void Log::Write(Level level, std::string_view message) {
+  LogState& s = State();
+  if (s.echo) std::cerr << "[" << LevelName(level) << "] " << message << "\n";
+  if (s.file.is_open()) s.file << "[" << LevelName(level) << "] " << message << "\n" << std::flush;
+  if (s.listener) s.listener(level, message);
+}
+
+void Log::OpenFile(const std::filesystem::path& file) {
+  LogState& s = State();
+  s.file.close();
+  s.file.open(file, std::ios::app);
+  if (!s.file) Warning("cannot open the log file " + file.string());
+}
+
+void Log::CloseFile() { State().file.close(); }
+void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetListener(Listener listener) { State().listener = std::move(listener); }
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+// The one game scene: its root objects, lookups, templates and the deferred
+// destruction that keeps objects alive until the end of the frame.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+class Engine;
+
+// A template builds an object tree and answers its root.
+using Template = std::function<GameObject*(Scene&)>;
+
+class Scene {
+ public:
+  explicit Scene(Engine* engine = nullptr) : engine_(engine) {}
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // A new active object under parent (none: a root).
+  GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+  // Builds a copy from a template and puts it under parent, keeping the
+  // world position the template gave it.
+  GameObject* Instantiate(const Template& blueprint, GameObject* parent = nullptr);
+  // Deferred to the end of the frame; the object reads as destroyed at once.
+  void Destroy(GameObject* object);
+
+  size_t RootCount() const { return roots_.size(); }
+  GameObject* Root(size_t index) const { return roots_[index].get(); }
+  // "Name" finds the first active object of that name anywhere; a path with
+  // '/' ("Canvas/Map/Button") is followed from a root, inactive ones included.
+  GameObject* Find(std::string_view nameOrPath) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& root : roots_) {
+      auto part = root->GetComponentsInChildren<T>(includeInactive);
+      out.insert(out.end(), part.begin(), part.end());
+    }
+    return out;
+  }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    auto all = FindObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+  }
+
+  Engine* GetEngine() const { return engine_; }
+
+  // Engine side of the frame.
+  void RunPendingStarts();
+  // Live, started components in hierarchy order.
+  void CollectRunning(std::vector<Component*>& out) const;
+  void FlushDestroyed();
+  void QueueStart(Component* component) { pendingStarts_.emplace_back(component); }
+  // Calls fn on every live component, in hierarchy order.
+  void ForEachLive(const std::function<void(Component&)>& fn) const;
+
+ private:
+  friend class GameObject;
+
+  std::unique_ptr<GameObject> TakeRoot(GameObject* object);
+  void AdoptRoot(std::unique_ptr<GameObject> object);
+
+  Engine* engine_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<ObjectRef<Component>> pendingStarts_;
+  std::vector<GameObject*> pendingDestroy_;
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Touch* Input::Find(int fingerId) {
+  for (auto& t : touches_)
+    if (t.fingerId == fingerId) return &t;
+  return nullptr;
+}
+
+const Touch* Input::FindTouch(int fingerId) const {
+  for (auto& t : touches_)
+    if (t.fingerId == fingerId) return &t;
+  return nullptr;
+}
+
+void Input::Reset() {
+  touches_.clear();
+  queue_.clear();
+  backKeyUp_ = false;
+}
+
+void Input::BeginFrame() {
+  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  for (auto& t : touches_) {
+    t.phase = TouchPhase::Stationary;
+    t.deltaPosition = {};
+  }
+  backKeyUp_ = false;
+
+  std::vector<Event> later;
+  for (size_t i = 0; i < queue_.size(); ++i) {
+    const Event& e = queue_[i];
+    Touch* t = Find(e.fingerId);
+    // Once one event of a finger waits for the next frame, the rest of its
+    // events must wait too, to keep their order.
+    bool deferred = std::any_of(later.begin(), later.end(), [&](const Event& l) { return l.fingerId == e.fingerId; });
+    if (deferred && e.kind != Kind::Back) {
+      later.push_back(e);
+      continue;
+    }
+    switch (e.kind) {
+      case Kind::Down:
+        if (t) {
+          // A new press of a finger still down this frame waits for the next.
+          if (t->phase == TouchPhase::Began) {
+            later.push_back(e);
+            break;
+          }
+          *t = Touch{e.fingerId, e.position, {}, TouchPhase::Began};
+        } else {
+          touches_.push_back(Touch{e.fingerId, e.position, {}, TouchPhase::Began});
+        }
+        break;
+      case Kind::Move:
+        if (!t) break;
+        t->deltaPosition += e.position - t->position;
+        t->position = e.position;
+        if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+        break;
+      case Kind::Up:
+      case Kind::Cancel:
+        if (!t) break;
+        if (t->phase == TouchPhase::Began) {
+          later.push_back(e);
+          break;
+        }
+        if (e.kind == Kind::Up) {
+          t->deltaPosition += e.position - t->position;
+          t->position = e.position;
+        }
+        t->phase = e.kind == Kind::Up ? TouchPhase::Ended : TouchPhase::Canceled;
+        break;
+      case Kind::Back:
+        backKeyUp_ = true;
+        break;
+    }
+  }
+  queue_ = std::move(later);
+}
+
+}  // namespace engine

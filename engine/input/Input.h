@@ -1,0 +1,60 @@
+// Touches and the back key as the game reads them during a frame, and the
+// injection side that the platform backend, the tests and the scripted
+// driver feed. Positions are screen pixels with y growing downward.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Vector.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position;
+  // Movement since the previous frame.
+  Vec2 deltaPosition;
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+ public:
+  int TouchCount() const { return static_cast<int>(touches_.size()); }
+  const Touch& GetTouch(int index) const { return touches_[static_cast<size_t>(index)]; }
+  // The back key (Escape, Q, a phone's back key) was released this frame.
+  bool BackKeyUp() const { return backKeyUp_; }
+
+  // Queued and applied at the start of the next frame, in order. A finger
+  // that goes down and up before a frame ends shows Began in one frame and
+  // Ended in the next, so no tap is ever lost.
+  void InjectDown(int fingerId, Vec2 position) { Queue(Kind::Down, fingerId, position); }
+  void InjectMove(int fingerId, Vec2 position) { Queue(Kind::Move, fingerId, position); }
+  void InjectUp(int fingerId, Vec2 position) { Queue(Kind::Up, fingerId, position); }
+  void InjectCancel(int fingerId) { Queue(Kind::Cancel, fingerId, {}); }
+  void InjectBackKey() { Queue(Kind::Back, 0, {}); }
+  // Where a finger currently is (for backends that synthesise a second one).
+  const Touch* FindTouch(int fingerId) const;
+  // Drops every touch and queued event (the application lost focus).
+  void Reset();
+
+  // Engine side: ends the previous frame's touches and applies the queue.
+  void BeginFrame();
+
+ private:
+  enum class Kind { Down, Move, Up, Cancel, Back };
+  struct Event {
+    Kind kind;
+    int fingerId;
+    Vec2 position;
+  };
+  void Queue(Kind kind, int fingerId, Vec2 position) { queue_.push_back({kind, fingerId, position}); }
+  Touch* Find(int fingerId);
+
+  std::vector<Touch> touches_;
+  std::vector<Event> queue_;
+  bool backKeyUp_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+// What the engine asks of a drawing backend: one frame of draw commands in
+// screen pixels (y down), already sorted into drawing order.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Rect.h"
+#include "engine/resources/Texture.h"
+
+namespace engine {
+
+struct SpriteDraw {
+  const Texture* texture = nullptr;
+  Texture::Look look = Texture::Look::Color;
+  Rect source;   // pixels inside the texture, top-left origin
+  Vec2 center;   // screen pixels
+  Vec2 size;     // screen pixels; a negative width or height mirrors
+  float angle = 0;  // degrees, clockwise on screen
+  Color tint;
+  bool clipped = false;
+  Rect clip;     // screen pixels, top-left origin
+};
+
+struct TextRun {
+  std::string text;
+  Color color;
+  bool bold = false;
+};
+
+struct TextDraw {
+  enum class Align { Start, Center, End };
+  std::vector<TextRun> runs;
+  float fontSize = 32;  // pixels
+  Rect box;             // screen pixels, top-left origin
+  Align horizontal = Align::Center;
+  Align vertical = Align::Center;
+  bool wrap = true;
+  bool clipped = false;
+  Rect clip;
+};
+
+struct LineDraw {
+  std::vector<Vec2> points;  // screen pixels
+  float startWidth = 1, endWidth = 1;
+  Color startColor, endColor;
+};
+
+struct FillDraw {
+  Rect rect;  // screen pixels, top-left origin
+  Color color;
+};
+
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  virtual void BeginFrame(Color clear) = 0;
+  virtual void Draw(const SpriteDraw& sprite) = 0;
+  virtual void Draw(const TextDraw& text) = 0;
+  virtual void Draw(const LineDraw& line) = 0;
+  virtual void Draw(const FillDraw& fill) = 0;
+  virtual void EndFrame() = 0;
+  // Writes the last finished frame as PNG; false when this backend has no pixels.
+  virtual bool SaveScreenshot(const std::filesystem::path& /*file*/) { return false; }
+};
+
+}  // namespace engine

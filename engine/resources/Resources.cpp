@@ -1,0 +1,120 @@
+#include "engine/resources/Resources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+// When two files differ only by extension, the first of these wins.
+constexpr std::string_view kPreferredExtensions[] = {".png", ".jpg", ".jpeg", ".svg", ".txt", ".csv",
+                                                     ".json", ".wav", ".ogg", ".ttf", ".gif", ".mp4"};
+
+int ExtensionRank(const std::filesystem::path& path) {
+  std::string ext = Resources::Key(path.extension().string());
+  for (size_t i = 0; i < std::size(kPreferredExtensions); ++i)
+    if (ext == kPreferredExtensions[i]) return static_cast<int>(i);
+  return static_cast<int>(std::size(kPreferredExtensions));
+}
+
+bool IsSvg(const std::filesystem::path& path) { return Resources::Key(path.extension().string()) == ".svg"; }
+}  // namespace
+
+std::string Resources::Key(std::string_view name) {
+  std::string key(name);
+  std::replace(key.begin(), key.end(), '\\', '/');
+  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return key;
+}
+
+Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(root_, error)) {
+    Log::Error("the resource folder " + root_.string() + " does not exist");
+    return;
+  }
+  for (auto it = std::filesystem::recursive_directory_iterator(root_, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (!it->is_regular_file()) continue;
+    std::filesystem::path relative = std::filesystem::relative(it->path(), root_);
+    std::string key = Key((relative.parent_path() / relative.stem()).generic_string());
+    auto existing = index_.find(key);
+    if (existing == index_.end()) {
+      index_[key] = it->path();
+    } else if (ExtensionRank(it->path()) < ExtensionRank(existing->second)) {
+      existing->second = it->path();
+    }
+  }
+}
+
+std::optional<std::filesystem::path> Resources::PathOf(std::string_view name) const {
+  auto it = index_.find(Key(name));
+  if (it == index_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::vector<std::string> Resources::NamesUnder(std::string_view folder) const {
+  std::string prefix = Key(folder);
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  std::vector<std::string> names;
+  for (auto it = index_.lower_bound(prefix); it != index_.end() && it->first.starts_with(prefix); ++it)
+    names.push_back(it->first);
+  return names;
+}
+
+std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view name) const {
+  auto path = PathOf(name);
+  if (!path) {
+    Log::Warning("missing resource: " + std::string(name));
+    return std::nullopt;
+  }
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) {
+    Log::Error("cannot read resource " + std::string(name) + " from " + path->string());
+    return std::nullopt;
+  }
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view name) const {
+  auto bytes = LoadBytes(name);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view name) {
+  std::string key = Key(name);
+  if (auto cached = sprites_.find(key); cached != sprites_.end()) return cached->second;
+  auto path = PathOf(key);
+  if (!path) {
+    Log::Warning("missing picture: " + std::string(name));
+    return nullptr;
+  }
+  std::shared_ptr<Texture> texture;
+  if (IsSvg(*path)) {
+    if (auto bytes = LoadBytes(key)) texture = Texture::FromSvg(key, std::move(*bytes));
+  } else {
+    SDL_Surface* surface = IMG_Load(path->string().c_str());
+    if (!surface) {
+      Log::Error("cannot decode picture " + std::string(name) + ": " + IMG_GetError());
+      return nullptr;
+    }
+    texture = Texture::FromSurface(key, surface);
+  }
+  if (!texture) return nullptr;
+  auto sprite = Sprite::Whole(std::move(texture));
+  sprites_[key] = sprite;
+  return sprite;
+}
+
+void Resources::UnloadUnused() {
+  std::erase_if(sprites_, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+}  // namespace engine

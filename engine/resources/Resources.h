@@ -1,0 +1,48 @@
+// Packaged read-only resources, looked up by name without extension and
+// without regard to letter case: "Pictures/SampleRegion/SampleRegion_001"
+// and "pictures/sampleregion/SampleRegion_001" reach the same file.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/resources/Sprite.h"
+
+namespace engine {
+
+class Resources {
+ public:
+  // Indexes every file below root once; a missing root gives an empty index.
+  explicit Resources(std::filesystem::path root);
+
+  const std::filesystem::path& Root() const { return root_; }
+  bool Exists(std::string_view name) const { return PathOf(name).has_value(); }
+  std::optional<std::filesystem::path> PathOf(std::string_view name) const;
+  // Names (as indexed: lower case, without extension) under a folder, sorted.
+  std::vector<std::string> NamesUnder(std::string_view folder) const;
+
+  // Each answers none with one log line when the resource is missing or
+  // cannot be read.
+  std::optional<std::string> LoadText(std::string_view name) const;
+  std::optional<std::vector<uint8_t>> LoadBytes(std::string_view name) const;
+  // Decoded once and kept until UnloadUnused finds nobody else holding it.
+  std::shared_ptr<Sprite> LoadSprite(std::string_view name);
+  // Drops cached pictures that nothing outside the cache uses any more.
+  void UnloadUnused();
+  size_t CachedSpriteCount() const { return sprites_.size(); }
+
+  static std::string Key(std::string_view name);
+
+ private:
+  std::filesystem::path root_;
+  std::map<std::string, std::filesystem::path> index_;
+  std::map<std::string, std::shared_ptr<Sprite>> sprites_;
+};
+
+}  // namespace engine

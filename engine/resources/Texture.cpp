@@ -1,0 +1,114 @@
+#include "engine/resources/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <atomic>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+std::atomic<uint64_t> nextTextureId{1};
+// A picture drawn at many sizes (a zoom) keeps only the latest few rasters.
+constexpr size_t kMaxRasters = 8;
+
+SDL_Surface* ToRgba(SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  if (surface->format->format == SDL_PIXELFORMAT_RGBA32) return surface;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(surface);
+  return converted;
+}
+}  // namespace
+
+Texture::Texture(std::string name, Kind kind, int width, int height)
+    : name_(std::move(name)), kind_(kind), width_(width), height_(height), id_(nextTextureId++) {}
+
+Texture::~Texture() {
+  SDL_FreeSurface(pixels_);
+  SDL_FreeSurface(grey_);
+  for (auto& [size, pair] : rasters_) {
+    SDL_FreeSurface(pair.first);
+    SDL_FreeSurface(pair.second);
+  }
+}
+
+std::shared_ptr<Texture> Texture::FromSurface(std::string name, SDL_Surface* surface) {
+  surface = ToRgba(surface);
+  if (!surface) return nullptr;
+  std::shared_ptr<Texture> texture(new Texture(std::move(name), Kind::Bitmap, surface->w, surface->h));
+  texture->pixels_ = surface;
+  return texture;
+}
+
+std::shared_ptr<Texture> Texture::Solid(std::string name, int width, int height, uint32_t rgba) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return nullptr;
+  Uint8 r = (rgba >> 24) & 0xff, g = (rgba >> 16) & 0xff, b = (rgba >> 8) & 0xff, a = rgba & 0xff;
+  SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, r, g, b, a));
+  return FromSurface(std::move(name), surface);
+}
+
+std::shared_ptr<Texture> Texture::FromSvg(std::string name, std::vector<uint8_t> source) {
+  SDL_RWops* rw = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
+  SDL_Surface* natural = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!natural) {
+    Log::Error("cannot read the SVG picture " + name + ": " + IMG_GetError());
+    return nullptr;
+  }
+  std::shared_ptr<Texture> texture(new Texture(std::move(name), Kind::Vector, natural->w, natural->h));
+  SDL_FreeSurface(natural);
+  texture->svg_ = std::move(source);
+  return texture;
+}
+
+SDL_Surface* Texture::MakeGrey(SDL_Surface* source) {
+  if (!source) return nullptr;
+  SDL_Surface* grey = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!grey) return nullptr;
+  SDL_LockSurface(grey);
+  for (int y = 0; y < grey->h; ++y) {
+    auto* row = static_cast<Uint8*>(grey->pixels) + y * grey->pitch;
+    for (int x = 0; x < grey->w; ++x) {
+      Uint8* p = row + x * 4;
+      auto luma = static_cast<Uint8>((p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000);
+      p[0] = p[1] = p[2] = luma;
+    }
+  }
+  SDL_UnlockSurface(grey);
+  return grey;
+}
+
+SDL_Surface* Texture::Pixels(Look look) const {
+  if (kind_ != Kind::Bitmap) return nullptr;
+  if (look == Look::Color) return pixels_;
+  if (!grey_) grey_ = MakeGrey(pixels_);
+  return grey_;
+}
+
+SDL_Surface* Texture::Rasterize(int width, int height, Look look) const {
+  if (kind_ != Kind::Vector || width <= 0 || height <= 0) return nullptr;
+  auto key = std::make_pair(width, height);
+  auto it = rasters_.find(key);
+  if (it == rasters_.end()) {
+    if (rasters_.size() >= kMaxRasters) {
+      for (auto& [size, pair] : rasters_) {
+        SDL_FreeSurface(pair.first);
+        SDL_FreeSurface(pair.second);
+      }
+      rasters_.clear();
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
+    SDL_Surface* raster = rw ? ToRgba(IMG_LoadSizedSVG_RW(rw, width, height)) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    it = rasters_.emplace(key, std::make_pair(raster, nullptr)).first;
+  }
+  if (look == Look::Color) return it->second.first;
+  if (!it->second.second) it->second.second = MakeGrey(it->second.first);
+  return it->second.second;
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+// A decoded picture: a bitmap (PNG, JPEG) kept as RGBA pixels, or a vector
+// picture (SVG) kept as its source and rasterised at the size it is drawn.
+// Backends upload what they need; tests only ever read the size.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace engine {
+
+class Texture {
+ public:
+  enum class Kind { Bitmap, Vector };
+  // The second look of a texture: its own colours, or grey.
+  enum class Look { Color, Grey };
+
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  // Takes ownership of the surface; none when it cannot be converted.
+  static std::shared_ptr<Texture> FromSurface(std::string name, SDL_Surface* surface);
+  // A texture made in code, filled with one colour (placeholders, tests).
+  static std::shared_ptr<Texture> Solid(std::string name, int width, int height, uint32_t rgba);
+  // Keeps the SVG source; none when it does not rasterise.
+  static std::shared_ptr<Texture> FromSvg(std::string name, std::vector<uint8_t> source);
+
+  const std::string& Name() const { return name_; }
+  Kind GetKind() const { return kind_; }
+  // Natural size in pixels (an SVG's own size).
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Unique for the life of the process, for backends' caches.
+  uint64_t Id() const { return id_; }
+
+  // RGBA32 pixels of a bitmap in the given look; the grey look is made the
+  // first time it is asked for and kept. None for a vector picture.
+  SDL_Surface* Pixels(Look look = Look::Color) const;
+  // A vector picture rasterised at this size, kept for the last few sizes.
+  SDL_Surface* Rasterize(int width, int height, Look look = Look::Color) const;
+
+ private:
+  Texture(std::string name, Kind kind, int width, int height);
+  static SDL_Surface* MakeGrey(SDL_Surface* source);
+
+  std::string name_;
+  Kind kind_;
+  int width_;
+  int height_;
+  uint64_t id_;
+  SDL_Surface* pixels_ = nullptr;
+  mutable SDL_Surface* grey_ = nullptr;
+  std::vector<uint8_t> svg_;
+  mutable std::map<std::pair<int, int>, std::pair<SDL_Surface*, SDL_Surface*>> rasters_;
+};
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// Writes every lifecycle call into a shared journal as "name:Call".
+class Recorder : public Component {
+ public:
+  Recorder(std::vector<std::string>& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+
+ protected:
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void Start() override { Note("Start"); }
+  void Update() override { Note("Update"); }
+  void FixedUpdate() override { Note("FixedUpdate"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+ private:
+  void Note(const char* call) { journal_.push_back(name_ + ":" + call); }
+  std::vector<std::string>& journal_;
+  std::string name_;
+};
+
+class LifecycleTest : public testing_support::EngineFixture {
+ public:
+  std::vector<std::string> journal;
+};
+
+}  // namespace
+
+// The order rules, one scenario per row: what is done, what the journal holds.
+TEST_F(LifecycleTest, OrderRules) {
+  struct Case {
+    const char* name;
+    std::function<void(LifecycleTest&)> act;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"added to an active object: Awake then OnEnable at once, Start and Update in the next frame",
+       [](LifecycleTest& t) {
+         auto* o = t.GetScene().CreateObject("A");
+         o->AddComponent<Recorder>(t.journal, "a");
+         t.journal.push_back("--frame");
+         t.GetEngine().Frame(0.001f);
+       },
+       {"a:Awake", "a:OnEnable", "--frame", "a:Start", "a:Update"}},
+      {"added to an inactive object: nothing until the object is activated",
+       [](LifecycleTest& t) {
+         auto* o = t.GetScene().CreateObject("A");
+         o->SetActive(false);
+         o->AddComponent<Recorder>(t.journal, "a");
+         t.GetEngine().Frame(0.001f);
+         t.journal.push_back("--activate");
+         o->SetActive(true);
+       },
+       {"--activate", "a:Awake", "a:OnEnable"}},
+      {"a disabled component wakes but is never enabled, started or updated",
+       [](LifecycleTest& t) {
+         auto* o = t.GetScene().CreateObject("A");
+         o->SetActive(false);
+         o->AddComponent<Recorder>(t.journal, "a")->Enabled(false);
+         o->SetActive(true);
+         t.GetEngine().Frame(0.001f);
+       },
+       {"a:Awake"}},
+      {"deactivating an ancestor disables the descendants, parents first; no Update while inactive",
+       [](LifecycleTest& t) {
+         auto* parent = t.GetScene().CreateObject("P");
+         auto* child = t.GetScene().CreateObject("C", parent);
+         parent->AddComponent<Recorder>(t.journal, "p");
+         child->AddComponent<Recorder>(t.journal, "c");
+         t.GetEngine().Frame(0.001f);
+         t.journal.clear();
+         parent->SetActive(false);
+         EXPECT_TRUE(child->ActiveSelf());
+         EXPECT_FALSE(child->ActiveInHierarchy());
+         t.GetEngine().Frame(0.001f);
+       },
+       {"p:OnDisable", "c:OnDisable"}},
+      {"re-enabling runs OnEnable again but never a second Awake or Start",
+       [](LifecycleTest& t) {
+         auto* o = t.GetScene().CreateObject("A");
+         auto* r = o->AddComponent<Recorder>(t.journal, "a");
+         t.GetEngine().Frame(0.001f);
+         t.journal.clear();
+         r->Enabled(false);
+         r->Enabled(true);
+         t.GetEngine().Frame(0.001f);
+       },
+       {"a:OnDisable", "a:OnEnable", "a:Update"}},
+      {"fixed steps come before Update: a 0.05 s frame gives two of 0.02 s",
+       [](LifecycleTest& t) {
+         auto* o = t.GetScene().CreateObject("A");
+         o->AddComponent<Recorder>(t.journal, "a");
+         t.journal.clear();
+         t.GetEngine().Frame(0.05f);
+       },
+       {"a:Start", "a:FixedUpdate", "a:FixedUpdate", "a:Update"}},
+      {"destruction is deferred to the end of the frame: OnDisable then OnDestroy",
+       [](LifecycleTest& t) {
+         auto* o = t.GetScene().CreateObject("A");
+         o->AddComponent<Recorder>(t.journal, "a");
+         t.GetEngine().Frame(0.001f);
+         t.journal.clear();
+         t.GetScene().Destroy(o);
+         t.journal.push_back("--asked");
+         t.GetEngine().Frame(0.001f);
+       },
+       {"--asked", "a:OnDisable", "a:OnDestroy"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    journal.clear();
+    c.act(*this);
+    EXPECT_EQ(journal, c.expected);
+  }
+}
+
+TEST_F(LifecycleTest, DestroyedObjectReadsAsGoneAtOnceAndIsRemovedAtFrameEnd) {
+  GameObject* parent = GetScene().CreateObject("Parent");
+  GameObject* child = GetScene().CreateObject("Child", parent);
+  auto* recorder = child->AddComponent<Recorder>(journal, "c");
+  ObjectRef<GameObject> parentRef(parent);
+  ObjectRef<Recorder> childRef(recorder);
+
+  GetScene().Destroy(parent);
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(GetScene().RootCount(), 1u);  // still there until the frame ends
+  GetEngine().Frame(0.01f);
+  EXPECT_EQ(GetScene().RootCount(), 0u);
+  EXPECT_EQ(journal.back(), "c:OnDestroy");
+}
+
+TEST_F(LifecycleTest, FindByNameAndPath) {
+  GameObject* canvas = GetScene().CreateObject("Canvas");
+  GameObject* panel = GetScene().CreateObject("Panel", canvas);
+  GameObject* button = GetScene().CreateObject("Button", panel);
+  EXPECT_EQ(GetScene().Find("Button"), button);
+  EXPECT_EQ(GetScene().Find("Canvas/Panel/Button"), button);
+  EXPECT_EQ(button->Path(), "Canvas/Panel/Button");
+  panel->SetActive(false);
+  // By name only active objects are found; a path reaches inactive ones too.
+  EXPECT_EQ(GetScene().Find("Button"), nullptr);
+  EXPECT_EQ(GetScene().Find("Canvas/Panel/Button"), button);
+  EXPECT_EQ(GetScene().Find("Canvas/Missing"), nullptr);
+}
+
+TEST_F(LifecycleTest, SetParentKeepsTheWorldPlacement) {
+  GameObject* board = GetScene().CreateObject("Board");
+  board->GetTransform().LocalPosition({1, 2, 0});
+  board->GetTransform().LocalScale({2, 2, 1});
+  board->GetTransform().LocalRotation(90);
+  GameObject* block = GetScene().CreateObject("Block");
+  block->GetTransform().Position({3, 4, 1});
+  block->SetParent(board);
+  Vec3 world = block->GetTransform().Position();
+  EXPECT_NEAR(world.x, 3, 1e-5);
+  EXPECT_NEAR(world.y, 4, 1e-5);
+  EXPECT_NEAR(world.z, 1, 1e-5);
+  EXPECT_NEAR(block->GetTransform().LossyScale().x, 1, 1e-5);
+  EXPECT_NEAR(block->GetTransform().Rotation(), 0, 1e-4);
+  // Local (2, -1) of a parent turned a quarter left and doubled lands at (1,2) + 2 * (1, 2).
+  Vec3 local = block->GetTransform().LocalPosition();
+  EXPECT_NEAR(local.x, 1, 1e-5);
+  EXPECT_NEAR(local.y, -1, 1e-5);
+}
+
+TEST_F(LifecycleTest, ActivatingDuringOnEnableStaysConsistent) {
+  // A component that hides its own object while being enabled must end
+  // disabled, with every call balanced.
+  struct HideSelf : Component {
+    int enables = 0, disables = 0;
+    void OnEnable() override {
+      ++enables;
+      GetGameObject().SetActive(false);
+    }
+    void OnDisable() override { ++disables; }
+  };
+  GameObject* o = GetScene().CreateObject("A");
+  auto* c = o->AddComponent<HideSelf>();
+  EXPECT_FALSE(o->ActiveSelf());
+  EXPECT_FALSE(c->IsActiveAndEnabled());
+  EXPECT_EQ(c->enables, 1);
+  EXPECT_EQ(c->disables, 1);
+}

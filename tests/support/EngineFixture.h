@@ -1,0 +1,41 @@
+// A fresh engine on the null backends for every test: a temporary data
+// folder, a fixed seed and a fixed frame length.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "engine/Engine.h"
+
+namespace testing_support {
+
+class EngineFixture : public ::testing::Test {
+ public:
+  static constexpr float kDt = 1.0f / 60.0f;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  engine::Engine& GetEngine() { return *engine_; }
+  engine::Scene& GetScene() { return engine_->GetScene(); }
+  // Runs frames of kDt (or dt) until at least this much game time has passed.
+  void Step(double seconds, float dt = kDt);
+  void Frames(int count, float dt = kDt);
+  // Runs frames until the predicate holds; false when maxFrames pass first.
+  bool StepUntil(int maxFrames, const std::function<bool()>& predicate, float dt = kDt);
+  const std::filesystem::path& DataDir() const { return dataDir_; }
+  // The packaged assets (tests run from the build tree).
+  static std::filesystem::path AssetsDir();
+
+  // Options for a subclass that wants other backends before SetUp builds the engine.
+  virtual void Configure(engine::EngineOptions& /*options*/) {}
+
+ private:
+  std::filesystem::path dataDir_;
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace testing_support
