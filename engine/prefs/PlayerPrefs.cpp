@@ -1,9 +1,139 @@
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "engine/core/Log.h"
+
 namespace engine {
 
-// In memory only for now; the file side follows.
-PlayerPrefs::PlayerPrefs(std::filesystem::path file) : file_(std::move(file)) {}
+namespace {
+
+using nlohmann::json;
+
+constexpr int kFormatVersion = 1;
+
+std::string FloatBitsText(float value) {
+  char text[11];
+  std::snprintf(text, sizeof text, "0x%08x", std::bit_cast<uint32_t>(value));
+  return text;
+}
+
+json Encode(const PlayerPrefs::Value& value) {
+  if (const auto* i = std::get_if<int32_t>(&value)) return {{"int", *i}};
+  if (const auto* f = std::get_if<float>(&value)) {
+    if (std::isfinite(*f)) return {{"float", *f}};
+    return {{"float", FloatBitsText(*f)}};
+  }
+  return {{"text", std::get<std::string>(value)}};
+}
+
+std::optional<float> DecodeFloat(const json& j) {
+  if (j.is_number()) {
+    double d = j.get<double>();
+    if (std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+    return static_cast<float>(d);
+  }
+  if (!j.is_string()) return std::nullopt;
+  const std::string& text = j.get_ref<const std::string&>();
+  if (text.size() != 10 || text.compare(0, 2, "0x") != 0) return std::nullopt;
+  uint32_t bits = 0;
+  auto [end, error] = std::from_chars(text.data() + 2, text.data() + text.size(), bits, 16);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return std::bit_cast<float>(bits);
+}
+
+std::optional<PlayerPrefs::Value> Decode(const json& entry) {
+  if (!entry.is_object() || entry.size() != 1) return std::nullopt;
+  const std::string& type = entry.begin().key();
+  const json& j = entry.begin().value();
+  if (type == "int") {
+    if (j.is_number_unsigned()) {
+      if (j.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())) return std::nullopt;
+    } else if (!j.is_number_integer() || j.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+               j.get<int64_t>() > std::numeric_limits<int32_t>::max()) {
+      return std::nullopt;
+    }
+    return static_cast<int32_t>(j.get<int64_t>());
+  }
+  if (type == "float") {
+    if (auto f = DecodeFloat(j)) return *f;
+    return std::nullopt;
+  }
+  if (type == "text" && j.is_string()) return j.get<std::string>();
+  return std::nullopt;
+}
+
+// Writes all of the bytes, going on after short writes and interruptions.
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+PlayerPrefs::PlayerPrefs(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+
+void PlayerPrefs::Load() {
+  std::error_code ec;
+  if (file_.empty() || !std::filesystem::exists(file_, ec)) return;
+
+  std::ifstream in(file_, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.is_open() || in.bad()) return KeepAside("cannot be read");
+
+  json root = json::parse(text, nullptr, false);
+  if (root.is_discarded()) return KeepAside("is not valid JSON");
+  if (!root.is_object() || !root.contains("version") || root["version"] != kFormatVersion ||
+      !root.contains("entries") || !root["entries"].is_object())
+    return KeepAside("is not a stored-settings file of version " + std::to_string(kFormatVersion));
+
+  std::map<std::string, Value> loaded;
+  for (const auto& [key, entry] : root["entries"].items()) {
+    std::optional<Value> value = Decode(entry);
+    if (!value) return KeepAside("has an entry \"" + key + "\" of no known type");
+    loaded.emplace(key, std::move(*value));
+  }
+  entries_ = std::move(loaded);
+}
+
+void PlayerPrefs::KeepAside(const std::string& reason) {
+  std::filesystem::path aside;
+  for (int n = 1;; ++n) {
+    aside = file_;
+    aside += ".corrupt-" + std::to_string(n);
+    // An error here (not "missing") makes the rename below fail and say why.
+    std::error_code ec;
+    if (!std::filesystem::exists(aside, ec)) break;
+  }
+  std::error_code ec;
+  std::filesystem::rename(file_, aside, ec);
+  if (ec) {
+    Log::Error("stored settings " + file_.string() + " " + reason + " and cannot be moved aside (" + ec.message() +
+               "); starting from defaults");
+  } else {
+    Log::Error("stored settings " + file_.string() + " " + reason + "; kept as " + aside.string() +
+               ", starting from defaults");
+  }
+}
 
 int32_t PlayerPrefs::GetInt(const std::string& key, int32_t defaultValue) const {
   auto it = entries_.find(key);
@@ -29,6 +159,48 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) { 
 bool PlayerPrefs::HasKey(const std::string& key) const { return entries_.contains(key); }
 void PlayerPrefs::DeleteKey(const std::string& key) { entries_.erase(key); }
 void PlayerPrefs::DeleteAll() { entries_.clear(); }
-bool PlayerPrefs::Save() { return true; }
+
+void PlayerPrefs::ForEach(const std::function<void(const std::string& key, const Value& value)>& fn) const {
+  for (const auto& [key, value] : entries_) fn(key, value);
+}
+
+bool PlayerPrefs::Save() {
+  if (file_.empty()) return true;
+
+  json entries = json::object();
+  for (const auto& [key, value] : entries_) entries[key] = Encode(value);
+  // Text that is not UTF-8 (it may come from outside) is written with U+FFFD
+  // in place of the bad bytes rather than failing the whole save.
+  std::string bytes = json{{"version", kFormatVersion}, {"entries", std::move(entries)}}.dump(
+                          2, ' ', false, json::error_handler_t::replace) +
+                      "\n";
+
+  std::filesystem::path temp = file_;
+  temp += ".tmp";
+  auto fail = [&](const char* step, int error) {
+    Log::Error("cannot save stored settings to " + file_.string() + ": " + step + " failed (" +
+               std::strerror(error) + ")");
+    ::unlink(temp.c_str());
+    return false;
+  };
+
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("creating the temporary file", errno);
+  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+    int error = errno;
+    ::close(fd);
+    return fail("writing", error);
+  }
+  if (::close(fd) != 0) return fail("writing", errno);
+  if (::rename(temp.c_str(), file_.c_str()) != 0) return fail("replacing the old file", errno);
+
+  // The rename itself reaches the disk with the folder's own entry.
+  int dir = ::open(file_.parent_path().empty() ? "." : file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
 
 }  // namespace engine

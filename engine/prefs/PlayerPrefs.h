@@ -1,10 +1,29 @@
 // The stored-settings facility: typed key -> value entries (32-bit integer,
 // float, text), kept in one file of the user's data folder.
-// (Placeholder API; the implementation and the file format come next.)
+//
+// The file is UTF-8 JSON, keys in byte order, one member per entry whose
+// only member names the type:
+//
+//   {
+//     "version": 1,
+//     "entries": {
+//       "GameSound": {"int": 1},
+//       "lang": {"text": "ko"},
+//       "volume": {"float": 0.75},
+//       "broken": {"float": "0x7fc00000"}
+//     }
+//   }
+//
+// A finite float is written as a JSON number, the shortest decimal of its
+// exact value as a double; infinities and NaNs, which JSON cannot hold, as
+// the text "0x" followed by the eight hex digits of their bits. Either way a float comes
+// back bit for bit. A file that does not read as this format is moved aside
+// (prefs.json.corrupt-1, -2, ...) and the facility starts empty.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
@@ -13,6 +32,9 @@ namespace engine {
 
 class PlayerPrefs {
  public:
+  // An entry's value; its alternative is its type.
+  using Value = std::variant<int32_t, float, std::string>;
+
   // Loads the file when it exists; an empty path keeps everything in memory.
   explicit PlayerPrefs(std::filesystem::path file);
 
@@ -26,12 +48,20 @@ class PlayerPrefs {
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();
-  // Writes every entry to the file; false (and a log line) when it cannot.
+  // Visits every entry in key order (byte order), e.g. to dump them all.
+  void ForEach(const std::function<void(const std::string& key, const Value& value)>& fn) const;
+  // Writes every entry to the file through a temporary file that replaces it
+  // in one rename, so a crash leaves the old file or the new one; false (and
+  // a log line) when it cannot. Always true in memory.
   bool Save();
 
  private:
+  void Load();
+  // Moves an unreadable file out of the way under a name no earlier one has.
+  void KeepAside(const std::string& reason);
+
   std::filesystem::path file_;
-  std::map<std::string, std::variant<int32_t, float, std::string>> entries_;
+  std::map<std::string, Value> entries_;
 };
 
 }  // namespace engine

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+using engine::Log;
+using engine::PlayerPrefs;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PlayerPrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("globelle-prefs-" + std::to_string(std::random_device()()));
+    fs::create_directories(dir_);
+    Log::SetEcho(false);
+    Log::SetListener([this](Log::Level level, std::string_view line) {
+      if (level == Log::Level::Error) errors_.emplace_back(line);
+    });
+  }
+  void TearDown() override {
+    Log::SetListener({});
+    Log::SetEcho(true);
+    fs::remove_all(dir_);
+  }
+
+  fs::path File() const { return dir_ / "prefs.json"; }
+  void WriteFile(const fs::path& path, const std::string& bytes) const {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::string ReadFile(const fs::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+  std::vector<std::string> errors_;
+};
+
+}  // namespace
+
+TEST_F(PlayerPrefsTest, EveryTypeSurvivesARestartExactly) {
+  const std::vector<float> floats = {0.1f,
+                                     1.0f / 3.0f,
+                                     -0.0f,
+                                     std::numeric_limits<float>::denorm_min(),
+                                     std::numeric_limits<float>::max(),
+                                     std::numeric_limits<float>::lowest(),
+                                     std::numeric_limits<float>::infinity(),
+                                     -std::numeric_limits<float>::infinity(),
+                                     std::bit_cast<float>(0x7fc00123u)};  // a NaN with a payload
+  const std::vector<int32_t> ints = {0, -1, -2147483647 - 1, 2147483647};
+  const std::vector<std::string> texts = {"", "한국어 텍스트", "say \"hi\"\\ \n\tnext line", "🌍 globe"};
+  {
+    PlayerPrefs prefs(File());
+    for (size_t i = 0; i < floats.size(); ++i) prefs.SetFloat("f" + std::to_string(i), floats[i]);
+    for (size_t i = 0; i < ints.size(); ++i) prefs.SetInt("i" + std::to_string(i), ints[i]);
+    for (size_t i = 0; i < texts.size(); ++i) prefs.SetString("s" + std::to_string(i), texts[i]);
+    prefs.SetString("지역_\"키\"\n", "값");
+    ASSERT_TRUE(prefs.Save());
+  }
+  PlayerPrefs again(File());
+  for (size_t i = 0; i < floats.size(); ++i)
+    EXPECT_EQ(std::bit_cast<uint32_t>(again.GetFloat("f" + std::to_string(i), 7.0f)), std::bit_cast<uint32_t>(floats[i]))
+        << "float " << i;
+  for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(again.GetInt("i" + std::to_string(i), 7), ints[i]);
+  for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(again.GetString("s" + std::to_string(i), "x"), texts[i]);
+  EXPECT_EQ(again.GetString("지역_\"키\"\n"), "값");
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(PlayerPrefsTest, OtherTypesAndMissingKeysAnswerTheDefault) {
+  PlayerPrefs prefs(File());
+  prefs.SetInt("count", 3);
+  prefs.SetFloat("ratio", 0.5f);
+  prefs.SetString("name", "kim");
+  EXPECT_EQ(prefs.GetString("count", "d"), "d");
+  EXPECT_EQ(prefs.GetFloat("count", 9.5f), 9.5f);
+  EXPECT_EQ(prefs.GetInt("ratio", -4), -4);
+  EXPECT_EQ(prefs.GetInt("name", 8), 8);
+  EXPECT_EQ(prefs.GetInt("missing", 11), 11);
+  EXPECT_TRUE(prefs.HasKey("count"));
+  // A later set of another type replaces the entry.
+  prefs.SetString("count", "three");
+  EXPECT_EQ(prefs.GetInt("count", -1), -1);
+  EXPECT_EQ(prefs.GetString("count"), "three");
+}
+
+TEST_F(PlayerPrefsTest, DeletionsAreSavedAndForEachVisitsInKeyOrder) {
+  {
+    PlayerPrefs prefs(File());
+    prefs.SetInt("b", 2);
+    prefs.SetString("a", "one");
+    prefs.SetFloat("c", 1.5f);
+    prefs.SetInt("gone", 1);
+    prefs.DeleteKey("gone");
+    prefs.DeleteKey("never there");
+    ASSERT_TRUE(prefs.Save());
+  }
+  PlayerPrefs prefs(File());
+  EXPECT_FALSE(prefs.HasKey("gone"));
+  std::vector<std::string> seen;
+  prefs.ForEach([&](const std::string& key, const PlayerPrefs::Value& value) {
+    seen.push_back(key + ":" + std::to_string(value.index()));
+  });
+  EXPECT_EQ(seen, (std::vector<std::string>{"a:2", "b:0", "c:1"}));
+
+  prefs.DeleteAll();
+  ASSERT_TRUE(prefs.Save());
+  EXPECT_FALSE(PlayerPrefs(File()).HasKey("a"));
+}
+
+TEST_F(PlayerPrefsTest, AnUnreadableFileIsKeptAsideAndTheGameStartsEmpty) {
+  const char* cases[] = {
+      "",                                                           // empty
+      R"({"version": 1, "entries": {"a": {"int": 1}, "b": {"te)",  // torn
+      "\x89PNG\r\n\x1a\n garbage",                                  // not JSON
+      R"({"version": 1, "entries": {"a": {"text": "\xff\xfe"}}})",  // not UTF-8
+      R"({"version": 1, "entries": {"a": {"int": "1"}}})",          // wrong types
+      R"({"version": 1, "entries": {"a": {"int": 1.5}}})",
+      R"({"version": 1, "entries": {"a": {"int": 2147483648}}})",
+      R"({"version": 1, "entries": {"a": {"float": 1e300}}})",
+      R"({"version": 1, "entries": {"a": {"float": "0x12"}}})",
+      R"({"version": 1, "entries": {"a": {"blob": 1}}})",
+      R"({"version": 1, "entries": {"a": {"int": 1, "text": "x"}}})",
+      R"({"version": 2, "entries": {}})",
+      R"([1, 2, 3])",
+  };
+  for (const char* bytes : cases) {
+    SCOPED_TRACE(bytes);
+    errors_.clear();
+    WriteFile(File(), bytes);
+    PlayerPrefs prefs(File());
+    EXPECT_FALSE(prefs.HasKey("a"));
+    EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_EQ(ReadFile(dir_ / "prefs.json.corrupt-1"), bytes);
+    fs::remove(dir_ / "prefs.json.corrupt-1");
+  }
+}
+
+TEST_F(PlayerPrefsTest, AKeptFileIsNeverOverwrittenByALaterOne) {
+  WriteFile(File(), "first broken");
+  PlayerPrefs first(File());
+  first.SetInt("a", 1);
+  ASSERT_TRUE(first.Save());
+  WriteFile(File(), "second broken");
+  PlayerPrefs second(File());
+  EXPECT_FALSE(second.HasKey("a"));
+  EXPECT_EQ(ReadFile(dir_ / "prefs.json.corrupt-1"), "first broken");
+  EXPECT_EQ(ReadFile(dir_ / "prefs.json.corrupt-2"), "second broken");
+}
+
+TEST_F(PlayerPrefsTest, SaveReplacesTheFileAndLeavesNoTemporaryFile) {
+  PlayerPrefs prefs(File());
+  prefs.SetInt("a", 1);
+  ASSERT_TRUE(prefs.Save());
+  prefs.SetInt("a", 2);
+  // Text that is not UTF-8 must not break the save; the bad bytes are replaced.
+  prefs.SetString("raw", "ok\xff");
+  ASSERT_TRUE(prefs.Save());
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"prefs.json"}));
+  PlayerPrefs again(File());
+  EXPECT_EQ(again.GetInt("a"), 2);
+  EXPECT_EQ(again.GetString("raw"), "ok\xEF\xBF\xBD");
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(PlayerPrefsTest, SaveThatCannotWriteReportsFailureAndKeepsTheOldFile) {
+  // A folder that is a plain file: no one, not even root, can write into it.
+  WriteFile(dir_ / "blocked", "");
+  PlayerPrefs blocked(dir_ / "blocked" / "prefs.json");
+  blocked.SetInt("a", 1);
+  EXPECT_FALSE(blocked.Save());
+  EXPECT_EQ(errors_.size(), 1u);
+
+  // The temporary file cannot be made: the old file stays as it was.
+  PlayerPrefs prefs(File());
+  prefs.SetInt("a", 1);
+  ASSERT_TRUE(prefs.Save());
+  fs::create_directory(dir_ / "prefs.json.tmp");
+  prefs.SetInt("a", 2);
+  EXPECT_FALSE(prefs.Save());
+  EXPECT_EQ(PlayerPrefs(File()).GetInt("a"), 1);
+  fs::remove(dir_ / "prefs.json.tmp");
+
+  // The temporary file is written but cannot replace a folder of the same
+  // name: the save fails and cleans up after itself.
+  fs::remove(File());
+  fs::create_directory(File());
+  EXPECT_FALSE(prefs.Save());
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"blocked", "prefs.json"}));
+  EXPECT_TRUE(fs::is_directory(File()));
+  EXPECT_EQ(errors_.size(), 3u);
+}
+
+TEST_F(PlayerPrefsTest, AnEmptyPathKeepsEverythingInMemory) {
+  PlayerPrefs prefs("");
+  prefs.SetInt("a", 5);
+  EXPECT_TRUE(prefs.Save());
+  EXPECT_EQ(prefs.GetInt("a"), 5);
+  EXPECT_TRUE(Listing().empty());
+}
