@@ -4,7 +4,7 @@
 #include <cassert>
 
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioBackend.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/device/Platform.h"
@@ -69,10 +69,14 @@ void Engine::SetPaused(bool paused) {
   paused_ = paused;
   if (paused) input_.Reset();
   scene_->ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+  // A phone may end a backgrounded game without another word: what the game
+  // stored until now must be on disk before that.
+  if (paused) prefs_->Save();
 }
 
 void Engine::NotifyQuit() {
   scene_->ForEachLive([](Component& c) { c.OnApplicationQuit(); });
+  prefs_->Save();
 }
 
 void Engine::RunUpdates(bool fixed) {
@@ -93,6 +97,8 @@ void Engine::RunUpdates(bool fixed) {
 void Engine::Frame(float dt) {
   time_.BeginFrame(dt);
   routines_.SetClock(time_.Now(), time_.FrameCount());
+  // Sounds started during this frame are stamped with this frame's time.
+  audio_->Update(time_.Now());
 
   // 1. Platform events, input, UI pointer events, pending Starts.
   PlatformEvents events;
@@ -129,7 +135,6 @@ void Engine::Frame(float dt) {
   http_->Poll();
 
   // 9. Draw.
-  audio_->Update(time_.Now());
   renderSystem_->Draw(*renderBackend_);
 }
 

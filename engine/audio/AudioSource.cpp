@@ -1,0 +1,37 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+void AudioSource::Volume(float volume) {
+  volume_ = std::clamp(volume, 0.0f, 1.0f);
+  if (voice_ != AudioBackend::kNone) GetEngine().Audio().Volume(voice_, volume_);
+}
+
+void AudioSource::Play() {
+  AudioBackend& audio = GetEngine().Audio();
+  AudioBackend::ClipId clip = audio.ClipNamed(clip_, GetEngine().GetResources());
+  if (clip == AudioBackend::kNone) return;
+  if (voice_ == AudioBackend::kNone) voice_ = audio.OpenVoice(GetGameObject().Path());
+  audio.Play(voice_, clip, volume_, loop_);
+}
+
+void AudioSource::Stop() {
+  if (voice_ != AudioBackend::kNone) GetEngine().Audio().Stop(voice_);
+}
+
+bool AudioSource::IsPlaying() const {
+  return voice_ != AudioBackend::kNone && GetEngine().Audio().IsPlaying(voice_);
+}
+
+void AudioSource::OnDestroy() {
+  if (voice_ == AudioBackend::kNone) return;
+  GetEngine().Audio().CloseVoice(voice_);
+  voice_ = AudioBackend::kNone;
+}
+
+}  // namespace engine
