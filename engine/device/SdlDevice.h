@@ -1,0 +1,33 @@
+// The device services of the program on SDL2: the language from the
+// system's preferred locales, the window as screen and safe area, the
+// screen saver for the sleep time-out, pages opened by the system's
+// browser and shared texts put on the clipboard.
+#pragma once
+
+#include "engine/device/Device.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class SdlDevice : public Device {
+ public:
+  // The window is the screen; it must outlive the device.
+  explicit SdlDevice(SDL_Window* window);
+
+  // The first of the system's preferred locales that SDL reports; English when none.
+  static Language PreferredLanguage();
+
+  using Device::ScreenSize;
+  Vec2 ScreenSize() const override;
+  void SleepTimeout(int seconds) override;
+
+ protected:
+  void Launch(const std::string& url) override;
+  void Offer(const SharedText& shared) override;
+
+ private:
+  SDL_Window* window_;
+};
+
+}  // namespace engine
