@@ -1,0 +1,272 @@
+#include "engine/render/SdlRenderBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+// A picture drawn larger than this is rasterised at this size and stretched.
+constexpr int kMaxRaster = 4096;
+// Pixels of a thick line's corner may reach this far beyond its width.
+constexpr float kMiterLimit = 2;
+
+SDL_Color ToSdl(Color c) { return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)}; }
+
+// Everything that makes two texts look different, as one cache key.
+std::string TextKey(const TextDraw& text) {
+  std::string key = std::to_string(std::lround(text.fontSize)) + '|' + std::to_string(int(text.horizontal)) + '|' +
+                    (text.wrap ? std::to_string(std::lround(text.box.width)) : "-");
+  for (const TextRun& run : text.runs) {
+    SDL_Color c = ToSdl(run.color);
+    char style[16];
+    std::snprintf(style, sizeof style, "|%02x%02x%02x%02x%c", c.r, c.g, c.b, c.a, run.bold ? 'b' : 'r');
+    key += style;
+    key += std::to_string(run.text.size()) + ':' + run.text;
+  }
+  return key;
+}
+
+float Aligned(TextDraw::Align align, float start, float room, float size) {
+  if (align == TextDraw::Align::Start) return start;
+  if (align == TextDraw::Align::Center) return start + (room - size) / 2;
+  return start + room - size;
+}
+
+}  // namespace
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* offscreen)
+    : renderer_(renderer), offscreen_(offscreen) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window) {
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) {
+    Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer) {
+    Log::Error(std::string("cannot draw into the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, nullptr));
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Offscreen(int width, int height) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) {
+    Log::Error(std::string("cannot create the offscreen renderer: ") + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderBackend>(new SdlRenderBackend(renderer, surface));
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+  for (auto& [key, cached] : textures_) SDL_DestroyTexture(cached.texture);
+  for (auto& [key, cached] : texts_) SDL_DestroyTexture(cached.texture);
+  SDL_DestroyRenderer(renderer_);
+  SDL_FreeSurface(offscreen_);
+}
+
+std::string SdlRenderBackend::RendererName() const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "unknown";
+  return info.name;
+}
+
+void SdlRenderBackend::BeginFrame(Color clear) {
+  ++frame_;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_Color c = ToSdl(clear);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(renderer_);
+}
+
+bool SdlRenderBackend::ApplyClip(bool clipped, const Rect& clip) {
+  if (!clipped) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return true;
+  }
+  // Whole pixels that the clip covers at least in part.
+  int x0 = static_cast<int>(std::floor(clip.x)), y0 = static_cast<int>(std::floor(clip.y));
+  int x1 = static_cast<int>(std::ceil(clip.x + clip.width)), y1 = static_cast<int>(std::ceil(clip.y + clip.height));
+  if (x1 <= x0 || y1 <= y0) return false;
+  SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+  SDL_RenderSetClipRect(renderer_, &r);
+  return true;
+}
+
+SDL_Texture* SdlRenderBackend::Upload(const SpriteDraw& sprite, int rasterWidth, int rasterHeight) {
+  const Texture& texture = *sprite.texture;
+  TextureKey key{texture.Id(), sprite.look, rasterWidth, rasterHeight};
+  if (auto it = textures_.find(key); it != textures_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  SDL_Surface* pixels = texture.GetKind() == Texture::Kind::Vector
+                            ? texture.Rasterize(rasterWidth, rasterHeight, sprite.look)
+                            : texture.Pixels(sprite.look);
+  SDL_Texture* uploaded = pixels ? SDL_CreateTextureFromSurface(renderer_, pixels) : nullptr;
+  if (!uploaded) {
+    Log::Warning("cannot upload the picture " + texture.Name() + ": " + SDL_GetError());
+    // Kept as a failure, so that the log does not repeat it every frame.
+  } else {
+    SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
+  }
+  textures_[key] = {uploaded, pixels ? pixels->w : 0, pixels ? pixels->h : 0, frame_};
+  return uploaded;
+}
+
+void SdlRenderBackend::Draw(const SpriteDraw& sprite) {
+  if (!sprite.texture || sprite.size.x == 0 || sprite.size.y == 0) return;
+  const Texture& texture = *sprite.texture;
+  Rect source = sprite.source.Empty() ? Rect(0, 0, float(texture.Width()), float(texture.Height())) : sprite.source;
+  const float w = std::fabs(sprite.size.x), h = std::fabs(sprite.size.y);
+
+  int rasterWidth = 0, rasterHeight = 0;
+  float toRaster = 1;
+  if (texture.GetKind() == Texture::Kind::Vector) {
+    // An SVG is rasterised at the size it covers on screen, so it stays sharp.
+    toRaster = std::min({w / source.width, h / source.height, float(kMaxRaster) / float(texture.Width()),
+                         float(kMaxRaster) / float(texture.Height())});
+    rasterWidth = std::max(1, static_cast<int>(std::lround(texture.Width() * toRaster)));
+    rasterHeight = std::max(1, static_cast<int>(std::lround(texture.Height() * toRaster)));
+  }
+  SDL_Texture* uploaded = Upload(sprite, rasterWidth, rasterHeight);
+  if (!uploaded || !ApplyClip(sprite.clipped, sprite.clip)) return;
+
+  SDL_Rect src{static_cast<int>(std::lround(source.x * toRaster)), static_cast<int>(std::lround(source.y * toRaster)),
+               std::max(1, static_cast<int>(std::lround(source.width * toRaster))),
+               std::max(1, static_cast<int>(std::lround(source.height * toRaster)))};
+  SDL_FRect dst{sprite.center.x - w / 2, sprite.center.y - h / 2, w, h};
+  SDL_Color tint = ToSdl(sprite.tint);
+  SDL_SetTextureColorMod(uploaded, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(uploaded, tint.a);
+  int flip = (sprite.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sprite.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_, uploaded, &src, &dst, sprite.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderBackend::Draw(const TextDraw& text) {
+  if (text.runs.empty() || text.fontSize <= 0) return;
+  std::string key = TextKey(text);
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    CachedTexture cached;
+    if (text_.HasFonts()) {
+      TextLayout layout = text_.Layout(text);
+      if (SDL_Surface* pixels = text_.Render(text, layout)) {
+        cached.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+        cached.width = pixels->w;
+        cached.height = pixels->h;
+        SDL_FreeSurface(pixels);
+        if (cached.texture) SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+      }
+    }
+    it = texts_.emplace(key, cached).first;
+  }
+  it->second.lastUsed = frame_;
+  if (!it->second.texture || !ApplyClip(text.clipped, text.clip)) return;
+  // Whole pixels and the picture's own size: one texel per pixel keeps the letters crisp.
+  SDL_Rect dst{static_cast<int>(std::lround(Aligned(text.horizontal, text.box.x, text.box.width, float(it->second.width)))),
+               static_cast<int>(std::lround(Aligned(text.vertical, text.box.y, text.box.height, float(it->second.height)))),
+               it->second.width, it->second.height};
+  SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
+}
+
+void SdlRenderBackend::Draw(const LineDraw& line) {
+  const size_t n = line.points.size();
+  if (n < 2) return;
+  std::vector<float> along(n, 0);
+  for (size_t i = 1; i < n; ++i) along[i] = along[i - 1] + Vec2::Distance(line.points[i - 1], line.points[i]);
+  const float total = along.back();
+  if (total <= 0) return;
+
+  auto normalOf = [&](size_t a, size_t b) {
+    Vec2 d = line.points[b] - line.points[a];
+    float length = d.Length();
+    return length > 0 ? Vec2{-d.y / length, d.x / length} : Vec2{0, 0};
+  };
+  // A strip of two vertices per point, offset along the mitred normal, its
+  // width and colour following the distance along the line.
+  std::vector<SDL_Vertex> vertices;
+  vertices.reserve(n * 2);
+  for (size_t i = 0; i < n; ++i) {
+    Vec2 before = i > 0 ? normalOf(i - 1, i) : normalOf(i, i + 1);
+    Vec2 after = i + 1 < n ? normalOf(i, i + 1) : before;
+    Vec2 miter = before + after;
+    float length = miter.Length();
+    miter = length > 0 ? miter / length : before;
+    float cosine = miter.x * before.x + miter.y * before.y;
+    float t = along[i] / total;
+    float half = (line.startWidth + (line.endWidth - line.startWidth) * t) / 2;
+    float reach = half / std::max(cosine, 1 / kMiterLimit);
+    SDL_Color c = ToSdl(Color::Lerp(line.startColor, line.endColor, t));
+    Vec2 p = line.points[i];
+    vertices.push_back({{p.x + miter.x * reach, p.y + miter.y * reach}, c, {0, 0}});
+    vertices.push_back({{p.x - miter.x * reach, p.y - miter.y * reach}, c, {0, 0}});
+  }
+  std::vector<int> indices;
+  indices.reserve((n - 1) * 6);
+  for (int i = 0; i + 1 < static_cast<int>(n); ++i) {
+    int a = 2 * i;
+    indices.insert(indices.end(), {a, a + 1, a + 2, a + 1, a + 3, a + 2});
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+void SdlRenderBackend::Draw(const FillDraw& fill) {
+  if (fill.rect.Empty()) return;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_Color c = ToSdl(fill.color);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_FRect r{fill.rect.x, fill.rect.y, fill.rect.width, fill.rect.height};
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlRenderBackend::EndFrame() {
+  SDL_RenderPresent(renderer_);
+  if (frame_ % 60 == 0) Evict();
+}
+
+void SdlRenderBackend::Evict() {
+  auto stale = [this](const auto& entry) {
+    if (frame_ - entry.second.lastUsed <= kEvictAfterFrames) return false;
+    SDL_DestroyTexture(entry.second.texture);
+    return true;
+  };
+  std::erase_if(textures_, stale);
+  std::erase_if(texts_, stale);
+}
+
+bool SdlRenderBackend::SaveScreenshot(const std::filesystem::path& file) {
+  SDL_Surface* frame = offscreen_;
+  if (!frame) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (frame && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, frame->pixels, frame->pitch) != 0) {
+      SDL_FreeSurface(frame);
+      frame = nullptr;
+    }
+  }
+  bool saved = frame && IMG_SavePNG(frame, file.string().c_str()) == 0;
+  if (!saved) Log::Error("cannot save the screenshot " + file.string() + ": " + SDL_GetError());
+  if (frame != offscreen_) SDL_FreeSurface(frame);
+  return saved;
+}
+
+}  // namespace engine

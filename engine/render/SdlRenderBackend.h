@@ -1,0 +1,76 @@
+// The drawing backend of the program, on SDL2's renderer: into a window
+// (accelerated with vsync when the system can, else software), or headless
+// into an offscreen picture through the software renderer, whose frames can
+// be saved as PNG without any display. Uploaded pictures and rendered texts
+// are cached and dropped once unused for a while.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "engine/render/RenderBackend.h"
+#include "engine/render/SdlTextRenderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+class SdlRenderBackend : public RenderBackend {
+ public:
+  // Cached pictures and texts unused for this many frames are released.
+  static constexpr uint64_t kEvictAfterFrames = 600;
+
+  // Draws into the window; none (and a log line) when no renderer works.
+  static std::unique_ptr<SdlRenderBackend> ForWindow(SDL_Window* window);
+  // Draws into an offscreen picture of this many pixels.
+  static std::unique_ptr<SdlRenderBackend> Offscreen(int width, int height);
+  ~SdlRenderBackend() override;
+
+  // The fonts of every text: regular and bold TrueType files.
+  bool LoadFonts(const std::filesystem::path& regular, const std::filesystem::path& bold) {
+    return text_.LoadFonts(regular, bold);
+  }
+
+  void BeginFrame(Color clear) override;
+  void Draw(const SpriteDraw& sprite) override;
+  void Draw(const TextDraw& text) override;
+  void Draw(const LineDraw& line) override;
+  void Draw(const FillDraw& fill) override;
+  void EndFrame() override;
+  // The last presented frame: the offscreen picture, or the window renderer's pixels.
+  bool SaveScreenshot(const std::filesystem::path& file) override;
+
+  // The renderer's name ("software", "opengl", ...), for the log.
+  std::string RendererName() const;
+  size_t CachedTextureCount() const { return textures_.size() + texts_.size(); }
+
+ private:
+  SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* offscreen);
+  // The clip of one draw, or none; false when the clip leaves nothing to draw.
+  bool ApplyClip(bool clipped, const Rect& clip);
+  SDL_Texture* Upload(const SpriteDraw& sprite, int rasterWidth, int rasterHeight);
+  void Evict();
+
+  struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    uint64_t lastUsed = 0;
+  };
+  using TextureKey = std::tuple<uint64_t, Texture::Look, int, int>;
+
+  SDL_Renderer* renderer_;
+  SDL_Surface* offscreen_;
+  SdlTextRenderer text_;
+  std::map<TextureKey, CachedTexture> textures_;
+  std::map<std::string, CachedTexture> texts_;
+  uint64_t frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+// Text for the SDL renderer: the bundled font (regular and bold) through
+// SDL2_ttf at the pixel size the text is drawn at, laid out inside its box
+// (explicit line breaks, wrapping at spaces and between CJK characters, a
+// word too long for a line broken between its letters, alignment of each
+// line), and rendered blended into one picture per text.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// A stretch of one run on one line, placed inside the text's block.
+struct TextPiece {
+  std::string text;
+  size_t run = 0;
+  int x = 0, y = 0;  // top-left, pixels from the block's top-left corner
+  int width = 0;
+};
+
+struct TextLayout {
+  std::vector<TextPiece> pieces;
+  int width = 0, height = 0;  // the block that holds every line
+  int lineCount = 0;
+};
+
+class SdlTextRenderer {
+ public:
+  SdlTextRenderer();
+  ~SdlTextRenderer();
+  SdlTextRenderer(const SdlTextRenderer&) = delete;
+  SdlTextRenderer& operator=(const SdlTextRenderer&) = delete;
+
+  // Reads the TrueType files; without a bold file, bold is the regular face
+  // made bold. False (and a log line) when the regular font cannot be read.
+  bool LoadFonts(const std::filesystem::path& regular, const std::filesystem::path& bold);
+  bool HasFonts() const { return !regular_.empty(); }
+
+  // Where each piece of the text goes; the block is aligned in the box by the caller.
+  TextLayout Layout(const TextDraw& text);
+  // The laid-out text as straight-alpha RGBA pixels of the block's size;
+  // none when there is nothing to show. The caller frees it.
+  SDL_Surface* Render(const TextDraw& text, const TextLayout& layout);
+
+ private:
+  TTF_Font* Font(bool bold, int pixels);
+  int Measure(const TextDraw& text, size_t run, const std::string& piece);
+
+  std::vector<uint8_t> regular_, bold_;
+  std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+};
+
+}  // namespace engine
