@@ -59,6 +59,7 @@ struct HttpState {
 class HttpHandle {
  public:
   HttpHandle() = default;
+  // Made by HttpClient, which writes the state this handle reads.
   explicit HttpHandle(std::shared_ptr<const HttpState> state) : state_(std::move(state)) {}
 
   bool Done() const { return !state_ || state_->done; }
@@ -91,6 +92,7 @@ class HttpClient {
   // Starts a request; onDone, when given, runs during a later Poll(), never
   // inside Send, so the caller's own code after Send always runs first.
   HttpHandle Send(HttpRequest request, Callback onDone = {});
+  // Send with the method filled in and the default time-out.
   HttpHandle Get(std::string url, HttpHeaders headers = {}, Callback onDone = {});
   HttpHandle Put(std::string url, std::string body, HttpHeaders headers = {}, Callback onDone = {});
 
