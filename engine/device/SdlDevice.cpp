@@ -21,6 +21,17 @@ Device::Language SdlDevice::PreferredLanguage() {
   return language;
 }
 
+std::filesystem::path SdlDevice::UserDataFolder(const std::string& organisation, const std::string& application) {
+  char* path = SDL_GetPrefPath(organisation.c_str(), application.c_str());
+  if (!path) {
+    Log::Error(std::string("no folder for user data: ") + SDL_GetError());
+    return {};
+  }
+  std::filesystem::path folder = path;
+  SDL_free(path);
+  return folder;
+}
+
 Vec2 SdlDevice::ScreenSize() const {
   // On a high-density screen the renderer has more pixels than the window has points.
   int w = 0, h = 0;

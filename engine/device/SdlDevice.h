@@ -4,6 +4,9 @@
 // browser and shared texts put on the clipboard.
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 #include "engine/device/Device.h"
 
 struct SDL_Window;
@@ -17,6 +20,9 @@ class SdlDevice : public Device {
 
   // The first of the system's preferred locales that SDL reports; English when none.
   static Language PreferredLanguage();
+  // The user's own folder for the game's data (created when missing); empty
+  // (and a log line) when the system has none.
+  static std::filesystem::path UserDataFolder(const std::string& organisation, const std::string& application);
 
   using Device::ScreenSize;
   Vec2 ScreenSize() const override;

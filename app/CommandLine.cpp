@@ -1,0 +1,104 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+constexpr int kMaxWindowSide = 16384;
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseWindow(const std::string& text, int& width, int& height) {
+  size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+  if (w < 1 || h < 1 || w > kMaxWindowSide || h > kMaxWindowSide) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+  return "usage: globelle [flags]\n"
+         "  --data-dir DIR     keep stored settings and the log in DIR\n"
+         "  --assets DIR       read the game's resources from DIR\n"
+         "  --seed N           seed the random source (a repeatable run)\n"
+         "  --fixed-dt S       advance every frame by S seconds (0 < S <= 1)\n"
+         "  --window WxH       window size in points (default 450x800)\n"
+         "  --fullscreen       fill the screen\n"
+         "  --lang CODE        play in this language (ko, en, ja, zh-Hans, zh-Hant, fr, es)\n"
+         "  --headless         no window and no sound: draw offscreen\n"
+         "  --script FILE      run the commands of FILE, then quit\n"
+         "  --screenshot FILE  save the last frame as PNG when the program ends\n"
+         "  --platform NAME    desktop (default), android, ios or other\n"
+         "  --help             show this text\n";
+}
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+  CommandLine line;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& flag = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = flag + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (flag == "--help" || flag == "-h") {
+      line.help = true;
+    } else if (flag == "--fullscreen") {
+      line.fullscreen = true;
+    } else if (flag == "--headless") {
+      line.headless = true;
+    } else if (flag == "--data-dir" || flag == "--assets" || flag == "--script" || flag == "--screenshot" ||
+               flag == "--lang" || flag == "--platform") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = flag + " needs a value";
+        return std::nullopt;
+      }
+      if (flag == "--data-dir") line.dataDir = v;
+      if (flag == "--assets") line.assets = v;
+      if (flag == "--script") line.script = v;
+      if (flag == "--screenshot") line.screenshot = v;
+      if (flag == "--lang") line.lang = v;
+      if (flag == "--platform") line.platform = v;
+    } else if (flag == "--seed") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, line.seed)) {
+        error = "--seed needs a whole number from 0 to 4294967295, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      line.seeded = true;
+    } else if (flag == "--fixed-dt") {
+      if (!value(v)) return std::nullopt;
+      float dt = 0;
+      if (!ParseNumber(v, dt) || !std::isfinite(dt) || dt <= 0 || dt > 1) {
+        error = "--fixed-dt needs seconds above 0 and at most 1, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      line.fixedDt = dt;
+    } else if (flag == "--window") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseWindow(v, line.windowWidth, line.windowHeight)) {
+        error = "--window needs WIDTHxHEIGHT, such as 450x800, not \"" + v + "\"";
+        return std::nullopt;
+      }
+    } else {
+      error = "unknown flag \"" + flag + "\"";
+      return std::nullopt;
+    }
+  }
+  return line;
+}

@@ -1,0 +1,29 @@
+// The flags of the globelle program, parsed and checked.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CommandLine {
+ public:
+  std::filesystem::path dataDir;     // --data-dir; empty: the system's folder for user data
+  std::filesystem::path assets;      // --assets; empty: found next to the program
+  uint32_t seed = 0;                 // --seed; 0 with seeded false: from the clock
+  bool seeded = false;
+  std::optional<float> fixedDt;      // --fixed-dt; none: the measured frame time
+  int windowWidth = 450, windowHeight = 800;  // --window WxH, in points
+  bool fullscreen = false;
+  std::string lang;                  // --lang; empty: the system's language
+  bool headless = false;
+  std::filesystem::path script;      // --script
+  std::filesystem::path screenshot;  // --screenshot
+  std::string platform = "desktop";  // --platform
+  bool help = false;
+
+  // Parses argv (without the program name); the error names the flag at fault.
+  static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+  static const char* Usage();
+};

@@ -1,0 +1,185 @@
+#include "app/GameApp.h"
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "app/CheckScene.h"
+#include "engine/Engine.h"
+#include "engine/audio/SdlMixerAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/device/SdlDevice.h"
+#include "engine/device/SdlPlatform.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/resources/Resources.h"
+#include "settings/BuildSettings.h"
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60;
+// A frame after a long stall (a debugger, a dragged window) counts as this
+// long at most, so that no tween or timer leaps ahead.
+constexpr float kMaxFrameSeconds = 0.1f;
+
+// Resident memory in megabytes, from the kernel's own account.
+double ResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+}  // namespace
+
+GameApp::GameApp(CommandLine options) : options_(std::move(options)), launched_(std::chrono::steady_clock::now()) {}
+
+GameApp::~GameApp() {
+  engine_.reset();
+  engine::Log::CloseFile();
+}
+
+std::string GameApp::HostOf(const std::string& url) {
+  size_t start = url.find("://");
+  start = start == std::string::npos ? 0 : start + 3;
+  size_t end = url.find_first_of("/?#", start);
+  std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  if (size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+  if (authority.starts_with('[')) return authority.substr(1, authority.find(']') - 1);
+  return authority.substr(0, authority.find(':'));
+}
+
+std::filesystem::path GameApp::FindAssets() const {
+  if (!options_.assets.empty()) return options_.assets;
+  std::error_code error;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    // Installed beside the program, or the source tree above a build folder.
+    for (const char* relative : {"assets", "../assets", "../../assets", "../share/globelle/assets"}) {
+      std::filesystem::path candidate = exe.parent_path() / relative;
+      if (std::filesystem::is_directory(candidate / "Fonts", error)) return candidate.lexically_normal();
+    }
+  }
+  return GLOBELLE_SOURCE_ASSETS;
+}
+
+std::filesystem::path GameApp::FindDataDir() const {
+  std::filesystem::path dir = options_.dataDir.empty() ? engine::SdlDevice::UserDataFolder("Globelle", "Globelle")
+                                                       : options_.dataDir;
+  if (dir.empty()) return dir;
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) {
+    engine::Log::Error("cannot create the data folder " + dir.string() + " (" + error.message() +
+                       "); nothing is stored this run");
+    return {};
+  }
+  return dir;
+}
+
+bool GameApp::Start() {
+  std::filesystem::path dataDir = FindDataDir();
+  if (!dataDir.empty()) engine::Log::OpenFile(dataDir / "globelle.log");
+
+  if (!options_.script.empty()) {
+    script_ = ScriptDriver::FromFile(options_.script);
+    if (!script_) return false;
+  }
+
+  engine::EngineOptions options;
+  options.assets = FindAssets();
+  options.dataDir = dataDir;
+  options.seed = options_.seeded ? options_.seed : std::random_device{}();
+  engine::SdlRenderBackend* renderer = nullptr;
+  const engine::Vec2 window{float(options_.windowWidth), float(options_.windowHeight)};
+  if (options_.headless) {
+    auto offscreen = engine::SdlRenderBackend::Offscreen(options_.windowWidth, options_.windowHeight);
+    if (!offscreen) return false;
+    renderer = offscreen.get();
+    options.render = std::move(offscreen);
+    options.platform = std::make_unique<engine::NullPlatform>(window);
+    auto device = std::make_unique<engine::Device>();
+    device->ScreenSize(window);
+    device->SystemLanguage(engine::SdlDevice::PreferredLanguage());
+    options.device = std::move(device);
+  } else {
+    auto platform =
+        engine::SdlPlatform::OpenWindow("Globelle", options_.windowWidth, options_.windowHeight, options_.fullscreen);
+    if (!platform) return false;
+    auto onScreen = engine::SdlRenderBackend::ForWindow(platform->Window());
+    if (!onScreen) return false;
+    renderer = onScreen.get();
+    options.render = std::move(onScreen);
+    options.device = std::make_unique<engine::SdlDevice>(platform->Window());
+    options.platform = std::move(platform);
+    options.audio = engine::SdlMixerAudioBackend::Open();
+  }
+  engine::Device& device = *options.device;
+  device.PlatformName(options_.platform);
+  if (!options_.lang.empty()) device.SystemLanguage(engine::Device::LanguageFromCode(options_.lang));
+
+  engine::Log::Info("globelle: assets " + options.assets.string() + ", data " +
+                    (dataDir.empty() ? std::string("(none)") : dataDir.string()) + ", seed " +
+                    std::to_string(options.seed) + ", " + (options_.headless ? "headless" : "window") + ", renderer " +
+                    renderer->RendererName() + ", language " + engine::Device::LanguageName(device.SystemLanguage()) +
+                    ", platform " + device.PlatformName());
+  engine_ = std::make_unique<engine::Engine>(std::move(options));
+
+  engine::Resources& resources = engine_->GetResources();
+  auto regular = resources.PathOf("Fonts/NanumSquareRoundR");
+  auto bold = resources.PathOf("Fonts/NanumSquareRoundB");
+  if (!regular) engine::Log::Error("the font Fonts/NanumSquareRoundR is missing; text is not drawn");
+  else renderer->LoadFonts(*regular, bold.value_or(std::filesystem::path()));
+
+  // The game talks to its own web services and nowhere else.
+  engine_->Http().SetAllowedHosts({HostOf(BuildSettings::RankServer), HostOf(BuildSettings::HouseAdServer)});
+
+  CheckScene::Build(*engine_);
+  return true;
+}
+
+void GameApp::Loop() {
+  using Clock = std::chrono::steady_clock;
+  // Headless runs are repeatable: every frame is a sixtieth unless told otherwise.
+  std::optional<float> fixedDt = options_.fixedDt;
+  if (!fixedDt && options_.headless) fixedDt = float(kFrameSeconds);
+  // Headless without a script draws one frame: there is nobody to end it.
+  bool oneFrame = options_.headless && !script_;
+
+  Clock::time_point last = Clock::now();
+  bool first = true;
+  while (!engine_->QuitRequested()) {
+    if (script_ && !script_->BeforeFrame(*engine_)) break;
+    Clock::time_point begin = Clock::now();
+    float measured = std::min(std::chrono::duration<float>(begin - last).count(), kMaxFrameSeconds);
+    last = begin;
+    engine_->Frame(fixedDt ? *fixedDt : measured);
+    if (first) {
+      first = false;
+      double ms = std::chrono::duration<double, std::milli>(Clock::now() - launched_).count();
+      char line[128];
+      std::snprintf(line, sizeof line, "globelle: first frame presented after %.1f ms; resident memory %.1f MB", ms,
+                    ResidentMegabytes());
+      engine::Log::Info(line);
+    }
+    if (oneFrame) break;
+    // Vsync paces the window where it works; this caps it where it does not.
+    if (!options_.headless) std::this_thread::sleep_until(begin + std::chrono::duration<double>(kFrameSeconds));
+  }
+}
+
+int GameApp::Run() {
+  if (!Start()) {
+    engine::Log::Error("globelle cannot start");
+    return 1;
+  }
+  Loop();
+  engine_->NotifyQuit();
+  if (!options_.screenshot.empty()) {
+    if (!engine_->Renderer().SaveScreenshot(options_.screenshot)) return 1;
+    engine::Log::Info("screenshot " + options_.screenshot.string());
+  }
+  engine::Log::Info("globelle: quit");
+  return 0;
+}

@@ -1,0 +1,39 @@
+// The globelle program: picks the backends the flags ask for (a window with
+// sound, or headless), builds the engine and the scene, and runs the frame
+// loop until the game quits, the window closes or the script ends.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/ScriptDriver.h"
+
+namespace engine {
+class Engine;
+}
+
+class GameApp {
+ public:
+  explicit GameApp(CommandLine options);
+  ~GameApp();
+
+  // Runs the game; the process exit code.
+  int Run();
+  // The host names of the game's web services, the only ones it may reach.
+  static std::string HostOf(const std::string& url);
+
+ private:
+  bool Start();
+  void Loop();
+  std::filesystem::path FindAssets() const;
+  std::filesystem::path FindDataDir() const;
+
+  CommandLine options_;
+  std::chrono::steady_clock::time_point launched_;
+  std::optional<ScriptDriver> script_;
+  std::unique_ptr<engine::Engine> engine_;
+};

@@ -1,0 +1,64 @@
+// The scripted driver of `globelle --script FILE`: one command a line,
+//   tap X Y | down ID X Y | move ID X Y | up ID X Y | pinch X Y DELTA
+//   key back | wait SECONDS | frames N | screenshot FILE | dump FILE | quit
+// with `#` starting a comment. Positions (and a pinch's DELTA, the change of
+// the distance between its two fingers) are in the 720 x 1280 reference
+// space, mapped onto the screen. A line that does not parse is reported with
+// its number and skipped; the rest of the script still runs.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Vector.h"
+#include "engine/device/DesktopPointer.h"
+
+namespace engine {
+class Engine;
+}
+
+struct ScriptCommand {
+  enum class Kind { Tap, Down, Move, Up, Pinch, Back, Wait, Frames, Screenshot, Dump, Quit };
+  Kind kind = Kind::Quit;
+  int line = 0;
+  int finger = 0;
+  engine::Vec2 position;  // reference space
+  float amount = 0;       // a pinch's DELTA, or a wait's seconds
+  int frames = 0;
+  std::filesystem::path file;
+};
+
+class ScriptDriver {
+ public:
+  static constexpr float kReferenceWidth = 720, kReferenceHeight = 1280;
+
+  // Parses a whole script; name is how the log refers to it.
+  static ScriptDriver FromText(std::string_view text, const std::string& name);
+  // None (and a log line) when the file cannot be read.
+  static std::optional<ScriptDriver> FromFile(const std::filesystem::path& file);
+
+  const std::vector<ScriptCommand>& Commands() const { return commands_; }
+  // Lines that did not parse, as "line N: why".
+  const std::vector<std::string>& Errors() const { return errors_; }
+
+  // Called before every frame: runs the commands that take no time, up to
+  // the next one that needs frames. False once the script has ended (its
+  // last command done, or `quit`): the program then quits.
+  bool BeforeFrame(engine::Engine& engine);
+
+ private:
+  static std::optional<ScriptCommand> ParseLine(std::string_view line, std::string& error);
+  // Starts a command; true when it needs the coming frame.
+  bool Run(const ScriptCommand& command, engine::Engine& engine);
+
+  std::vector<ScriptCommand> commands_;
+  std::vector<std::string> errors_;
+  size_t next_ = 0;
+  int framesLeft_ = 0;
+  std::optional<double> waitUntil_;
+  engine::DesktopPointer pointer_;
+  bool ended_ = false;
+};

@@ -1,0 +1,86 @@
+#include "app/StateDump.h"
+
+#include <fstream>
+#include <map>
+#include <variant>
+
+#include "engine/Engine.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/device/DumpSection.h"
+#include "engine/device/Platform.h"
+#include "engine/prefs/PlayerPrefs.h"
+
+using nlohmann::ordered_json;
+
+namespace {
+
+ordered_json Sections(engine::Engine& engine) {
+  ordered_json sections = ordered_json::object();
+  std::map<std::string, int> seen;
+  engine.GetScene().ForEachLive([&](engine::Component& component) {
+    auto* section = dynamic_cast<engine::DumpSection*>(&component);
+    if (!section) return;
+    std::string name = section->DumpName();
+    if (int n = ++seen[name]; n > 1) name += "#" + std::to_string(n);
+    ordered_json out = ordered_json::object();
+    section->Dump(out);
+    sections[name] = std::move(out);
+  });
+  return sections;
+}
+
+ordered_json Device(const engine::Device& device) {
+  ordered_json shared = ordered_json::array();
+  for (const auto& s : device.SharedTexts()) shared.push_back({{"subject", s.subject}, {"title", s.title}, {"text", s.text}});
+  return {{"language", engine::Device::LanguageName(device.SystemLanguage())},
+          {"platform", device.PlatformName()},
+          {"openedUrls", device.OpenedUrls()},
+          {"shared", std::move(shared)},
+          {"quitRequests", device.QuitRequests()}};
+}
+
+}  // namespace
+
+ordered_json StateDump::Snapshot(engine::Engine& engine) {
+  ordered_json dump;
+  dump["frame"] = engine.GetTime().FrameCount();
+  dump["time"] = engine.GetTime().Now();
+  engine::Vec2 screen = engine.GetPlatform().ScreenSize();
+  dump["screen"] = {screen.x, screen.y};
+
+  ordered_json screens = ordered_json::array();
+  engine::Scene& scene = engine.GetScene();
+  for (size_t i = 0; i < scene.RootCount(); ++i)
+    if (scene.Root(i)->ActiveInHierarchy() && !scene.Root(i)->IsDestroying()) screens.push_back(scene.Root(i)->Name());
+  dump["screens"] = std::move(screens);
+  dump["sections"] = Sections(engine);
+
+  ordered_json prefs = ordered_json::object();
+  engine.Prefs().ForEach([&](const std::string& key, const engine::PlayerPrefs::Value& value) {
+    std::visit([&](const auto& v) { prefs[key] = v; }, value);
+  });
+  dump["prefs"] = std::move(prefs);
+  dump["device"] = Device(engine.GetDevice());
+
+  if (auto* audio = dynamic_cast<engine::NullAudioBackend*>(&engine.Audio())) {
+    ordered_json sounds = ordered_json::array();
+    for (const auto& play : audio->History())
+      sounds.push_back({{"source", play.source}, {"clip", play.clip}, {"time", play.time}, {"loop", play.loop}});
+    dump["sounds"] = std::move(sounds);
+  }
+  return dump;
+}
+
+bool StateDump::Write(engine::Engine& engine, const std::filesystem::path& file) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  // Texts from outside may hold bytes that are not UTF-8: replaced, not fatal.
+  if (out) out << Snapshot(engine).dump(2, ' ', false, ordered_json::error_handler_t::replace) << "\n";
+  if (!out) {
+    engine::Log::Error("cannot write the dump " + file.string());
+    return false;
+  }
+  engine::Log::Info("dump " + file.string());
+  return true;
+}

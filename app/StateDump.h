@@ -1,0 +1,25 @@
+// The JSON snapshot of `dump FILE`: what a scripted run checks without
+// looking at pixels. Members, in this order:
+//   frame, time       the frame count and the game time
+//   screen            [width, height] in pixels
+//   screens           the active root objects (the screens and pop-ups)
+//   sections          one member per live engine::DumpSection (the board's
+//                     cells, blocks, flags and counters, once it exists)
+//   prefs             every stored value, by key
+//   device            language, platform, opened pages, shared texts, quits
+//   sounds            what played on the null audio backend (headless)
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Engine;
+}
+
+class StateDump {
+ public:
+  static nlohmann::ordered_json Snapshot(engine::Engine& engine);
+  // Writes the snapshot; false (and a log line) when the file cannot be written.
+  static bool Write(engine::Engine& engine, const std::filesystem::path& file);
+};
