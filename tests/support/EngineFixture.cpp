@@ -10,6 +10,11 @@ std::filesystem::path EngineFixture::AssetsDir() {
   return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "assets";
 }
 
+std::filesystem::path EngineFixture::TestDataDir() {
+  if (const char* env = std::getenv("GLOBELLE_TEST_DATA")) return env;
+  return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+}
+
 void EngineFixture::SetUp() {
   auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::random_device seed;

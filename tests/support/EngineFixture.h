@@ -29,6 +29,8 @@ class EngineFixture : public ::testing::Test {
   const std::filesystem::path& DataDir() const { return dataDir_; }
   // The packaged assets (tests run from the build tree).
   static std::filesystem::path AssetsDir();
+  // The tests' own fixture files (tests/data), e.g. small stage tables.
+  static std::filesystem::path TestDataDir();
 
   // Options for a subclass that wants other backends before SetUp builds the engine.
   virtual void Configure(engine::EngineOptions& /*options*/) {}
