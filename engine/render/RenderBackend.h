@@ -51,6 +51,9 @@ struct LineDraw {
 struct FillDraw {
   Rect rect;  // screen pixels, top-left origin
   Color color;
+  // A plain-colour UI rectangle inside a scrolled list is clipped like a picture.
+  bool clipped = false;
+  Rect clip;
 };
 
 class RenderBackend {
