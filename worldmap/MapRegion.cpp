@@ -1,0 +1,3 @@
+#include "worldmap/MapRegion.h"
+
+void MapRegion::CurrentState(TravelState value) { _currentState = value; }
