@@ -1,0 +1,148 @@
+#include "progress/SmartPrefs.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/crypto/Sha1.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/GameStatics.h"
+
+namespace {
+
+const std::array<std::string, 3> kKeys = {"testkeyaa", "testkeybb", "testkeycc"};
+constexpr const char* kPrivate = "testprivatek";
+
+class SmartPrefsTest : public testing_support::EngineFixture {
+ public:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    testing_support::ResetGameStatics();
+    SmartPrefs::SetSecretsForTests(kPrivate, kKeys);
+  }
+  engine::PlayerPrefs& Facility() { return GetEngine().Prefs(); }
+};
+
+}  // namespace
+
+// The stored format checked from the outside: the check entry is the SHA-1 of
+// "<tag>_<private key>_<key chosen>_<value text>", written out here by hand.
+TEST_F(SmartPrefsTest, CheckValueIsTheSha1OfTheCheckText) {
+  struct Case {
+    const char* key;
+    std::function<void()> write;
+    std::function<bool(engine::PlayerPrefs&)> plainEntryHolds;
+    std::string tag, valueText;
+  };
+  const std::vector<Case> cases = {
+      {"k", [] { SmartPrefs::SetInt("k", 42); }, [](auto& p) { return p.GetInt("k", 0) == 42; }, "i", "42"},
+      {"n", [] { SmartPrefs::SetInt("n", -3); }, [](auto& p) { return p.GetInt("n", 0) == -3; }, "i", "-3"},
+      {"b", [] { SmartPrefs::SetBool("b", true); }, [](auto& p) { return p.GetInt("b", 0) == 1; }, "i", "1"},
+      {"f", [] { SmartPrefs::SetFloat("f", 2.5f); }, [](auto& p) { return p.GetFloat("f", 0) == 2.5f; }, "f", "2500"},
+      {"g", [] { SmartPrefs::SetFloat("g", -0.0004f); }, [](auto& p) { return p.GetFloat("g", 0) == -0.0004f; },
+       "f", "-1"},
+      {"s", [] { SmartPrefs::SetString("s", "한글"); }, [](auto& p) { return p.GetString("s", "") == "한글"; }, "s",
+       "한글"},
+      {"id", [] { SmartPrefs::SetLong("id", 8589934592LL); },
+       [](auto& p) { return p.GetString("id", "") == "8589934592"; }, "s", "8589934592"},
+  };
+  for (const Case& c : cases) {
+    c.write();
+    EXPECT_TRUE(c.plainEntryHolds(Facility())) << c.key;
+    int index = Facility().GetInt(std::string(c.key) + "_used_key", -1);
+    ASSERT_GE(index, 0) << c.key;
+    ASSERT_LE(index, 2) << c.key;
+    std::string checkText = c.tag + "_" + kPrivate + "_" + kKeys[static_cast<size_t>(index)] + "_" + c.valueText;
+    EXPECT_EQ(Facility().GetString(std::string(c.key) + "_enc_check", ""), engine::Sha1::HexDigest(checkText))
+        << c.key;
+  }
+}
+
+TEST_F(SmartPrefsTest, EveryWriteDrawsItsKeyAfresh) {
+  std::set<int> used;
+  for (int i = 0; i < 60; ++i) {
+    SmartPrefs::SetInt("k", 42);
+    used.insert(Facility().GetInt("k_used_key", -1));
+    ASSERT_EQ(SmartPrefs::GetInt("k", 0), 42);
+  }
+  EXPECT_EQ(used, (std::set<int>{0, 1, 2}));
+}
+
+TEST_F(SmartPrefsTest, ValuesReadBackAsWritten) {
+  SmartPrefs::SetInt("i", -3);
+  SmartPrefs::SetBool("b", true);
+  SmartPrefs::SetString("s", "Seoul 서울");
+  SmartPrefs::SetLong("id", 8589934592LL);
+  SmartPrefs::SetFloat("f", 2.5f);
+  EXPECT_EQ(SmartPrefs::GetInt("i", 0), -3);
+  EXPECT_TRUE(SmartPrefs::GetBool("b", false));
+  EXPECT_EQ(SmartPrefs::GetInt("b", 7), 1);  // booleans are integers
+  EXPECT_EQ(SmartPrefs::GetString("s", ""), "Seoul 서울");
+  EXPECT_EQ(SmartPrefs::GetLong("id", 0), 8589934592LL);
+  EXPECT_EQ(SmartPrefs::GetFloat("f", -1), 2.5f);
+}
+
+TEST_F(SmartPrefsTest, MissingOrOtherTypedValuesAnswerTheDefault) {
+  EXPECT_TRUE(SmartPrefs::GetBool("never", true));
+  EXPECT_FALSE(SmartPrefs::GetBool("never", false));
+  EXPECT_EQ(SmartPrefs::GetInt("never", 9), 9);
+  EXPECT_EQ(SmartPrefs::GetLong("never", -77), -77);
+  EXPECT_EQ(SmartPrefs::GetString("never", "x"), "x");
+  EXPECT_EQ(SmartPrefs::GetFloat("never", -1), -1);
+
+  SmartPrefs::SetInt("k", 5);
+  EXPECT_EQ(SmartPrefs::GetString("k", "x"), "x");
+  EXPECT_EQ(SmartPrefs::GetFloat("k", -1), -1);
+  SmartPrefs::SetString("s", "5");
+  EXPECT_EQ(SmartPrefs::GetInt("s", 7), 7);
+  // A checked text that is no number is 0, not the default.
+  SmartPrefs::SetString("id", "twelve");
+  EXPECT_EQ(SmartPrefs::GetLong("id", 5), 0);
+}
+
+TEST_F(SmartPrefsTest, EditedEntriesReadAsTheDefaultUntilTheNextWrite) {
+  struct Case {
+    const char* name;
+    std::function<void(engine::PlayerPrefs&)> edit;
+  };
+  const std::vector<Case> cases = {
+      {"value raised", [](auto& p) { p.SetInt("k", 43); }},
+      {"value retyped", [](auto& p) { p.SetString("k", "42"); }},
+      {"check deleted", [](auto& p) { p.DeleteKey("k_enc_check"); }},
+      {"check edited", [](auto& p) { p.SetString("k_enc_check", std::string(40, '0')); }},
+      {"check in capitals",
+       [](auto& p) {
+         std::string check = p.GetString("k_enc_check");
+         for (char& c : check) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+         p.SetString("k_enc_check", check);
+       }},
+      {"key index out of range", [](auto& p) { p.SetInt("k_used_key", 3); }},
+      {"key index changed", [](auto& p) { p.SetInt("k_used_key", (p.GetInt("k_used_key") + 1) % 3); }},
+  };
+  for (const Case& c : cases) {
+    SmartPrefs::SetInt("k", 42);
+    c.edit(Facility());
+    EXPECT_EQ(SmartPrefs::GetInt("k", 0), 0) << c.name;
+    EXPECT_TRUE(SmartPrefs::HasKey("k")) << c.name;
+    SmartPrefs::SetInt("k", 43);
+    EXPECT_EQ(SmartPrefs::GetInt("k", 0), 43) << c.name;
+  }
+}
+
+TEST_F(SmartPrefsTest, DeleteKeyRemovesTheValueAndBothChecks) {
+  SmartPrefs::SetString("k", "v");
+  SmartPrefs::DeleteKey("k");
+  for (const char* entry : {"k", "k_enc_check", "k_used_key"}) EXPECT_FALSE(Facility().HasKey(entry)) << entry;
+  EXPECT_FALSE(SmartPrefs::HasKey("k"));
+}
+
+TEST_F(SmartPrefsTest, OtherSecretsDoNotVerify) {
+  SmartPrefs::SetInt("k", 42);
+  SmartPrefs::SetSecretsForTests("otherprivate", kKeys);
+  EXPECT_EQ(SmartPrefs::GetInt("k", 0), 0);
+}
