@@ -116,9 +116,9 @@ void NullAudioBackend::Volume(VoiceId voice, float volume) {
   if (Find(voice)) voices_[size_t(voice)].volume = volume;
 }
 
-float NullAudioBackend::VolumeOf(VoiceId voice) const {
-  const Voice* v = Find(voice);
-  return v ? v->volume : 0;
+float NullAudioBackend::VolumeOf(const std::string& source) const {
+  auto v = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& x) { return x.open && x.owner == source; });
+  return v == voices_.end() ? 0 : v->volume;
 }
 
 }  // namespace engine

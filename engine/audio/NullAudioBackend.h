@@ -32,8 +32,8 @@ class NullAudioBackend : public AudioBackend {
 
   // Every Play so far, oldest first.
   const std::vector<PlayRecord>& History() const { return history_; }
-  // The voice's current volume; 0 for a voice that is not open.
-  float VolumeOf(VoiceId voice) const;
+  // The current volume of the source's voice; 0 when it has none open.
+  float VolumeOf(const std::string& source) const;
   // Length in seconds of a clip file, read from its header without decoding:
   // a WAV file's data size over its byte rate; an Ogg Vorbis file's last
   // granule position over its sample rate. An Ogg stream whose length cannot
