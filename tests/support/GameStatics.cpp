@@ -1,0 +1,19 @@
+#include "tests/support/GameStatics.h"
+
+#include "progress/ClearStageData.h"
+#include "progress/GameDefine.h"
+#include "progress/RegionClearStageData.h"
+#include "progress/SmartPrefs.h"
+#include "puzzle/CsvFileLoad.h"
+
+namespace testing_support {
+
+void ResetGameStatics() {
+  CsvFileLoad::ResetForTests();
+  SmartPrefs::ResetForTests();
+  GameDefine::ResetForTests();
+  RegionClearStageData::ResetForTests();
+  ClearStageData::ResetForTests();
+}
+
+}  // namespace testing_support
