@@ -140,9 +140,13 @@ void CheckScene::DrawFrame() {
   Rect b = ButtonRect();
   Vec2 c = b.Center();
   Rect scaled{c.x - b.width * bounce / 2, c.y - b.height * bounce / 2, b.width * bounce, b.height * bounce};
-  engine::FillDraw shadow{{scaled.x + 4 * scale, scaled.y + 6 * scale, scaled.width, scaled.height}, Hex("#1b3a5740")};
-  r.Draw(shadow);
-  r.Draw(engine::FillDraw{scaled, _pressed ? Hex("#2567c4") : Hex("#2f80ed")});
+  engine::FillDraw fill;
+  fill.rect = {scaled.x + 4 * scale, scaled.y + 6 * scale, scaled.width, scaled.height};
+  fill.color = Hex("#1b3a5740");
+  r.Draw(fill);
+  fill.rect = scaled;
+  fill.color = _pressed ? Hex("#2567c4") : Hex("#2f80ed");
+  r.Draw(fill);
   engine::TextDraw label;
   label.runs = {{"눌러 보세요 · Tap me", Color::White(), true}};
   label.fontSize = 36 * scale * bounce;

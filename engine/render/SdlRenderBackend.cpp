@@ -229,8 +229,7 @@ void SdlRenderBackend::Draw(const LineDraw& line) {
 }
 
 void SdlRenderBackend::Draw(const FillDraw& fill) {
-  if (fill.rect.Empty()) return;
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (fill.rect.Empty() || !ApplyClip(fill.clipped, fill.clip)) return;
   SDL_Color c = ToSdl(fill.color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_FRect r{fill.rect.x, fill.rect.y, fill.rect.width, fill.rect.height};

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/render/SdlTextRenderer.h"
+#include "engine/resources/Texture.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+std::filesystem::path FontFile(const char* name) {
+  auto bundled = testing_support::EngineFixture::AssetsDir() / "Fonts" / name;
+  if (std::filesystem::exists(bundled)) return bundled;
+  return std::filesystem::path("/usr/share/fonts/truetype/nanum") / name;
+}
+
+TextDraw Text(std::string text, float width, TextDraw::Align align = TextDraw::Align::Start) {
+  TextDraw t;
+  t.runs = {{std::move(text), Color::Black(), false}};
+  t.fontSize = 20;
+  t.box = Rect(0, 0, width, 200);
+  t.horizontal = align;
+  return t;
+}
+
+std::vector<std::string> Lines(const TextLayout& layout) {
+  std::vector<std::string> lines(size_t(layout.lineCount));
+  for (const TextPiece& p : layout.pieces) lines[size_t(p.y / std::max(1, layout.height / layout.lineCount))] += p.text;
+  return lines;
+}
+
+class SdlTextRendererTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    ASSERT_TRUE(text.LoadFonts(FontFile("NanumSquareRoundR.ttf"), FontFile("NanumSquareRoundB.ttf")));
+  }
+  SdlTextRenderer text;
+};
+
+}  // namespace
+
+TEST_F(SdlTextRendererTest, LinesBreakAtSpacesNewlinesBetweenCjkAndInsideOverlongWords) {
+  struct Case {
+    const char* name;
+    std::string text;
+    float width;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"fits on one line", "Hello world", 1000, {"Hello world"}},
+      {"wraps at the space, which no line keeps", "Hello world", 70, {"Hello", "world"}},
+      {"explicit break, leading spaces kept", "one\n  two", 1000, {"one", "  two"}},
+      {"Korean wraps between words", "안녕하세요 세계 여행", 130, {"안녕하세요", "세계 여행"}},
+      {"Japanese wraps between characters", "世界旅行世界旅行", 45, {"世界", "旅行", "世界", "旅行"}},
+      {"an overlong word breaks between letters", "Globellelle", 40, {}},
+  };
+  for (const Case& c : cases) {
+    TextLayout layout = text.Layout(Text(c.text, c.width));
+    std::vector<std::string> lines = Lines(layout);
+    if (!c.lines.empty()) {
+      EXPECT_EQ(lines, c.lines) << c.name;
+    } else {
+      EXPECT_GT(layout.lineCount, 2) << c.name;
+    }
+    // Letters measured one by one may round a pixel or two apart from the whole line.
+    if (c.width < 1000) {
+      EXPECT_LE(layout.width, c.width + 2) << c.name;
+    }
+  }
+}
+
+TEST_F(SdlTextRendererTest, RunsKeepTheirStyleAndLinesAlign) {
+  TextDraw t = Text("", 400, TextDraw::Align::End);
+  t.runs = {{"Hello, ", Color::Black(), false}, {"world", Color(1, 0.5f, 0), true}, {"\nhi", Color::Black(), false}};
+  TextLayout layout = text.Layout(t);
+  ASSERT_EQ(layout.lineCount, 2);
+  ASSERT_EQ(layout.pieces.size(), 3u);
+  EXPECT_EQ(layout.pieces[1].text, "world");
+  EXPECT_EQ(layout.pieces[1].run, 1u);
+  EXPECT_EQ(layout.pieces[2].x + layout.pieces[2].width, layout.width) << "the short line ends where the long one does";
+  EXPECT_EQ(layout.pieces[1].x + layout.pieces[1].width, layout.width);
+
+  TextDraw bold = Text("Hello", 400);
+  int regular = text.Layout(bold).width;
+  bold.runs[0].bold = true;
+  EXPECT_GT(text.Layout(bold).width, regular) << "bold comes from the bold face";
+}
+
+TEST_F(SdlTextRendererTest, MalformedTextStillRenders) {
+  for (std::string bad : {std::string("\xff\xfe abc"), std::string("caf\xc3"), std::string("\xe2\x82"), std::string(" \n ")}) {
+    TextDraw t = Text(bad, 300);
+    TextLayout layout = text.Layout(t);
+    SDL_Surface* pixels = text.Render(t, layout);
+    EXPECT_EQ(pixels != nullptr, !layout.pieces.empty());
+    Texture::FromSurface("text", pixels);  // takes and frees it
+  }
+}
+
+TEST(SdlRenderBackendTest, OffscreenFramesSaveAsPngAndUnusedTexturesAreDropped) {
+  auto backend = SdlRenderBackend::Offscreen(64, 48);
+  ASSERT_TRUE(backend);
+  EXPECT_EQ(backend->RendererName(), "software");
+  backend->LoadFonts(FontFile("NanumSquareRoundR.ttf"), {});
+  auto texture = Texture::Solid("red", 8, 8, 0xff0000ff);
+
+  auto frame = [&](bool draw) {
+    backend->BeginFrame(Color::White());
+    if (draw) {
+      SpriteDraw s;
+      s.texture = texture.get();
+      s.center = {32, 24};
+      s.size = {-20, 20};  // mirrored
+      s.angle = 30;
+      s.clipped = true;
+      s.clip = Rect(20, 10, 10, 10);
+      backend->Draw(s);
+      s.look = Texture::Look::Grey;
+      s.clip = Rect(5, 5, 0, 0);  // an empty clip shows nothing
+      backend->Draw(s);
+      backend->Draw(Text("Hi", 60));
+      backend->Draw(LineDraw{{{0, 0}, {30, 40}, {60, 0}}, 2, 6, Color::Black(), Color(0, 0, 1)});
+      backend->Draw(LineDraw{{{5, 5}, {5, 5}}, 2, 2, Color::Black(), Color::Black()});  // no length: nothing
+      FillDraw fill;
+      fill.rect = Rect(0, 40, 64, 8);
+      fill.color = Color(0, 1, 0, 0.5f);
+      fill.clipped = true;
+      fill.clip = Rect(0, 0, 32, 48);
+      backend->Draw(fill);
+    }
+    backend->EndFrame();
+  };
+  frame(true);
+  EXPECT_EQ(backend->CachedTextureCount(), 3u) << "colour and grey looks, and one text";
+  frame(true);
+  EXPECT_EQ(backend->CachedTextureCount(), 3u) << "reused, not uploaded again";
+
+  auto file = std::filesystem::temp_directory_path() / "globelle-backend-test.png";
+  ASSERT_TRUE(backend->SaveScreenshot(file));
+  std::ifstream in(file, std::ios::binary);
+  char signature[8] = {};
+  in.read(signature, 8);
+  EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+  std::filesystem::remove(file);
+
+  for (uint64_t i = 0; i <= SdlRenderBackend::kEvictAfterFrames + 60; ++i) frame(false);
+  EXPECT_EQ(backend->CachedTextureCount(), 0u);
+
+  Log::SetEcho(false);
+  EXPECT_FALSE(backend->SaveScreenshot("/no/such/folder/shot.png"));
+  Log::SetEcho(true);
+}
