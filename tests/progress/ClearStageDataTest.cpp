@@ -10,19 +10,12 @@
 #include "engine/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "progress/SmartPrefs.h"
-#include "tests/support/EngineFixture.h"
-#include "tests/support/GameStatics.h"
+#include "tests/support/ProgressFixture.h"
 
 namespace {
 
-class ClearStageDataTest : public testing_support::EngineFixture {
+class ClearStageDataTest : public testing_support::ProgressFixture {
  public:
-  void Configure(engine::EngineOptions& options) override { options.assets = TestDataDir() / "assets"; }
-  void SetUp() override {
-    EngineFixture::SetUp();
-    testing_support::ResetGameStatics();
-    SmartPrefs::SetSecretsForTests("testprivatek", {"testkeyaa", "testkeybb", "testkeycc"});
-  }
   static std::string Stored() { return SmartPrefs::GetString(ClearStageData::SaveKey, "<none>"); }
   // The expected placeholder entry: stages 1 to 30, the listed ones ad stages.
   static std::string Placeholder(const std::string& name, std::initializer_list<int> adStages) {

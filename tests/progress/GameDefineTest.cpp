@@ -9,18 +9,12 @@
 #include "engine/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "progress/SmartPrefs.h"
-#include "tests/support/EngineFixture.h"
-#include "tests/support/GameStatics.h"
+#include "tests/support/ProgressFixture.h"
 
 namespace {
 
-class GameDefineTest : public testing_support::EngineFixture {
+class GameDefineTest : public testing_support::ProgressFixture {
  public:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    testing_support::ResetGameStatics();
-    SmartPrefs::SetSecretsForTests("testprivatek", {"testkeyaa", "testkeybb", "testkeycc"});
-  }
   // What a new start of the game sees: fields from before Init, then Init.
   static void Restart() {
     GameDefine::ResetForTests();

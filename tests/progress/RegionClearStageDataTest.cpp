@@ -12,8 +12,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "progress/SmartPrefs.h"
 #include "puzzle/CsvFileLoad.h"
-#include "tests/support/EngineFixture.h"
-#include "tests/support/GameStatics.h"
+#include "tests/support/ProgressFixture.h"
 #include "worldmap/MapRegion.h"
 
 using RCSD = RegionClearStageData;
@@ -31,13 +30,10 @@ const std::string kExample =
     "SampleRegion=3/3:1/4/3/2/0/3/0,2/4/4/3/1/2/0,3/5/4/0/0/1/0;"
     "SecondRegion=2/1:1/3/3/0/0/1/-1,2/3/3/0/0/0/-1";
 
-class RegionClearStageDataTest : public testing_support::EngineFixture {
+class RegionClearStageDataTest : public testing_support::ProgressFixture {
  public:
-  void Configure(engine::EngineOptions& options) override { options.assets = TestDataDir() / "assets"; }
   void SetUp() override {
-    EngineFixture::SetUp();
-    testing_support::ResetGameStatics();
-    SmartPrefs::SetSecretsForTests("testprivatek", {"testkeyaa", "testkeybb", "testkeycc"});
+    ProgressFixture::SetUp();
     engine::Log::SetEcho(false);
     engine::Log::SetListener([this](engine::Log::Level level, std::string_view line) {
       if (level == engine::Log::Level::Error) errors.emplace_back(line);
@@ -46,7 +42,7 @@ class RegionClearStageDataTest : public testing_support::EngineFixture {
   void TearDown() override {
     engine::Log::SetListener({});
     engine::Log::SetEcho(true);
-    EngineFixture::TearDown();
+    ProgressFixture::TearDown();
   }
 
   static std::string Stored() { return SmartPrefs::GetString(RCSD::SaveKey, "<none>"); }
@@ -163,8 +159,8 @@ TEST_F(RegionClearStageDataTest, ARegionWithoutARecordIsMadeOrRefused) {
       {"SaveCategoryStageClearData", [] { RCSD::SaveCategoryStageClearData("SecondRegion", 1, 2); }, true},
   };
   for (const Case& c : creates) {
-    testing_support::ResetGameStatics();
-    SmartPrefs::SetSecretsForTests("testprivatek", {"testkeyaa", "testkeybb", "testkeycc"});
+    RCSD::ResetForTests();
+    GetEngine().Prefs().DeleteAll();
     Load("Other=1/1:1/3/3/0/0/1/-1");
     c.call();
     EXPECT_EQ(RCSD::GetRegionSaveData("SecondRegion").StagePlayDatas().size(), 2u) << c.name;

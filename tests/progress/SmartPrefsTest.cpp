@@ -10,21 +10,12 @@
 #include "engine/Engine.h"
 #include "engine/crypto/Sha1.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "tests/support/EngineFixture.h"
-#include "tests/support/GameStatics.h"
+#include "tests/support/ProgressFixture.h"
 
 namespace {
 
-const std::array<std::string, 3> kKeys = {"testkeyaa", "testkeybb", "testkeycc"};
-constexpr const char* kPrivate = "testprivatek";
-
-class SmartPrefsTest : public testing_support::EngineFixture {
+class SmartPrefsTest : public testing_support::ProgressFixture {
  public:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    testing_support::ResetGameStatics();
-    SmartPrefs::SetSecretsForTests(kPrivate, kKeys);
-  }
   engine::PlayerPrefs& Facility() { return GetEngine().Prefs(); }
 };
 
@@ -57,7 +48,7 @@ TEST_F(SmartPrefsTest, CheckValueIsTheSha1OfTheCheckText) {
     int index = Facility().GetInt(std::string(c.key) + "_used_key", -1);
     ASSERT_GE(index, 0) << c.key;
     ASSERT_LE(index, 2) << c.key;
-    std::string checkText = c.tag + "_" + kPrivate + "_" + kKeys[static_cast<size_t>(index)] + "_" + c.valueText;
+    std::string checkText = c.tag + "_" + kPrivateKey + "_" + kKeys[static_cast<size_t>(index)] + "_" + c.valueText;
     EXPECT_EQ(Facility().GetString(std::string(c.key) + "_enc_check", ""), engine::Sha1::HexDigest(checkText))
         << c.key;
   }

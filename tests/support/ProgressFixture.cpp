@@ -1,0 +1,18 @@
+#include "tests/support/ProgressFixture.h"
+
+#include "progress/SmartPrefs.h"
+#include "tests/support/GameStatics.h"
+
+namespace testing_support {
+
+const std::array<std::string, 3> ProgressFixture::kKeys = {"testkeyaa", "testkeybb", "testkeycc"};
+
+void ProgressFixture::Configure(engine::EngineOptions& options) { options.assets = TestDataDir() / "assets"; }
+
+void ProgressFixture::SetUp() {
+  EngineFixture::SetUp();
+  ResetGameStatics();
+  SmartPrefs::SetSecretsForTests(kPrivateKey, kKeys);
+}
+
+}  // namespace testing_support
