@@ -1,6 +1,7 @@
 #include "progress/RegionClearStageData.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "engine/core/DecimalText.h"
@@ -59,8 +60,16 @@ std::pair<std::string_view, std::string_view> SplitPair(std::string_view text, c
 }
 
 RegionStagePlayData ParseStage(std::string_view entry) {
-  std::vector<std::string_view> fields = Split(entry, '/');
-  if (fields.size() < 7) throw MalformedRecord("the stage entry \"" + std::string(entry) + "\" has fewer than 7 fields");
+  // Seven fields; a fixed array, since a full world map has hundreds of these.
+  std::array<std::string_view, 7> fields;
+  size_t start = 0;
+  for (std::string_view& field : fields) {
+    if (start > entry.size())
+      throw MalformedRecord("the stage entry \"" + std::string(entry) + "\" has fewer than 7 fields");
+    size_t end = std::min(entry.find('/', start), entry.size());
+    field = entry.substr(start, end - start);
+    start = end + 1;
+  }
   RegionStagePlayData stage;
   stage.StageNum(IntField(fields[0]));
   stage.Column(IntField(fields[1]));
