@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+
+TEST(CommandLineTest, EveryFlag) {
+  std::string error;
+  auto line = CommandLine::Parse({"--data-dir", "d", "--assets", "a", "--seed", "42", "--fixed-dt", "0.02", "--window",
+                                  "720x1280", "--fullscreen", "--lang", "ko", "--headless", "--script", "s.txt",
+                                  "--screenshot", "o.png", "--platform", "other"},
+                                 error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->dataDir, "d");
+  EXPECT_EQ(line->assets, "a");
+  EXPECT_TRUE(line->seeded);
+  EXPECT_EQ(line->seed, 42u);
+  EXPECT_FLOAT_EQ(*line->fixedDt, 0.02f);
+  EXPECT_EQ(line->windowWidth, 720);
+  EXPECT_EQ(line->windowHeight, 1280);
+  EXPECT_TRUE(line->fullscreen && line->headless);
+  EXPECT_EQ(line->lang, "ko");
+  EXPECT_EQ(line->script, "s.txt");
+  EXPECT_EQ(line->screenshot, "o.png");
+  EXPECT_EQ(line->platform, "other");
+
+  auto defaults = CommandLine::Parse({}, error);
+  ASSERT_TRUE(defaults);
+  EXPECT_EQ(defaults->windowWidth, 450);
+  EXPECT_EQ(defaults->windowHeight, 800);
+  EXPECT_EQ(defaults->platform, "desktop");
+  EXPECT_FALSE(defaults->fixedDt || defaults->seeded || defaults->headless);
+}
+
+TEST(CommandLineTest, BadFlagsAreRefusedWithTheFlagNamed) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--seed"}, "--seed"},           {{"--seed", "-1"}, "--seed"},        {{"--seed", "4294967296"}, "--seed"},
+      {{"--fixed-dt", "0"}, "--fixed-dt"}, {{"--fixed-dt", "nan"}, "--fixed-dt"}, {{"--fixed-dt", "2"}, "--fixed-dt"},
+      {{"--window", "450"}, "--window"}, {{"--window", "0x800"}, "--window"}, {{"--window", "450x800x2"}, "--window"},
+      {{"--data-dir", ""}, "--data-dir"}, {{"--bogus"}, "--bogus"},         {{"--lang"}, "--lang"},
+  };
+  for (const auto& [args, flag] : cases) {
+    std::string error;
+    EXPECT_FALSE(CommandLine::Parse(args, error)) << args[0];
+    EXPECT_NE(error.find(flag), std::string::npos) << error;
+  }
+}
+
+TEST(GameAppTest, HostsOfServiceAddresses) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"http://127.0.0.1:8765", "127.0.0.1"},
+      {"https://rank.example.invalid/api/v1?x=1", "rank.example.invalid"},
+      {"https://user:pw@ads.example.invalid:443/", "ads.example.invalid"},
+      {"http://[::1]:8766/house", "::1"},
+      {"example.invalid", "example.invalid"},
+  };
+  for (auto [url, host] : cases) EXPECT_EQ(GameApp::HostOf(url), host) << url;
+}

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/ScriptDriver.h"
+#include "app/StateDump.h"
+#include "engine/core/Log.h"
+#include "engine/device/DumpSection.h"
+#include "engine/device/Platform.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+using Kind = ScriptCommand::Kind;
+
+TEST(ScriptDriverTest, ParsesCommandsAndSkipsBadLinesByNumber) {
+  Log::SetEcho(false);
+  ScriptDriver driver = ScriptDriver::FromText(
+      "# a session\n"
+      "tap 360 640\n"
+      "down 1 10 20   # a comment after a command\n"
+      "move 1 15.5 20\n"
+      "up 1 15.5 20\n"
+      "pinch 360 640 -120\n"
+      "\n"
+      "key back\n"
+      "wait 1.5\n"
+      "frames 3\n"
+      "screenshot out.png\n"
+      "dump state.json\n"
+      "jump 1 2\n"
+      "tap 360\n"
+      "down -1 0 0\n"
+      "wait forever\n"
+      "key home\n"
+      "frames 2.5\n"
+      "tap nan 3\n"
+      "quit\n",
+      "session.txt");
+  Log::SetEcho(true);
+  std::vector<Kind> kinds;
+  for (const auto& c : driver.Commands()) kinds.push_back(c.kind);
+  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Tap, Kind::Down, Kind::Move, Kind::Up, Kind::Pinch, Kind::Back, Kind::Wait,
+                                      Kind::Frames, Kind::Screenshot, Kind::Dump, Kind::Quit}));
+  EXPECT_EQ(driver.Commands()[2].position, Vec2(15.5f, 20));
+  EXPECT_EQ(driver.Commands()[4].amount, -120);
+  EXPECT_EQ(driver.Commands()[10].line, 20);
+  std::vector<std::string> lines;
+  for (const auto& e : driver.Errors()) lines.push_back(e.substr(0, e.find(':')));
+  EXPECT_EQ(lines, (std::vector<std::string>{"line 13", "line 14", "line 15", "line 16", "line 17", "line 18",
+                                             "line 19"}));
+}
+
+namespace {
+
+class Probe : public Component, public DumpSection {
+ public:
+  std::string DumpName() const override { return "probe"; }
+  void Dump(nlohmann::ordered_json& out) const override { out["touches"] = touches; }
+
+  int touches = 0, backKeys = 0;
+  std::vector<Vec2> began;
+  int maxFingers = 0;
+
+ protected:
+  void Update() override {
+    Input& input = GetEngine().GetInput();
+    maxFingers = std::max(maxFingers, input.TouchCount());
+    for (int i = 0; i < input.TouchCount(); ++i)
+      if (input.GetTouch(i).phase == TouchPhase::Began) {
+        ++touches;
+        began.push_back(input.GetTouch(i).position);
+      }
+    backKeys += input.BackKeyUp();
+  }
+};
+
+// The program's loop in small: the driver before each frame, until it ends.
+class ScriptRunTest : public testing_support::EngineFixture {
+ public:
+  int Run(const std::string& script) {
+    ScriptDriver driver = ScriptDriver::FromText(script, "test");
+    int frames = 0;
+    while (driver.BeforeFrame(GetEngine()) && frames < 10000) {
+      GetEngine().Frame(kDt);
+      ++frames;
+    }
+    return frames;
+  }
+  Probe* AddProbe() { return GetScene().CreateObject("Probe")->AddComponent<Probe>(); }
+};
+
+}  // namespace
+
+TEST_F(ScriptRunTest, InputMapsFromTheReferenceSpaceAndTakesFrames) {
+  Probe* probe = AddProbe();
+  // The null platform's screen is 720 x 1280, so scale the check by a smaller one.
+  dynamic_cast<NullPlatform&>(GetEngine().GetPlatform()).SetScreenSize({360, 640});
+  int frames = Run("frames 1\ntap 720 1280\nkey back\npinch 360 640 100\n");
+  EXPECT_EQ(probe->began.front(), Vec2(360, 640));
+  EXPECT_EQ(probe->backKeys, 1);
+  EXPECT_EQ(probe->maxFingers, 2) << "a pinch is two fingers";
+  EXPECT_EQ(probe->touches, 3);
+  EXPECT_EQ(frames, 1 + 2 + 1 + 3);
+}
+
+TEST_F(ScriptRunTest, WaitRunsGameTimeAndQuitEndsEarly) {
+  Run("frames 1\nwait 2\n");
+  EXPECT_NEAR(GetEngine().GetTime().Now(), 2 + kDt, kDt);
+  EXPECT_EQ(Run("quit\nframes 100\n"), 0);
+  EXPECT_EQ(Run(""), 0);
+}
+
+TEST_F(ScriptRunTest, DumpHoldsScreensSectionsAndStoredValues) {
+  AddProbe();
+  GetScene().CreateObject("Hidden")->SetActive(false);
+  GetEngine().Prefs().SetInt("GameSound", 1);
+  GetEngine().Prefs().SetString("lang", "ko");
+  auto file = DataDir() / "state.json";
+  Run("tap 10 10\nframes 1\ndump " + file.string() + "\n");
+  std::ifstream in(file);
+  auto dump = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(dump.is_discarded());
+  EXPECT_EQ(dump["screens"], nlohmann::json::array({"Probe"}));
+  EXPECT_EQ(dump["sections"]["probe"]["touches"], 1);
+  EXPECT_EQ(dump["prefs"]["GameSound"], 1);
+  EXPECT_EQ(dump["prefs"]["lang"], "ko");
+  EXPECT_EQ(dump["device"]["platform"], "desktop");
+  EXPECT_TRUE(dump["sounds"].is_array());
+
+  Log::SetEcho(false);
+  EXPECT_FALSE(StateDump::Write(GetEngine(), "/no/such/folder/state.json"));
+  Log::SetEcho(true);
+}
