@@ -48,8 +48,9 @@ class RegionClearStageData {
   // the bad entry and logs the rest, and InitRegion then starts afresh every
   // marker left without a record.
   static void LoadDatas();
-  // Gives each marker its region's travel state; a marker whose region has no
-  // record (a damaged or older stored text) gets its initial record first.
+  // Gives each marker its region's travel state. A marker whose region has no
+  // record (a damaged or older stored text) gets its initial record first,
+  // in memory; it reaches the store with the next write.
   static void InitRegion(const std::vector<MapRegion*>& regions);
   // Adds the region's initial record, and with issaveTodisk writes the map.
   static void SaveRegionInitData(const std::string& regionName, bool issaveTodisk);
