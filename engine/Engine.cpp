@@ -45,7 +45,7 @@ Engine::Engine(EngineOptions options) : dataDir_(std::move(options.dataDir)), ra
   resources_ = std::make_unique<Resources>(options.assets);
   prefs_ = std::make_unique<PlayerPrefs>(dataDir_.empty() ? std::filesystem::path() : dataDir_ / "prefs.json");
   http_ = std::make_unique<HttpClient>();
-  tweens_ = std::make_unique<TweenEngine>();
+  tweens_ = std::make_unique<TweenEngine>(time_);
   camera_ = std::make_unique<Camera>();
   camera_->SetScreenSize(platform_->ScreenSize());
   scene_ = std::make_unique<Scene>(this);
