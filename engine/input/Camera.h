@@ -1,17 +1,53 @@
-// Placeholder until the camera lands.
+// The orthographic main camera of the world layer. It always shows 7.2 world
+// units across, whatever the screen, so the board fits the width of every
+// phone; the visible height follows the screen's aspect ratio (12.8 on a
+// 720 x 1280 screen). Screen pixels have y growing downward, world units and
+// the viewport (0..1 across, 0 at the bottom) y growing upward. The camera
+// has no depth of its own: a point's z passes through the conversions.
 #pragma once
 
+#include "engine/core/Color.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Vector.h"
 
 namespace engine {
 
 class Camera {
  public:
-  void SetScreenSize(Vec2 size) { screen_ = size; }
+  static constexpr float kWorldWidth = 7.2f;
+
+  // The engine passes the window size every frame; a size without area (a
+  // minimised window) keeps the last real one, so no conversion divides by zero.
+  void SetScreenSize(Vec2 size);
   Vec2 ScreenSize() const { return screen_; }
+
+  // Where the camera looks, in world units; z is ignored and reads as 0.
+  Vec3 Position() const { return {position_.x, position_.y, 0}; }
+  void Position(Vec3 p) { position_ = p.XY(); }
+  // What the world layer is cleared to before anything is drawn.
+  engine::Color BackgroundColor() const { return background_; }
+  void BackgroundColor(engine::Color c) { background_ = c; }
+
+  // Half the visible height in world units.
+  float OrthographicSize() const { return kWorldWidth * screen_.y / screen_.x / 2; }
+  float Aspect() const { return screen_.x / screen_.y; }
+  // Screen pixels per world unit.
+  float PixelsPerUnit() const { return screen_.x / kWorldWidth; }
+
+  // Screen pixels (y down) to world units; the argument's z (the depth in
+  // front of the camera) comes back as the world z.
+  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  Vec3 WorldToScreenPoint(Vec3 world) const;
+  Vec3 WorldToViewportPoint(Vec3 world) const;
+  Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+  Vec3 ScreenToViewportPoint(Vec3 screen) const;
+  // World units to screen pixels as one mapping, for the renderer.
+  Affine WorldToScreenMatrix() const;
 
  private:
   Vec2 screen_{720, 1280};
+  Vec2 position_;
+  engine::Color background_ = engine::Color::Black();
 };
 
 }  // namespace engine

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+using namespace engine;
+
+namespace {
+
+// One frame's touches as "id:Phase@x,y" words.
+std::string Frame(Input& input) {
+  input.BeginFrame();
+  std::string out;
+  for (int i = 0; i < input.TouchCount(); ++i) {
+    const Touch& t = input.GetTouch(i);
+    static const char* names[] = {"Began", "Moved", "Stationary", "Ended", "Canceled"};
+    if (!out.empty()) out += ' ';
+    out += std::to_string(t.fingerId) + ':' + names[static_cast<int>(t.phase)] + '@' +
+           std::to_string(static_cast<int>(t.position.x)) + ',' + std::to_string(static_cast<int>(t.position.y));
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(InputTest, PhaseSequences) {
+  struct Case {
+    const char* name;
+    // Injections before each frame, and what that frame shows.
+    std::vector<std::function<void(Input&)>> before;
+    std::vector<std::string> frames;
+  };
+  const std::vector<Case> cases = {
+      {"began, moved, stationary, ended, then gone",
+       {[](Input& in) { in.InjectDown(0, {10, 20}); }, [](Input& in) { in.InjectMove(0, {15, 25}); },
+        [](Input&) {}, [](Input& in) { in.InjectUp(0, {16, 26}); }, [](Input&) {}},
+       {"0:Began@10,20", "0:Moved@15,25", "0:Stationary@15,25", "0:Ended@16,26", ""}},
+      {"down and up within one frame: Began now, Ended in the next, so the tap is not lost",
+       {[](Input& in) {
+          in.InjectDown(0, {5, 5});
+          in.InjectUp(0, {5, 5});
+        },
+        [](Input&) {}, [](Input&) {}},
+       {"0:Began@5,5", "0:Ended@5,5", ""}},
+      {"a move in the frame of the press keeps Began and takes the position",
+       {[](Input& in) {
+          in.InjectDown(0, {1, 1});
+          in.InjectMove(0, {9, 9});
+        }},
+       {"0:Began@9,9"}},
+      {"two fingers keep their own phases and order",
+       {[](Input& in) { in.InjectDown(0, {1, 1}); },
+        [](Input& in) {
+          in.InjectDown(1, {50, 50});
+          in.InjectMove(0, {2, 2});
+        },
+        [](Input& in) { in.InjectUp(0, {2, 2}); }, [](Input& in) { in.InjectUp(1, {51, 50}); }, [](Input&) {}},
+       {"0:Began@1,1", "0:Moved@2,2 1:Began@50,50", "0:Ended@2,2 1:Stationary@50,50", "1:Ended@51,50", ""}},
+      {"a cancel ends the touch where it was",
+       {[](Input& in) { in.InjectDown(3, {7, 7}); }, [](Input& in) { in.InjectCancel(3); }, [](Input&) {}},
+       {"3:Began@7,7", "3:Canceled@7,7", ""}},
+      {"events for a finger that is not down are ignored",
+       {[](Input& in) {
+          in.InjectMove(4, {1, 1});
+          in.InjectUp(4, {1, 1});
+        }},
+       {""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Input input;
+    std::vector<std::string> seen;
+    for (auto& inject : c.before) {
+      inject(input);
+      seen.push_back(Frame(input));
+    }
+    EXPECT_EQ(seen, c.frames);
+  }
+}
+
+TEST(InputTest, DeltaIsTheMovementSinceThePreviousFrame) {
+  Input input;
+  input.InjectDown(0, {100, 100});
+  input.BeginFrame();
+  input.InjectMove(0, {110, 100});
+  input.InjectMove(0, {120, 90});
+  input.BeginFrame();
+  EXPECT_EQ(input.GetTouch(0).deltaPosition, Vec2(20, -10));
+  input.BeginFrame();
+  EXPECT_EQ(input.GetTouch(0).deltaPosition, Vec2(0, 0));
+}
+
+TEST(InputTest, BackKeyLastsOneFrameAndResetDropsEverything) {
+  Input input;
+  input.InjectBackKey();
+  input.BeginFrame();
+  EXPECT_TRUE(input.BackKeyUp());
+  input.BeginFrame();
+  EXPECT_FALSE(input.BackKeyUp());
+
+  input.InjectDown(0, {1, 1});
+  input.BeginFrame();
+  input.InjectUp(0, {1, 1});
+  input.Reset();
+  input.BeginFrame();
+  EXPECT_EQ(input.TouchCount(), 0);
+}
