@@ -51,6 +51,25 @@ std::shared_ptr<Texture> Texture::Solid(std::string name, int width, int height,
   return FromSurface(std::move(name), surface);
 }
 
+std::shared_ptr<Texture> Texture::VerticalGradient(std::string name, uint32_t top, uint32_t bottom, int height) {
+  if (height < 2) height = 2;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2, height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return nullptr;
+  auto channel = [](uint32_t rgba, int shift) { return static_cast<float>((rgba >> shift) & 0xff); };
+  SDL_LockSurface(surface);
+  for (int y = 0; y < height; ++y) {
+    float t = static_cast<float>(y) / static_cast<float>(height - 1);
+    auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < 2; ++x)
+      for (int c = 0; c < 4; ++c) {
+        int shift = 24 - 8 * c;
+        row[x * 4 + c] = static_cast<Uint8>(channel(top, shift) + (channel(bottom, shift) - channel(top, shift)) * t + 0.5f);
+      }
+  }
+  SDL_UnlockSurface(surface);
+  return FromSurface(std::move(name), surface);
+}
+
 std::shared_ptr<Texture> Texture::FromSvg(std::string name, std::vector<uint8_t> source) {
   SDL_RWops* rw = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
   SDL_Surface* natural = rw ? IMG_LoadSVG_RW(rw) : nullptr;
