@@ -3,6 +3,8 @@
 //   frame, time       the frame count and the game time
 //   screen            [width, height] in pixels
 //   screens           the active root objects (the screens and pop-ups)
+//   ui                every active button and text: kind, name, path, screen
+//                     rectangle [x, y, width, height] in pixels, its words
 //   sections          one member per live engine::DumpSection (the board's
 //                     cells, blocks, flags and counters, once it exists)
 //   prefs             every stored value, by key

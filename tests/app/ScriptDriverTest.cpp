@@ -9,6 +9,9 @@
 #include "engine/device/DumpSection.h"
 #include "engine/device/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -115,6 +118,11 @@ TEST_F(ScriptRunTest, WaitRunsGameTimeAndQuitEndsEarly) {
 TEST_F(ScriptRunTest, DumpHoldsScreensSectionsAndStoredValues) {
   AddProbe();
   GetScene().CreateObject("Hidden")->SetActive(false);
+  GameObject* canvas = GetScene().CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* title = GetScene().CreateObject("Title", canvas);
+  title->AddComponent<RectTransform>()->SetAnchorsAndSize({0.5f, 0.5f}, {200, 100});
+  title->AddComponent<Text>()->Content("<b>Hello</b>");
   GetEngine().Prefs().SetInt("GameSound", 1);
   GetEngine().Prefs().SetString("lang", "ko");
   auto file = DataDir() / "state.json";
@@ -122,7 +130,11 @@ TEST_F(ScriptRunTest, DumpHoldsScreensSectionsAndStoredValues) {
   std::ifstream in(file);
   auto dump = nlohmann::json::parse(in, nullptr, false);
   ASSERT_FALSE(dump.is_discarded());
-  EXPECT_EQ(dump["screens"], nlohmann::json::array({"Probe"}));
+  EXPECT_EQ(dump["screens"], nlohmann::json::array({"Probe", "Canvas"}));
+  ASSERT_EQ(dump["ui"].size(), 1u);
+  EXPECT_EQ(dump["ui"][0]["path"], "Canvas/Title");
+  EXPECT_EQ(dump["ui"][0]["text"], "Hello");
+  EXPECT_EQ(dump["ui"][0]["rect"], nlohmann::json::array({260, 590, 200, 100}));
   EXPECT_EQ(dump["sections"]["probe"]["touches"], 1);
   EXPECT_EQ(dump["prefs"]["GameSound"], 1);
   EXPECT_EQ(dump["prefs"]["lang"], "ko");
