@@ -1,22 +1,67 @@
-// Placeholder until the renderer lands: the engine only needs Draw().
+// Draws one frame: the world layer (every active, enabled SpriteRenderer and
+// LineRenderer, by sorting order and, within one order, in hierarchy order,
+// through the main camera), then the UI layer (every canvas in hierarchy
+// order, its Images and Texts depth-first, clipped by their RectMasks).
+// Pictures that end up off the screen or outside their clip are not sent.
+// The lists it sorts are kept from frame to frame, so a steady scene draws
+// without allocating.
 #pragma once
 
-#include "engine/core/Vector.h"
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
-class Scene;
 class Camera;
-class RenderBackend;
+class GameObject;
+class Image;
+class LineRenderer;
+class Renderer;
+class Scene;
+class SpriteRenderer;
+class Text;
 
 class RenderSystem {
  public:
   RenderSystem(Scene& scene, Camera& camera) : scene_(scene), camera_(camera) {}
-  void Draw(RenderBackend& /*backend*/) {}
+
+  void Draw(RenderBackend& backend);
+
+  // Fills a sprite command's centre, size (negative: mirrored) and angle
+  // from the mapping of the unit square (-0.5..0.5) to screen pixels; false
+  // when the square collapses to nothing.
+  static bool PlaceQuad(const Affine& unitToScreen, SpriteDraw& out);
 
  private:
+  struct WorldItem {
+    int order;
+    uint32_t sequence;
+    Renderer* renderer;
+    Affine world;
+  };
+
+  void CollectWorld(GameObject& object, const Affine& parentWorld);
+  void DrawSprite(const SpriteRenderer& sprite, const Affine& world, RenderBackend& backend);
+  void DrawLine(const LineRenderer& line, RenderBackend& backend);
+  void DrawUi(const Canvas::Node& node, RenderBackend& backend);
+  void DrawImage(const Image& image, const Canvas::Node& node, RenderBackend& backend);
+  void DrawText(const Text& text, const Canvas::Node& node, RenderBackend& backend);
+  // False when the box is off the screen or outside the clip.
+  bool Visible(const Rect& box, bool clipped, const Rect& clip) const;
+
   Scene& scene_;
   Camera& camera_;
+  Affine worldToScreen_;
+  std::vector<WorldItem> items_;
+  std::vector<Canvas*> canvases_;
+  SpriteDraw sprite_;
+  TextDraw text_;
+  LineDraw line_;
+  FillDraw fill_;
 };
 
 }  // namespace engine

@@ -1,0 +1,197 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Scene.h"
+#include "engine/input/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+// The unit square mapped onto a rectangle of local space.
+Affine UnitTo(const Rect& local) {
+  Affine m;
+  m.a = local.width;
+  m.d = local.height;
+  m.tx = local.x + local.width / 2;
+  m.ty = local.y + local.height / 2;
+  return m;
+}
+
+}  // namespace
+
+bool RenderSystem::PlaceQuad(const Affine& m, SpriteDraw& out) {
+  // The columns of the mapping with the screen's y turned up again: the
+  // square's x axis goes to (a, -b), its y axis to (c, -d).
+  float sx = std::hypot(m.a, m.b);
+  float sy = sx > 0 ? -(m.a * m.d - m.b * m.c) / sx : 0;
+  if (sx == 0 || sy == 0) return false;
+  float theta;  // counter-clockwise on screen
+  if (sy > 0) {
+    theta = std::atan2(-m.b, m.a);
+    out.size = {sx, sy};
+  } else {
+    // Mirrored: show it as a flip across the picture's own vertical axis.
+    theta = std::atan2(m.b, -m.a);
+    out.size = {-sx, -sy};
+  }
+  out.center = {m.tx, m.ty};
+  out.angle = -theta * 180 / std::numbers::pi_v<float>;
+  return true;
+}
+
+bool RenderSystem::Visible(const Rect& box, bool clipped, const Rect& clip) const {
+  Vec2 screen = camera_.ScreenSize();
+  Rect onScreen = Rect::Intersect(box, Rect(0, 0, screen.x, screen.y));
+  if (onScreen.Empty()) return false;
+  return !clipped || !Rect::Intersect(onScreen, clip).Empty();
+}
+
+void RenderSystem::CollectWorld(GameObject& object, const Affine& parentWorld) {
+  if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
+  const Affine world = parentWorld * object.GetTransform().LocalMatrix();
+  const size_t before = items_.size();
+  for (size_t i = 0; i < object.ComponentCount(); ++i) {
+    Component* c = object.ComponentAt(i);
+    // A canvas and all below it are the UI layer's.
+    if (dynamic_cast<Canvas*>(c)) {
+      items_.resize(before);
+      return;
+    }
+    if (auto* renderer = dynamic_cast<Renderer*>(c); renderer && renderer->IsActiveAndEnabled())
+      items_.push_back({renderer->SortingOrder(), static_cast<uint32_t>(items_.size()), renderer, world});
+  }
+  for (size_t i = 0; i < object.ChildCount(); ++i) CollectWorld(*object.Child(i), world);
+}
+
+void RenderSystem::Draw(RenderBackend& backend) {
+  backend.BeginFrame(camera_.BackgroundColor());
+
+  worldToScreen_ = camera_.WorldToScreenMatrix();
+  items_.clear();
+  for (size_t i = 0; i < scene_.RootCount(); ++i) CollectWorld(*scene_.Root(i), Affine());
+  std::sort(items_.begin(), items_.end(), [](const WorldItem& x, const WorldItem& y) {
+    return x.order != y.order ? x.order < y.order : x.sequence < y.sequence;
+  });
+  for (const WorldItem& item : items_) {
+    if (auto* sprite = dynamic_cast<const SpriteRenderer*>(item.renderer)) {
+      DrawSprite(*sprite, item.world, backend);
+    } else if (auto* line = dynamic_cast<const LineRenderer*>(item.renderer)) {
+      DrawLine(*line, backend);
+    }
+  }
+
+  canvases_.clear();
+  Canvas::CollectRoots(scene_, canvases_);
+  for (Canvas* canvas : canvases_) canvas->Walk([&](const Canvas::Node& node) { DrawUi(node, backend); });
+
+  backend.EndFrame();
+}
+
+void RenderSystem::DrawSprite(const SpriteRenderer& renderer, const Affine& world, RenderBackend& backend) {
+  const Sprite* sprite = renderer.Sprite().get();
+  if (!sprite || !sprite->texture) return;
+  Vec2 size = sprite->WorldSize();
+  Affine quad = worldToScreen_ * world * UnitTo(Rect(-size.x / 2, -size.y / 2, size.x, size.y));
+  if (!PlaceQuad(quad, sprite_)) return;
+  sprite_.clipped = false;
+  const SpriteMask* mask = renderer.Mask();
+  if (mask && mask->IsActiveAndEnabled()) {
+    sprite_.clipped = true;
+    sprite_.clip = SpriteMask::BoxThrough(worldToScreen_ * mask->GetTransform().WorldMatrix());
+  }
+  if (!Visible(SpriteMask::BoxThrough(quad), sprite_.clipped, sprite_.clip)) return;
+  if (renderer.FlipX()) sprite_.size.x = -sprite_.size.x;
+  if (renderer.FlipY()) sprite_.size.y = -sprite_.size.y;
+  sprite_.texture = sprite->texture.get();
+  sprite_.look = renderer.Look();
+  sprite_.source = sprite->rect;
+  sprite_.tint = renderer.Color();
+  backend.Draw(sprite_);
+}
+
+void RenderSystem::DrawLine(const LineRenderer& line, RenderBackend& backend) {
+  if (line.PositionCount() < 2) return;
+  line_.points.clear();
+  for (const Vec3& p : line.Positions()) line_.points.push_back(worldToScreen_.Apply(p).XY());
+  float ppu = camera_.PixelsPerUnit();
+  line_.startWidth = line.StartWidth() * ppu;
+  line_.endWidth = line.EndWidth() * ppu;
+  line_.startColor = line.StartColor();
+  line_.endColor = line.EndColor();
+  backend.Draw(line_);
+}
+
+void RenderSystem::DrawUi(const Canvas::Node& node, RenderBackend& backend) {
+  if (!node.rect) return;
+  const Graphic* graphic = node.object.GetComponent<Graphic>();
+  if (!graphic || !graphic->IsActiveAndEnabled() || graphic->DrawnColor().a <= 0) return;
+  if (auto* image = dynamic_cast<const Image*>(graphic)) {
+    DrawImage(*image, node, backend);
+  } else if (auto* text = dynamic_cast<const Text*>(graphic)) {
+    DrawText(*text, node, backend);
+  }
+}
+
+void RenderSystem::DrawImage(const Image& image, const Canvas::Node& node, RenderBackend& backend) {
+  Rect local = node.rect->LocalRect();
+  const Sprite* sprite = image.Sprite().get();
+  if (sprite && sprite->texture && image.PreserveAspect() && sprite->Width() > 0 && sprite->Height() > 0 &&
+      local.height != 0) {
+    float aspect = sprite->Width() / sprite->Height();
+    Vec2 center = local.Center();
+    if (local.width / local.height > aspect) {
+      local.width = local.height * aspect;
+    } else {
+      local.height = local.width / aspect;
+    }
+    local.x = center.x - local.width / 2;
+    local.y = center.y - local.height / 2;
+  }
+  Affine quad = node.toScreen * UnitTo(local);
+  Rect box = SpriteMask::BoxThrough(quad);
+  if (!Visible(box, node.clipped, node.clip)) return;
+  if (!sprite || !sprite->texture) {
+    // A plain rectangle is axis-aligned on screen: a turned one fills its bounding box.
+    fill_ = {box, image.DrawnColor(), node.clipped, node.clip};
+    backend.Draw(fill_);
+    return;
+  }
+  if (!PlaceQuad(quad, sprite_)) return;
+  sprite_.texture = sprite->texture.get();
+  sprite_.look = image.Look();
+  sprite_.source = sprite->rect;
+  sprite_.tint = image.DrawnColor();
+  sprite_.clipped = node.clipped;
+  sprite_.clip = node.clip;
+  backend.Draw(sprite_);
+}
+
+void RenderSystem::DrawText(const Text& text, const Canvas::Node& node, RenderBackend& backend) {
+  const std::vector<TextRun>& runs = text.Runs();
+  if (runs.empty()) return;
+  // Not culled: letters may run past their box, as a one-line label does.
+  Vec2 corners[4];
+  node.rect->CornersThrough(node.toScreen, corners);
+  text_.runs = runs;
+  // Letters scale with the height of the box on screen.
+  text_.fontSize = text.FontSize() * std::hypot(node.toScreen.c, node.toScreen.d);
+  text_.box = RectTransform::BoundsOf(corners);
+  text_.horizontal = text.HorizontalAlign();
+  text_.vertical = text.VerticalAlign();
+  text_.wrap = text.Wrap();
+  text_.clipped = node.clipped;
+  text_.clip = node.clip;
+  backend.Draw(text_);
+}
+
+}  // namespace engine
