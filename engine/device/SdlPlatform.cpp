@@ -8,6 +8,10 @@
 namespace engine {
 
 std::unique_ptr<SdlPlatform> SdlPlatform::OpenWindow(const std::string& title, int width, int height, bool fullscreen) {
+  // Touches arrive as touches; SDL's copies of them as mouse events would
+  // press the same button twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error(std::string("cannot start the video system: ") + SDL_GetError());
     return nullptr;
@@ -21,10 +25,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::OpenWindow(const std::string& title, i
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return nullptr;
   }
-  // Touches arrive as touches; SDL's copies of them as mouse events would
-  // press the same button twice.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   return std::unique_ptr<SdlPlatform>(new SdlPlatform(window));
 }
 
