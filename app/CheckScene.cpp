@@ -1,164 +1,156 @@
 #include "app/CheckScene.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "engine/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/device/Platform.h"
-#include "engine/render/RenderBackend.h"
+#include "engine/input/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 using engine::Color;
-using engine::Rect;
+using engine::GameObject;
 using engine::Vec2;
+using engine::Vec3;
 
 namespace {
 
 constexpr float kReferenceWidth = 720, kReferenceHeight = 1280;
-const Rect kPhotoClip{60, 150, 600, 420};
-const Rect kButton{180, 1010, 360, 110};
 
 Color Hex(const char* text) { return Color::FromHex(text).value_or(Color::White()); }
+
+// A point of the 720 x 1280 reference layout (y down) in world units.
+Vec3 World(float x, float y) { return {(x - kReferenceWidth / 2) / 100, (kReferenceHeight / 2 - y) / 100, 0}; }
+
+// A UI box centred on a point of the reference layout (y down), hung from
+// the top of the screen so that taller screens only add room below.
+GameObject* Box(engine::Scene& scene, const char* name, GameObject* parent, Vec2 center, Vec2 size) {
+  GameObject* object = scene.CreateObject(name, parent);
+  auto* rect = object->AddComponent<engine::RectTransform>();
+  rect->SetAnchorsAndSize({0.5f, 1}, size);
+  rect->AnchoredPosition({center.x - kReferenceWidth / 2, -center.y});
+  return object;
+}
+
+engine::Text* Label(GameObject* object, const std::string& content, float size, Color color, bool bold = false) {
+  auto* text = object->AddComponent<engine::Text>();
+  text->Content(content);
+  text->FontSize(size);
+  text->Color(color);
+  text->Bold(bold);
+  return text;
+}
+
+// The photograph, larger than its mask, so that the mask's edges crop it.
+std::string BuildWorld(engine::Engine& engine) {
+  engine::Scene& scene = engine.GetScene();
+  engine::Resources& resources = engine.GetResources();
+  std::vector<std::string> pictures = resources.NamesUnder("Pictures");
+  std::shared_ptr<engine::Sprite> photo = pictures.empty() ? nullptr : resources.LoadSprite(pictures.front());
+  if (!photo) {
+    engine::Log::Warning("check scene: no photograph under Pictures/");
+  } else {
+    GameObject* mask = scene.CreateObject("PhotoMask");
+    mask->GetTransform().Position(World(360, 360));
+    mask->GetTransform().LocalScale({6.0f, 4.2f, 1});
+    GameObject* picture = scene.CreateObject("Photo");
+    picture->GetTransform().Position(World(360, 360));
+    float scale = 6.9f / photo->WorldSize().x;
+    picture->GetTransform().LocalScale({scale, scale, 1});
+    auto* sprite = picture->AddComponent<engine::SpriteRenderer>();
+    sprite->Sprite(photo);
+    sprite->Mask(mask->AddComponent<engine::SpriteMask>());
+
+    GameObject* thumbnail = scene.CreateObject("PhotoGrey");
+    thumbnail->GetTransform().Position(World(560, 520));
+    thumbnail->GetTransform().LocalRotation(-8);
+    float small = 1.5f / photo->WorldSize().x;
+    thumbnail->GetTransform().LocalScale({small, small, 1});
+    auto* grey = thumbnail->AddComponent<engine::SpriteRenderer>();
+    grey->Sprite(photo);
+    grey->Look(engine::Texture::Look::Grey);
+    grey->SortingOrder(1);
+  }
+
+  auto* line = scene.CreateObject("Line")->AddComponent<engine::LineRenderer>();
+  line->Positions({World(80, 965), World(250, 930), World(470, 930), World(640, 965)});
+  line->StartWidth(0.06f);
+  line->EndWidth(0.18f);
+  line->StartColor(Hex("#2f80ed"));
+  line->EndColor(Hex("#e8742a"));
+  return photo ? photo->texture->Name() : "";
+}
 
 }  // namespace
 
 CheckScene* CheckScene::Build(engine::Engine& engine) {
-  engine::GameObject* root = engine.GetScene().CreateObject("CheckScene");
-  auto* click = root->AddComponent<engine::AudioSource>();
-  click->Clip("Sounds/00_button_click");
-  auto* scene = root->AddComponent<CheckScene>();
-  scene->_click = click;
-  return scene;
-}
+  engine.MainCamera().BackgroundColor(Hex("#d8ecf6"));
+  std::string photoName = BuildWorld(engine);
 
-void CheckScene::Start() {
-  engine::Resources& resources = GetEngine().GetResources();
-  std::vector<std::string> pictures = resources.NamesUnder("Pictures");
-  if (pictures.empty()) {
-    engine::Log::Warning("check scene: no photograph under Pictures/");
-    return;
-  }
-  _photo = resources.LoadSprite(pictures.front());
-}
+  engine::Scene& scene = engine.GetScene();
+  GameObject* canvas = scene.CreateObject("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  const Color ink = Hex("#1b3a57"), soft = Hex("#44627d");
+  Label(Box(scene, "Title", canvas, {360, 85}, {680, 90}), "<b>Globelle</b> engine check", 46, ink);
+  Label(Box(scene, "Korean", canvas, {360, 660}, {680, 80}), "안녕하세요, 세계 여행!", 50, ink, true);
+  Label(Box(scene, "English", canvas, {360, 745}, {680, 70}),
+        "Hello, <color=#e8742a><b>world journey</b></color>!", 42, ink);
+  Label(Box(scene, "About", canvas, {360, 845}, {640, 110}),
+        "사진을 맞추며 세계를 여행하세요. Swap the blocks back into place and earn three stars.", 28, soft);
 
-Rect CheckScene::ToScreen(Rect r) const {
-  Vec2 screen = GetEngine().GetPlatform().ScreenSize();
-  float sx = screen.x / kReferenceWidth, sy = screen.y / kReferenceHeight;
-  return {r.x * sx, r.y * sy, r.width * sx, r.height * sy};
-}
-
-Rect CheckScene::ButtonRect() const { return ToScreen(kButton); }
-
-void CheckScene::Update() {
-  HandleTouches();
-  DrawFrame();
-}
-
-void CheckScene::HandleTouches() {
-  engine::Input& input = GetEngine().GetInput();
-  Rect button = ButtonRect();
-  for (int i = 0; i < input.TouchCount(); ++i) {
-    const engine::Touch& touch = input.GetTouch(i);
-    if (touch.fingerId != 0) continue;
-    if (touch.phase == engine::TouchPhase::Began) _pressed = button.Contains(touch.position);
-    if (touch.phase == engine::TouchPhase::Ended && _pressed) {
-      _pressed = false;
-      if (!button.Contains(touch.position)) continue;
-      ++_clicks;
-      _bounceStart = GetEngine().GetTime().Now();
-      if (_click) _click->Play();
-      engine::Log::Info("check scene: button clicked (" + std::to_string(_clicks) + ")");
+  Box(scene, "ButtonShadow", canvas, {364, 1071}, {360, 110})->AddComponent<engine::Image>()->Color(Hex("#1b3a5740"));
+  GameObject* button = Box(scene, "Button", canvas, {360, 1065}, {360, 110});
+  button->AddComponent<engine::Image>()->Color(Hex("#2f80ed"));
+  GameObject* label = scene.CreateObject("Label", button);
+  label->AddComponent<engine::RectTransform>()->Stretch();
+  Label(label, "눌러 보세요 · Tap me", 36, Color::White(), true);
+  engine::Text* clicks = Label(Box(scene, "Clicks", canvas, {360, 1180}, {680, 60}), "clicks: 0", 30, soft);
+  // UI pictures are SVG, rasterised at the size they are drawn.
+  const std::pair<const char*, float> icons[] = {{"UI/btn_hint", 110}, {"UI/btn_share", 610}};
+  for (auto [name, x] : icons) {
+    if (auto picture = engine.GetResources().LoadSprite(name)) {
+      auto* image = Box(scene, "Icon", canvas, {x, 1180}, {84, 84})->AddComponent<engine::Image>();
+      image->Sprite(picture);
+      image->PreserveAspect(true);
+      image->RaycastTarget(false);
     }
   }
+
+  GameObject* root = scene.CreateObject("CheckScene");
+  auto* check = root->AddComponent<CheckScene>();
+  check->objButton = button;
+  check->sClicksText = clicks;
+  check->sClickSound = root->AddComponent<engine::AudioSource>();
+  check->sClickSound->Clip("Sounds/00_button_click");
+  check->_photoName = photoName;
+  button->AddComponent<engine::Button>()->AddListener([check] { check->OnButtonClick(); });
+  return check;
 }
 
-void CheckScene::DrawFrame() {
-  engine::RenderBackend& r = GetEngine().Renderer();
-  Vec2 screen = GetEngine().GetPlatform().ScreenSize();
-  const float scale = screen.x / kReferenceWidth;
-  r.BeginFrame(Hex("#d8ecf6"));
-
-  auto text = [&](Rect box, float size, std::vector<engine::TextRun> runs) {
-    engine::TextDraw t;
-    t.runs = std::move(runs);
-    t.fontSize = size * scale;
-    t.box = ToScreen(box);
-    r.Draw(t);
-  };
-  text({20, 40, 680, 90}, 46, {{"Globelle", Hex("#1b3a57"), true}, {" engine check", Hex("#1b3a57"), false}});
-
-  if (_photo) {
-    // The photograph is drawn larger than its clip, which crops it like a block mask.
-    Rect clip = ToScreen(kPhotoClip);
-    float width = kPhotoClip.width * 1.15f * scale;
-    float height = width * _photo->Height() / _photo->Width();
-    engine::SpriteDraw photo;
-    photo.texture = _photo->texture.get();
-    photo.source = _photo->rect;
-    photo.center = clip.Center();
-    photo.size = {width, height};
-    photo.clipped = true;
-    photo.clip = clip;
-    r.Draw(photo);
-    // Its grey look, small and tilted, as a cleared stage shows.
-    engine::SpriteDraw grey = photo;
-    grey.look = engine::Texture::Look::Grey;
-    grey.clipped = false;
-    grey.size = {150 * scale, 150 * scale * _photo->Height() / _photo->Width()};
-    grey.center = ToScreen({560, 520, 0, 0}).Min();
-    grey.angle = 8;
-    r.Draw(grey);
-  }
-
-  text({20, 620, 680, 80}, 50, {{"안녕하세요, 세계 여행!", Hex("#1b3a57"), true}});
-  text({20, 710, 680, 70}, 42,
-       {{"Hello, ", Hex("#1b3a57"), false}, {"world journey", Hex("#e8742a"), true}, {"!", Hex("#1b3a57"), false}});
-  text({40, 790, 640, 110}, 28,
-       {{"사진을 맞추며 세계를 여행하세요. Swap the blocks back into place and earn three stars.", Hex("#44627d"),
-         false}});
-
-  engine::LineDraw line;
-  for (float x : {80.0f, 250.0f, 470.0f, 640.0f}) {
-    Rect p = ToScreen({x, x == 250 || x == 470 ? 930.0f : 965.0f, 0, 0});
-    line.points.push_back(p.Min());
-  }
-  line.startWidth = 6 * scale;
-  line.endWidth = 18 * scale;
-  line.startColor = Hex("#2f80ed");
-  line.endColor = Hex("#e8742a");
-  r.Draw(line);
-
-  // The button bounces for a moment after each click.
-  float bounce = 1;
-  double t = GetEngine().GetTime().Now() - _bounceStart;
-  if (_bounceStart >= 0 && t < kBounceSeconds) {
-    float k = float(t / kBounceSeconds);
-    bounce = 1 + 0.18f * std::sin(k * std::numbers::pi_v<float>) * (1 - k);
-  }
-  Rect b = ButtonRect();
-  Vec2 c = b.Center();
-  Rect scaled{c.x - b.width * bounce / 2, c.y - b.height * bounce / 2, b.width * bounce, b.height * bounce};
-  engine::FillDraw fill;
-  fill.rect = {scaled.x + 4 * scale, scaled.y + 6 * scale, scaled.width, scaled.height};
-  fill.color = Hex("#1b3a5740");
-  r.Draw(fill);
-  fill.rect = scaled;
-  fill.color = _pressed ? Hex("#2567c4") : Hex("#2f80ed");
-  r.Draw(fill);
-  engine::TextDraw label;
-  label.runs = {{"눌러 보세요 · Tap me", Color::White(), true}};
-  label.fontSize = 36 * scale * bounce;
-  label.box = scaled;
-  r.Draw(label);
-  text({20, 1150, 680, 60}, 30, {{"clicks: " + std::to_string(_clicks), Hex("#44627d"), false}});
-  r.EndFrame();
+void CheckScene::OnButtonClick() {
+  ++_clicks;
+  sClicksText->Content("clicks: " + std::to_string(_clicks));
+  sClickSound->Play();
+  // A new click restarts the bounce from rest, so quick taps never ratchet the size up.
+  engine::TweenEngine& tweens = GetEngine().Tweens();
+  tweens.Cancel(_bounceTween);
+  objButton->GetTransform().LocalScale(Vec3::One());
+  _bounceTween = tweens.Screen()
+                     .Scale(objButton, {kBounceScale, kBounceScale, 1}, kBounceSeconds)
+                     .Ease(engine::Ease::OutQuad)
+                     .PingPong(1)
+                     .Start();
+  engine::Log::Info("check scene: button clicked (" + std::to_string(_clicks) + ")");
 }
 
 void CheckScene::Dump(nlohmann::ordered_json& out) const {
-  Rect b = ButtonRect();
   out["clicks"] = _clicks;
-  out["button"] = {b.x, b.y, b.width, b.height};
-  out["photo"] = _photo ? _photo->texture->Name() : "";
+  out["photo"] = _photoName;
 }

@@ -1,50 +1,43 @@
-// The engine check scene the program shows until the game scene exists: a
-// photograph with a clip rectangle and a grey copy, a Korean and an English
-// label, a gradient line and a button that bounces and clicks when tapped.
-// It proves the backends end to end: pictures, text, lines, touches, sound,
-// screenshots and dumps.
+// The engine check scene the program shows until the game scene exists.
+// In the world: a photograph clipped by a mask (as the board's blocks are),
+// its grey look small and tilted, and a thick line whose width and colour
+// run along it. On the canvas: a Korean and an English label, a wrapped
+// paragraph, two SVG icons, and a button that bounces (a screen tween),
+// clicks and counts when tapped. It proves the backends end to end: pictures, text, lines,
+// touches, tweens, sound, screenshots and dumps.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Rect.h"
 #include "engine/device/DumpSection.h"
-#include "engine/resources/Sprite.h"
 
 namespace engine {
 class AudioSource;
 class Engine;
+class GameObject;
+class Text;
 }  // namespace engine
 
 class CheckScene : public engine::Component, public engine::DumpSection {
  public:
-  static constexpr float kBounceSeconds = 0.35f;
+  static constexpr float kBounceScale = 1.15f;
+  static constexpr float kBounceSeconds = 0.12f;
 
-  // Adds the scene's root object ("CheckScene") to the engine's scene.
+  // Builds the scene's objects (the world pictures, "Canvas" and "CheckScene").
   static CheckScene* Build(engine::Engine& engine);
 
-  int Clicks() const { return _clicks; }
-  // The button's rectangle on screen, in pixels (y down).
-  engine::Rect ButtonRect() const;
+  // What a tap on the button does: count, sound, bounce.
+  void OnButtonClick();
 
   std::string DumpName() const override { return "check"; }
   void Dump(nlohmann::ordered_json& out) const override;
 
- protected:
-  void Start() override;
-  void Update() override;
-
  private:
-  void HandleTouches();
-  void DrawFrame();
-  // A rectangle of the 720 x 1280 reference space on screen.
-  engine::Rect ToScreen(engine::Rect reference) const;
-
-  std::shared_ptr<engine::Sprite> _photo;
-  engine::AudioSource* _click = nullptr;
+  engine::GameObject* objButton = nullptr;
+  engine::Text* sClicksText = nullptr;
+  engine::AudioSource* sClickSound = nullptr;
+  std::string _photoName;
   int _clicks = 0;
-  bool _pressed = false;
-  double _bounceStart = -1;
+  int _bounceTween = -1;
 };
