@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -107,12 +108,13 @@ bool SdlRenderBackend::ApplyClip(bool clipped, const Rect& clip) {
   return true;
 }
 
-SDL_Texture* SdlRenderBackend::Upload(const SpriteDraw& sprite, int rasterWidth, int rasterHeight) {
+const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw& sprite, int rasterWidth,
+                                                                int rasterHeight) {
   const Texture& texture = *sprite.texture;
   TextureKey key{texture.Id(), sprite.look, rasterWidth, rasterHeight};
   if (auto it = textures_.find(key); it != textures_.end()) {
     it->second.lastUsed = frame_;
-    return it->second.texture;
+    return it->second;
   }
   SDL_Surface* pixels = texture.GetKind() == Texture::Kind::Vector
                             ? texture.Rasterize(rasterWidth, rasterHeight, sprite.look)
@@ -125,8 +127,7 @@ SDL_Texture* SdlRenderBackend::Upload(const SpriteDraw& sprite, int rasterWidth,
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
   }
-  textures_[key] = {uploaded, pixels ? pixels->w : 0, pixels ? pixels->h : 0, frame_};
-  return uploaded;
+  return textures_[key] = {uploaded, pixels ? pixels->w : 0, pixels ? pixels->h : 0, frame_};
 }
 
 void SdlRenderBackend::Draw(const SpriteDraw& sprite) {
@@ -136,26 +137,32 @@ void SdlRenderBackend::Draw(const SpriteDraw& sprite) {
   const float w = std::fabs(sprite.size.x), h = std::fabs(sprite.size.y);
 
   int rasterWidth = 0, rasterHeight = 0;
-  float toRaster = 1;
   if (texture.GetKind() == Texture::Kind::Vector) {
-    // An SVG is rasterised at the size it covers on screen, so it stays sharp.
-    toRaster = std::min({w / source.width, h / source.height, float(kMaxRaster) / float(texture.Width()),
-                         float(kMaxRaster) / float(texture.Height())});
-    rasterWidth = std::max(1, static_cast<int>(std::lround(texture.Width() * toRaster)));
-    rasterHeight = std::max(1, static_cast<int>(std::lround(texture.Height() * toRaster)));
+    // An SVG is rasterised at the size it covers on screen, so it stays
+    // sharp; the width goes up in steps of an eighth to a sixteenth of it,
+    // so that a bouncing or zooming picture reuses a few rasters instead of
+    // rasterising again every frame.
+    float wanted = std::min({std::max(w / source.width, h / source.height),
+                             float(kMaxRaster) / float(texture.Width()), float(kMaxRaster) / float(texture.Height())});
+    int width = std::max(1, static_cast<int>(std::ceil(texture.Width() * wanted)));
+    int step = std::max(4, static_cast<int>(std::bit_floor(unsigned(width))) / 8);
+    rasterWidth = std::min(kMaxRaster, (width + step - 1) / step * step);
+    rasterHeight = std::max(1, static_cast<int>(std::lround(texture.Height() * float(rasterWidth) / texture.Width())));
   }
-  SDL_Texture* uploaded = Upload(sprite, rasterWidth, rasterHeight);
-  if (!uploaded || !ApplyClip(sprite.clipped, sprite.clip)) return;
+  const CachedTexture& uploaded = Upload(sprite, rasterWidth, rasterHeight);
+  if (!uploaded.texture || !ApplyClip(sprite.clipped, sprite.clip)) return;
 
-  SDL_Rect src{static_cast<int>(std::lround(source.x * toRaster)), static_cast<int>(std::lround(source.y * toRaster)),
-               std::max(1, static_cast<int>(std::lround(source.width * toRaster))),
-               std::max(1, static_cast<int>(std::lround(source.height * toRaster)))};
+  // The source rectangle is in the picture's natural pixels; a raster has its own.
+  const float sx = float(uploaded.width) / float(texture.Width()), sy = float(uploaded.height) / float(texture.Height());
+  SDL_Rect src{static_cast<int>(std::lround(source.x * sx)), static_cast<int>(std::lround(source.y * sy)),
+               std::max(1, static_cast<int>(std::lround(source.width * sx))),
+               std::max(1, static_cast<int>(std::lround(source.height * sy)))};
   SDL_FRect dst{sprite.center.x - w / 2, sprite.center.y - h / 2, w, h};
   SDL_Color tint = ToSdl(sprite.tint);
-  SDL_SetTextureColorMod(uploaded, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(uploaded, tint.a);
+  SDL_SetTextureColorMod(uploaded.texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(uploaded.texture, tint.a);
   int flip = (sprite.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sprite.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(renderer_, uploaded, &src, &dst, sprite.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderCopyExF(renderer_, uploaded.texture, &src, &dst, sprite.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRenderBackend::Draw(const TextDraw& text) {

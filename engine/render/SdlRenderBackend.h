@@ -55,14 +55,16 @@ class SdlRenderBackend : public RenderBackend {
   SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* offscreen);
   // The clip of one draw, or none; false when the clip leaves nothing to draw.
   bool ApplyClip(bool clipped, const Rect& clip);
-  SDL_Texture* Upload(const SpriteDraw& sprite, int rasterWidth, int rasterHeight);
-  void Evict();
-
   struct CachedTexture {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;
+    SDL_Texture* texture = nullptr;  // none when the picture could not be uploaded
+    int width = 0, height = 0;       // its pixels
     uint64_t lastUsed = 0;
   };
+  // The picture's texture in the draw's look (and, for SVG, raster size),
+  // uploaded the first time it is drawn.
+  const CachedTexture& Upload(const SpriteDraw& sprite, int rasterWidth, int rasterHeight);
+  void Evict();
+
   using TextureKey = std::tuple<uint64_t, Texture::Look, int, int>;
 
   SDL_Renderer* renderer_;

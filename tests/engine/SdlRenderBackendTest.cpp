@@ -153,3 +153,25 @@ TEST(SdlRenderBackendTest, OffscreenFramesSaveAsPngAndUnusedTexturesAreDropped) 
   EXPECT_FALSE(backend->SaveScreenshot("/no/such/folder/shot.png"));
   Log::SetEcho(true);
 }
+
+TEST(SdlRenderBackendTest, SvgRastersFollowTheDrawnSizeInSteps) {
+  auto backend = SdlRenderBackend::Offscreen(256, 256);
+  ASSERT_TRUE(backend);
+  std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#f80"/></svg>)";
+  auto picture = Texture::FromSvg("bar", std::vector<uint8_t>(svg.begin(), svg.end()));
+  ASSERT_TRUE(picture);
+  auto draw = [&](float width) {
+    backend->BeginFrame(Color::White());
+    SpriteDraw s;
+    s.texture = picture.get();
+    s.center = {128, 128};
+    s.size = {width, width / 2};
+    backend->Draw(s);
+    backend->EndFrame();
+  };
+  // A bounce from 200 to 230 pixels wide: a handful of rasters, not one a frame.
+  for (float width = 200; width <= 230; width += 1) draw(width);
+  EXPECT_LE(backend->CachedTextureCount(), 3u);
+  draw(40);
+  EXPECT_EQ(backend->CachedTextureCount(), 4u) << "a much smaller size gets a raster of its own";
+}
