@@ -15,18 +15,12 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/ExpectRect.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
 
 namespace {
-
-void ExpectRect(Rect actual, Rect expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-  EXPECT_NEAR(actual.width, expected.width, 1e-3f);
-  EXPECT_NEAR(actual.height, expected.height, 1e-3f);
-}
 
 // On the default 720 x 1280 screen a world unit is 100 pixels and the world
 // origin is the screen's centre (360, 640).

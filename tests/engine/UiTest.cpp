@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/device/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -14,18 +16,12 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiQuery.h"
+#include "tests/engine/ExpectRect.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
 
 namespace {
-
-void ExpectRect(Rect actual, Rect expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-  EXPECT_NEAR(actual.width, expected.width, 1e-3f);
-  EXPECT_NEAR(actual.height, expected.height, 1e-3f);
-}
 
 class UiTest : public testing_support::EngineFixture {
  public:
@@ -103,6 +99,17 @@ TEST_F(UiTest, CanvasScalesBetweenWidthAndHeightLogarithmically) {
   }
   canvas->MatchWidthOrHeight(7);
   EXPECT_EQ(canvas->MatchWidthOrHeight(), 1);
+
+  // A reference without area would divide by zero: refused, with a log line.
+  std::vector<std::string> logged;
+  Log::SetListener([&](Log::Level, std::string_view line) { logged.emplace_back(line); });
+  Log::SetEcho(false);
+  canvas->ReferenceResolution({0, 1280});
+  Log::SetListener({});
+  Log::SetEcho(true);
+  EXPECT_EQ(canvas->ReferenceResolution(), Vec2(720, 1280));
+  EXPECT_EQ(logged.size(), 1u);
+  EXPECT_TRUE(std::isfinite(canvas->ScaleFactor()));
 }
 
 TEST_F(UiTest, AnchorArithmetic) {
