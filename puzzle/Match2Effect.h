@@ -1,12 +1,9 @@
-// The double-match effect object: its animation plays when the board
-// activates it and ends by calling Match2EffectActiveOff, so the object is
-// ready to be activated again.
+// The double-match effect: two blocks brought home by one exchange.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
+#include "puzzle/EffectObject.h"
 
-class Match2Effect : public engine::Component {
+class Match2Effect : public EffectObject {
  public:
-  void Match2EffectActiveOff() { GetGameObject().SetActive(false); }
+  void Match2EffectActiveOff() { ActiveOff(); }
 };

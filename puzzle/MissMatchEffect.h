@@ -1,11 +1,9 @@
-// The miss effect object; like the double-match effect, its animation ends
-// by deactivating its own object.
+// The miss effect: an exchange that brought no block home.
 #pragma once
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
+#include "puzzle/EffectObject.h"
 
-class MissMatchEffect : public engine::Component {
+class MissMatchEffect : public EffectObject {
  public:
-  void MissMatchEffectActiveOff() { GetGameObject().SetActive(false); }
+  void MissMatchEffectActiveOff() { ActiveOff(); }
 };

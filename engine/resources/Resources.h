@@ -33,6 +33,9 @@ class Resources {
   std::optional<std::vector<uint8_t>> LoadBytes(std::string_view name) const;
   // Decoded once and kept until UnloadUnused finds nobody else holding it.
   std::shared_ptr<Sprite> LoadSprite(std::string_view name);
+  // Serves a picture made in code under a resource name, in place of any
+  // file of that name (generated art, test pictures of exact sizes).
+  void AddSprite(std::string_view name, std::shared_ptr<Sprite> sprite) { sprites_[Key(name)] = std::move(sprite); }
   // Drops cached pictures that nothing outside the cache uses any more.
   void UnloadUnused();
   size_t CachedSpriteCount() const { return sprites_.size(); }

@@ -5,6 +5,7 @@
 #include "progress/RegionClearStageData.h"
 #include "progress/SmartPrefs.h"
 #include "puzzle/CsvFileLoad.h"
+#include "puzzle/SoundManager.h"
 
 namespace testing_support {
 
@@ -14,6 +15,7 @@ void ResetGameStatics() {
   GameDefine::ResetForTests();
   RegionClearStageData::ResetForTests();
   ClearStageData::ResetForTests();
+  SoundManager::ResetForTests();
 }
 
 }  // namespace testing_support

@@ -1,0 +1,106 @@
+// One block of the board: its part of the photograph, clipped to its own
+// rectangle, with an outline while it is away from home, a selection frame,
+// and the flash a placed block gives when it is tapped.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Vector.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Sprite.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+}  // namespace engine
+
+class Board;
+
+class Block : public engine::Component {
+ public:
+  enum BlockState { ANIMATING = 0, STOP = 1 };
+  static constexpr int MATCH1SCORE = 10;
+  // A moving block is drawn this much above its resting order.
+  static constexpr int kMovingOrderRaise = 30;
+
+  // Wired by the block template.
+  engine::SpriteRenderer* sPicture = nullptr;
+  engine::SpriteMask* sPictureMask = nullptr;
+  engine::GameObject* sSelect = nullptr;
+  engine::GameObject* sMatchSelect = nullptr;
+  engine::GameObject* sPictureEdge = nullptr;
+  // The layers drawn over the picture (outline, frames, flashes): sized to
+  // the cell and drawn at the picture's order.
+  std::vector<engine::SpriteRenderer*> sOverlays;
+  engine::Animator* sAnimator = nullptr;
+
+  engine::Color _unMatchColor{0.85f, 0.85f, 0.85f, 1};
+  engine::Color _matchColor{1, 1, 1, 1};
+
+  // Prepares the block for cell [columncount, rowcount] of the photograph:
+  // centre and size in board units, draw order.
+  void InitBlock(float xpos, float ypos, float xsize, float ysize, int columncount, int rowcount,
+                 std::shared_ptr<engine::Sprite> picture, int sortingOrderNum);
+  void SetPictureScale(float xscale, float yscale);
+
+  // Slides to a world position in 0.3 s, judged on arrival (an exchange).
+  void BlockMoveTo(engine::Vec3 dest);
+  // Slides back without being judged (an undo).
+  void UndoBlockMoveTo(engine::Vec3 dest);
+  void StartSwapAnimation();
+  void StopSwapAnimation();
+  void StopUndoSwapAnimation();
+
+  void MatchSelectScaleTo();
+  void MatchSelectShow() { MatchSelectScaleTo(); }
+  void MatchSelectUnShow();
+  void SetSelectBlock(bool onoff);
+  void ShowPictureEdge();
+  void unShowPictureEdge();
+  void SetBlockColor(engine::Color color);
+  void PlayPosMatchAnimation();
+
+  void StartAnimation() { _currentState = ANIMATING; }
+  void StopAnimation() { _currentState = STOP; }
+  void SetBlockState(BlockState state) { _currentState = state; }
+  BlockState GetBlockState() const { return _currentState; }
+  // Standing in its home cell.
+  bool IsPositionMatch() const { return _currentColumn == _initColumn && _currentRow == _initRow; }
+  engine::SpriteRenderer* GetPictureRenderer() const { return sPicture; }
+  engine::Vec3 GetSpriteMaskScale() const;
+
+  int InitColumn() const { return _initColumn; }
+  void InitColumn(int v) { _initColumn = v; }
+  int InitRow() const { return _initRow; }
+  void InitRow(int v) { _initRow = v; }
+  int CurrentColumn() const { return _currentColumn; }
+  void CurrentColumn(int v) { _currentColumn = v; }
+  int CurrentRow() const { return _currentRow; }
+  void CurrentRow(int v) { _currentRow = v; }
+  int Index() const { return _index; }
+  BlockState CurrentState() const { return _currentState; }
+  void CurrentState(BlockState s) { _currentState = s; }
+  int CurrentSortingOrderNum() const { return _currentSortingOrderNum; }
+  bool IsSelected() const;
+  bool IsEdgeShown() const;
+
+ private:
+  void SetDrawOrder(int order);
+  void Slide(engine::Vec3 dest, void (Block::*onArrival)());
+  Board* OwnerBoard() const;
+
+  BlockState _currentState = STOP;
+  int _initColumn = 0;
+  int _initRow = 0;
+  int _currentColumn = 0;
+  int _currentRow = 0;
+  int _index = 0;
+  int _currentSortingOrderNum = 0;
+  // The flash's full size, so that a second tap while it grows does not
+  // take a half-grown size as the size to grow to.
+  engine::Vec3 _matchSelectScale{1, 1, 1};
+  int _matchSelectTweenId = -1;
+};

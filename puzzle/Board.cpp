@@ -1,0 +1,548 @@
+#include "puzzle/Board.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+#include "engine/Engine.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/input/Camera.h"
+#include "engine/resources/Resources.h"
+#include "progress/GameDefine.h"
+#include "progress/RegionClearStageData.h"
+#include "puzzle/GameView.h"
+#include "puzzle/MiniBoard.h"
+#include "puzzle/PlayTime.h"
+#include "puzzle/SoundManager.h"
+#include "shell/ViewController.h"
+
+using engine::Vec3;
+
+namespace {
+
+// "Pictures/{0}/{1}_{2,3:000}": the stage number written with at least three digits.
+std::string PictureName(const std::string& region, int stageNumber) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%03d", stageNumber);
+  return "Pictures/" + region + "/" + region + "_" + digits;
+}
+
+template <class Fn>
+void WithSound(Fn&& fn) {
+  if (SoundManager* sound = SoundManager::Manager.Get()) fn(*sound);
+}
+
+}  // namespace
+
+std::mt19937& Board::Random() const { return GetEngine().GetRandom().Generator(); }
+
+Block* Board::BlockAt(int column, int row) const {
+  if (column < 0 || row < 0 || column >= static_cast<int>(_gameBoard.size())) return nullptr;
+  const auto& band = _gameBoard[static_cast<size_t>(column)];
+  if (row >= static_cast<int>(band.size())) return nullptr;
+  return band[static_cast<size_t>(row)];
+}
+
+engine::Vec3 Board::CellCentre(int column, int row) const {
+  float x = -360.0f + static_cast<float>(_xmargin) + _divideXsize / 2 + static_cast<float>(row) * _divideXsize;
+  float y = 100.0f * _ypos - _divideYsize / 2 - static_cast<float>(column) * _divideYsize;
+  return {x / 100, y / 100, 1};
+}
+
+void Board::SwapCount(int value) {
+  _swapCount = value;
+  if (sGameView) sGameView->SetSwapCount(value);
+}
+
+int Board::CurrentScore() {
+  _currentScore = GameDefine::TotalScore;
+  return _currentScore;
+}
+
+void Board::CurrentScore(int value) {
+  if (sTrophyScoreEffect) sTrophyScoreEffect->SetTrigger("TrophyAni");
+  GameDefine::TOTALSCORE(value);
+  _currentScore = value;
+  if (sViewController) sViewController->SetScoreText(value);
+}
+
+void Board::DestroyBlocks() {
+  for (auto& band : _gameBoard)
+    for (Block* block : band)
+      if (block) GetEngine().GetScene().Destroy(&block->GetGameObject());
+  _gameBoard.clear();
+  for (Block* block : tempBlocks) GetEngine().GetScene().Destroy(&block->GetGameObject());
+  tempBlocks.clear();
+}
+
+bool Board::MakeBoard(int columnCount, int rowCount, const std::string& categoryName, int stageNum) {
+  if (sGameView) sGameView->MiniboardColor(false);
+  _currentCategoryName = categoryName;
+
+  DestroyBlocks();
+
+  _allMatchClearCheck = false;
+  SwapCount(0);
+  _isGridOK = false;
+  _currentCorrectCount = 0;
+  _playdata.InitPlayData();
+  // An exchange still pending from the previous board must not fire into
+  // this one, nor leave input blocked behind its flags.
+  if (_pendingSwapCall) GetEngine().Routines().CancelInvoke(_pendingSwapCall);
+  _pendingSwapCall = 0;
+  _isSwapping = _isSwapBlock = _isUndoSwapBlock = false;
+  _inputOK = false;
+  InitSwapBlock();
+  _clickBlock.Reset();
+
+  _currentColumn = columnCount;
+  _currentRow = rowCount;
+  SetBoardEnable(true);
+  GetTransform().LocalScale({1, 1, 1});
+
+  if (sMiniBoard) sMiniBoard->ShowPictureBoard();
+
+  std::shared_ptr<engine::Sprite> picture =
+      GetEngine().GetResources().LoadSprite(PictureName(categoryName, stageNum + 1));
+  _currentStageNum = stageNum;
+  if (!picture || picture->Width() <= 0) {
+    engine::Log::Error("the board cannot show stage " + std::to_string(stageNum + 1) + " of " + categoryName +
+                       ": its photograph " + PictureName(categoryName, stageNum + 1) + " is missing");
+    _currentColumn = _currentRow = 0;
+    if (sMiniBoard) sMiniBoard->UnShowPictureBoard();
+    return false;
+  }
+
+  if (sMiniBoard && sMiniBoard->sPictureBoard) {
+    engine::Transform& holder = sMiniBoard->sPictureBoard->GetTransform();
+    holder.Position({0, 3, 1});
+    holder.LocalScale({1, 1, 1});
+    sMiniBoard->MakeBoard(columnCount, rowCount, stageNum, picture);
+    holder.Position({0, 3.3f, 1});
+    holder.LocalScale({0.9f, 0.9f, 1});
+  }
+
+  float width = 720.0f - 2.0f * static_cast<float>(_xmargin);
+  float v = width / picture->Width();
+  float height = picture->Height() * v;
+  _divideXsize = rowCount > 0 ? width / static_cast<float>(rowCount) : 0;
+  _divideYsize = columnCount > 0 ? height / static_cast<float>(columnCount) : 0;
+
+  _gameBoard.assign(static_cast<size_t>(std::max(columnCount, 0)),
+                    std::vector<Block*>(static_cast<size_t>(std::max(rowCount, 0)), nullptr));
+
+  if (sAnimator) sAnimator->SetTrigger("StageIdle");
+
+  engine::Scene& scene = GetEngine().GetScene();
+  for (int i = 0; i < columnCount; ++i) {
+    for (int j = 0; j < rowCount; ++j) {
+      engine::GameObject* object = scene.Instantiate(sBlockTemplate);
+      Block* block = object ? object->GetComponent<Block>() : nullptr;
+      if (!block) {
+        engine::Log::Error("the block template gives no Block; the board stays empty");
+        DestroyBlocks();
+        _currentColumn = _currentRow = 0;
+        return false;
+      }
+      block->SetPictureScale(v, v);
+      object->GetTransform().Position({0, 0, 0});
+      object->SetParent(&GetGameObject(), true);
+      block->InitColumn(i);
+      block->InitRow(j);
+      Vec3 centre = CellCentre(i, j);
+      block->InitBlock(centre.x * 100, centre.y * 100, _divideXsize, _divideYsize, i, j, picture, i * rowCount + j);
+      block->SetBlockState(Block::STOP);
+      block->SetBlockColor(_unMatchColor);
+      object->Name("Block[" + std::to_string(i) + "," + std::to_string(j) + "]");
+      tempBlocks.push_back(block);
+    }
+  }
+
+  int exceptBlockCount = 0;
+  try {
+    exceptBlockCount = RegionClearStageData::GetRegionStageExceptBlockCount(categoryName, stageNum + 1);
+  } catch (const std::exception& e) {
+    // Without a readable record the stage is still playable, only without
+    // blocks already in place.
+    engine::Log::Error("no preset count for stage " + std::to_string(stageNum + 1) + " of " + categoryName + ": " +
+                       e.what());
+  }
+  ShufflePictureBoard(columnCount, rowCount, exceptBlockCount);
+
+  _inputOK = true;
+  if (sPlayTime) sPlayTime->StartTime();
+  return true;
+}
+
+void Board::Place(Block& block, int column, int row) {
+  _gameBoard[static_cast<size_t>(column)][static_cast<size_t>(row)] = &block;
+  block.CurrentColumn(column);
+  block.CurrentRow(row);
+}
+
+void Board::ShufflePictureBoard(int columnCount, int rowCount, int exceptBlockCount) {
+  int n = columnCount * rowCount;
+  std::vector<int> order(static_cast<size_t>(std::max(n, 0)));
+  for (int k = 0; k < n; ++k) order[static_cast<size_t>(k)] = k;
+  Shuffle(order);
+
+  // The cap is taken in single precision and truncated: 9 blocks give 6,
+  // 10 give 7, 16 give 11.
+  int cap = static_cast<int>(static_cast<float>(n) * 0.7f);
+  int preset = std::max(0, std::min(cap, exceptBlockCount));
+
+  std::vector<bool> isPreset(static_cast<size_t>(std::max(n, 0)), false);
+  for (int k = 0; k < preset; ++k) {
+    Block* block = tempBlocks[static_cast<size_t>(order[static_cast<size_t>(k)])];
+    isPreset[static_cast<size_t>(order[static_cast<size_t>(k)])] = true;
+    _gameBoard[static_cast<size_t>(block->InitColumn())][static_cast<size_t>(block->InitRow())] = block;
+  }
+  std::vector<Block*> free;
+  for (int k = 0; k < n; ++k)
+    if (!isPreset[static_cast<size_t>(k)]) free.push_back(tempBlocks[static_cast<size_t>(k)]);
+
+  engine::Random& random = GetEngine().GetRandom();
+  for (int i = 0; i < columnCount; ++i) {
+    for (int j = 0; j < rowCount; ++j) {
+      Block* block = _gameBoard[static_cast<size_t>(i)][static_cast<size_t>(j)];
+      if (!block) {
+        int b = random.Range(0, static_cast<int>(free.size()));
+        // Never deal a block into its own home, unless it is the last one left.
+        while (free.size() > 1 && free[static_cast<size_t>(b)]->InitColumn() == i &&
+               free[static_cast<size_t>(b)]->InitRow() == j)
+          b = random.Range(0, static_cast<int>(free.size()));
+        block = free[static_cast<size_t>(b)];
+        block->GetTransform().Position(CellCentre(i, j));
+        free.erase(free.begin() + b);
+      }
+      Place(*block, i, j);
+      if (block->IsPositionMatch()) {
+        block->unShowPictureEdge();
+        block->SetBlockColor(_matchColor);
+      }
+    }
+  }
+  tempBlocks.clear();
+  _inputOK = true;
+}
+
+std::vector<Block*> Board::BlocksAwayFromHome() const {
+  std::vector<Block*> away;
+  for (const auto& band : _gameBoard)
+    for (Block* block : band)
+      if (block && !block->IsPositionMatch()) away.push_back(block);
+  return away;
+}
+
+void Board::RandomShuffle() {
+  std::vector<Block*> away = BlocksAwayFromHome();
+  engine::Random& random = GetEngine().GetRandom();
+  while (away.size() > 1) {
+    size_t a = static_cast<size_t>(random.Range(0, static_cast<int>(away.size())));
+    Block* first = away[a];
+    away.erase(away.begin() + static_cast<long>(a));
+    size_t b = static_cast<size_t>(random.Range(0, static_cast<int>(away.size())));
+    Block* second = away[b];
+    away.erase(away.begin() + static_cast<long>(b));
+    SwapBlock(first->CurrentColumn(), first->CurrentRow(), second->CurrentColumn(), second->CurrentRow(), false,
+              true);
+  }
+}
+
+void Board::SwapBlock(int column1, int row1, int column2, int row2, bool rewind, bool isShuffle) {
+  Block* first = BlockAt(column1, row1);
+  Block* second = BlockAt(column2, row2);
+  if (!first || !second) return;
+  if (!rewind) _playdata.PushTurnData(column1, row1, column2, row2);
+  Vec3 firstPosition = first->GetTransform().Position();
+  Vec3 secondPosition = second->GetTransform().Position();
+  Place(*second, column1, row1);
+  Place(*first, column2, row2);
+  first->GetTransform().Position(secondPosition);
+  second->GetTransform().Position(firstPosition);
+  for (Block* block : {first, second}) {
+    if (!block->IsPositionMatch()) continue;
+    block->SetBlockColor(_matchColor);
+    block->PlayPosMatchAnimation();
+    if (!rewind && !isShuffle) CurrentScore(CurrentScore() + MATCH1SCORE);
+  }
+  if (IsAllMatch()) {
+    _allMatchClearCheck = true;
+    _inputOK = false;
+  }
+}
+
+void Board::Update() {
+  SwapPictureBlockTouchPlay();
+  if (_isSwapBlock && IsStopAnimationPlayAllBlock()) SwapEndProcessinig();
+  if (_isUndoSwapBlock && IsStopAnimationPlayAllBlock()) _isUndoSwapBlock = false;
+  if (_allMatchClearCheck && IsStopAnimationPlayAllBlock()) {
+    StageClear();
+    _allMatchClearCheck = false;
+  }
+}
+
+void Board::SwapPictureBlockTouchPlay() {
+  engine::Input& input = GetEngine().GetInput();
+  if (input.TouchCount() < 1 || _isSwapping || !_inputOK) return;
+  const engine::Touch& touch = input.GetTouch(0);
+  if (touch.phase == engine::TouchPhase::Ended) {
+    _clickBlock.Reset();
+    return;
+  }
+  if (touch.phase != engine::TouchPhase::Began) return;
+
+  Vec3 world = GetEngine().MainCamera().ScreenToWorldPoint({touch.position.x, touch.position.y, 0});
+  for (const auto& band : _gameBoard) {
+    for (Block* block : band) {
+      if (!block) continue;
+      Vec3 centre = block->GetTransform().Position();
+      Vec3 size = block->GetSpriteMaskScale();
+      bool hit = centre.x - size.x / 2 <= world.x && world.x <= centre.x + size.x / 2 &&
+                 centre.y - size.y / 2 <= world.y && world.y <= centre.y + size.y / 2;
+      if (!hit) continue;
+      WithSound([](SoundManager& s) { s.BlockClickSound(); });
+      // A placed block only flashes: it can never be picked up again.
+      if (block->IsPositionMatch()) {
+        block->MatchSelectScaleTo();
+        return;
+      }
+      _clickBlock = block;
+      if (!_swappingBlock1) {
+        _swappingBlock1 = block;
+        block->SetSelectBlock(true);
+      } else if (_swappingBlock1.Get() == block) {
+        block->SetSelectBlock(false);
+        _swappingBlock1.Reset();
+      } else {
+        _swappingBlock2 = block;
+        block->SetSelectBlock(true);
+        _isSwapping = true;
+        _pendingSwapCall = Invoke([this] { SwapBlock(); }, 0.3f);
+      }
+    }
+  }
+}
+
+void Board::SwapBlock() {
+  _pendingSwapCall = 0;
+  _matchCount = 0;
+  Block* a = _swappingBlock1.Get();
+  Block* b = _swappingBlock2.Get();
+  if (!a || !b) {
+    // The hint or undo button dropped the selection meanwhile.
+    _isSwapping = false;
+    return;
+  }
+  int c2 = a->CurrentColumn(), r2 = a->CurrentRow();
+  int c1 = b->CurrentColumn(), r1 = b->CurrentRow();
+  Vec3 pA = a->GetTransform().Position();
+  Vec3 pB = b->GetTransform().Position();
+  _playdata.PushTurnData(c1, r1, c2, r2);
+  Place(*b, c2, r2);
+  Place(*a, c1, r1);
+  b->SetBlockState(Block::ANIMATING);
+  b->BlockMoveTo(pA);
+  a->SetBlockState(Block::ANIMATING);
+  a->BlockMoveTo(pB);
+  a->SetSelectBlock(false);
+  b->SetSelectBlock(false);
+  SwapCount(SwapCount() + 1);
+  InitSwapBlock();
+  _isSwapping = false;
+  _isSwapBlock = true;
+}
+
+void Board::SwapEndProcessinig() {
+  if (_matchCount == 2) {
+    WithSound([](SoundManager& s) { s.SoundPlay(SoundManager::SwapSuccess, true); });
+    if (sMatch2Effect) sMatch2Effect->SetActive(true);
+    _matchCount = 0;
+  } else if (_matchCount == 1) {
+    WithSound([](SoundManager& s) { s.SoundPlay(SoundManager::SwapSuccess, true); });
+  } else if (_matchCount == 0) {
+    WithSound([](SoundManager& s) { s.SoundPlay(SoundManager::SwapFail, true); });
+    if (sNoMatchEffect) sNoMatchEffect->SetActive(true);
+    _currentCorrectCount += 1;
+  }
+  if (IsAllMatch()) {
+    _allMatchClearCheck = true;
+    _inputOK = false;
+  }
+  _isSwapBlock = false;
+}
+
+bool Board::IsAllMatch() const {
+  int k = 0;
+  for (const auto& band : _gameBoard) {
+    for (Block* block : band) {
+      if (!block || block->Index() != k) return false;
+      ++k;
+    }
+  }
+  return true;
+}
+
+bool Board::IsStopAnimationPlayAllBlock() const {
+  for (const auto& band : _gameBoard)
+    for (Block* block : band)
+      if (block && block->GetBlockState() != Block::STOP) return false;
+  return true;
+}
+
+void Board::InitSelectBlock() {
+  if (Block* a = _swappingBlock1.Get()) a->SetSelectBlock(false);
+  if (Block* b = _swappingBlock2.Get()) b->SetSelectBlock(false);
+  InitSwapBlock();
+}
+
+void Board::InitSwapBlock() {
+  _swappingBlock1.Reset();
+  _swappingBlock2.Reset();
+}
+
+void Board::UndoPlay() {
+  WithSound([](SoundManager& s) { s.ButtonClickSound(); });
+  if (_playdata.GetSize() == 0) return;
+  TurnData turn = _playdata.PopTurnData();
+  if (_currentCorrectCount > 0) _currentCorrectCount -= 1;
+  if (SwapCount() > 0) SwapCount(SwapCount() - 1);
+  UndoSwapBlock(turn._column1, turn._row1, turn._column2, turn._row2);
+}
+
+void Board::UndoSwapBlock(int column1, int row1, int column2, int row2) {
+  _matchCount = 0;
+  Block* first = BlockAt(column1, row1);
+  Block* second = BlockAt(column2, row2);
+  if (!first || !second) return;
+  Vec3 p1 = first->GetTransform().Position();
+  Vec3 p2 = second->GetTransform().Position();
+  Place(*second, column1, row1);
+  Place(*first, column2, row2);
+  second->SetBlockState(Block::ANIMATING);
+  second->UndoBlockMoveTo(p1);
+  first->SetBlockState(Block::ANIMATING);
+  first->UndoBlockMoveTo(p2);
+  _isUndoSwapBlock = true;
+  _isSwapping = false;
+}
+
+void Board::AutoMatchBlock() {
+  WithSound([](SoundManager& s) { s.ButtonClickSound(); });
+  std::vector<Block*> away = BlocksAwayFromHome();
+  if (away.empty()) return;
+  Block* x = away[static_cast<size_t>(GetEngine().GetRandom().Range(0, static_cast<int>(away.size())))];
+  for (Block* y : away) {
+    if (y->CurrentColumn() == x->InitColumn() && y->CurrentRow() == x->InitRow()) {
+      HintSwapBlock(x->CurrentColumn(), x->CurrentRow(), y->CurrentColumn(), y->CurrentRow());
+      return;
+    }
+  }
+}
+
+void Board::HintSwapBlock(int column1, int row1, int column2, int row2) {
+  _matchCount = 0;
+  Block* x = BlockAt(column1, row1);
+  Block* y = BlockAt(column2, row2);
+  if (!x || !y) return;
+  Vec3 p1 = x->GetTransform().Position();
+  Vec3 p2 = y->GetTransform().Position();
+  _playdata.PushTurnData(column2, row2, column1, row1);
+  Place(*y, column1, row1);
+  Place(*x, column2, row2);
+  y->SetBlockState(Block::ANIMATING);
+  y->BlockMoveTo(p1);
+  x->SetBlockState(Block::ANIMATING);
+  x->BlockMoveTo(p2);
+  _isSwapBlock = true;
+  _isSwapping = false;
+}
+
+void Board::SetMiniBoardAllBlockDefault() {
+  if (sMiniBoard) sMiniBoard->SetAllBlockMaterial(0);
+}
+
+void Board::StageClear() {
+  if (sPlayTime) sPlayTime->StopTime();
+  const std::string& region = _currentCategoryName;
+  int stage = _currentStageNum + 1;
+  int misses = _currentCorrectCount;
+  auto state = static_cast<StageCellState>(RegionClearStageData::GetCategoryStageState(region, stage));
+  if (state == StageCellState::UNLOCK || state == StageCellState::ADUNLOCK) {
+    RegionClearStageData::SaveCategoryStageClearData(region, _currentStageNum, misses);
+    OpenFollowingStages(region, _currentStageNum);
+  } else if (misses < RegionClearStageData::GetCategoryStageCorrectData(region, stage)) {
+    RegionClearStageData::SaveCategoryStageClearData(region, _currentStageNum, misses);
+  }
+  static const char* kClearTriggers[] = {"StageClear3", "StageClear2", "StageClear1"};
+  if (sAnimator) sAnimator->SetTrigger(kClearTriggers[std::min(std::max(misses, 0), 2)]);
+  GameDefine::TOTALPLAYSTAGECOUNT(GameDefine::TotalPlayStageCount + 1);
+  SetBoardEnable(false);
+}
+
+void Board::PlayStageClearSound() {
+  WithSound([](SoundManager& s) { s.SoundPlay(SoundManager::StageClear, true); });
+}
+
+void Board::Play_Stamp_Sound() {
+  WithSound([](SoundManager& s) { s.SoundPlay(SoundManager::Stamp, true); });
+}
+
+void Board::OpenFollowingStages(const std::string& region, int clearedStage) {
+  int total = RegionClearStageData::GetCategoryStageTotalCount(region);
+  if (clearedStage + 1 >= total) return;
+  // Stages are 1-based from here on. Only a stage still locked is opened: a
+  // stage reached earlier (through an ad stage) keeps its state and result.
+  auto openIfLocked = [&region](int stage) {
+    if (static_cast<StageCellState>(RegionClearStageData::GetRegionStageState(region, stage)) == StageCellState::LOCK)
+      RegionClearStageData::SetRegionStageOpen(region, stage);
+  };
+  int next = clearedStage + 2;
+  openIfLocked(next);
+  // Clearing the stage before an ad stage opens the stage behind it too, so
+  // the player may skip the ad.
+  if (static_cast<StageType>(RegionClearStageData::GetCategoryStageType(region, next)) == StageType::AD &&
+      next < total)
+    openIfLocked(next + 1);
+}
+
+void Board::Dump(nlohmann::ordered_json& out) const {
+  out["region"] = _currentCategoryName;
+  out["stage"] = _currentStageNum;
+  out["columns"] = _currentColumn;
+  out["rows"] = _currentRow;
+  out["enabled"] = Enabled();
+  out["inputOK"] = _inputOK;
+  out["isSwapping"] = _isSwapping;
+  out["isSwapBlock"] = _isSwapBlock;
+  out["isUndoSwapBlock"] = _isUndoSwapBlock;
+  out["allMatchClearCheck"] = _allMatchClearCheck;
+  out["swapCount"] = _swapCount;
+  out["matchCount"] = _matchCount;
+  out["missCount"] = _currentCorrectCount;
+  out["history"] = _playdata.GetSize();
+  out["score"] = GameDefine::TotalScore;
+  auto& cells = out["cells"];
+  cells = nlohmann::ordered_json::array();
+  engine::Camera& camera = GetEngine().MainCamera();
+  for (const auto& band : _gameBoard) {
+    for (Block* block : band) {
+      if (!block) continue;
+      Vec3 centre = block->GetTransform().Position();
+      Vec3 size = block->GetSpriteMaskScale();
+      Vec3 topLeft = camera.WorldToScreenPoint({centre.x - size.x / 2, centre.y + size.y / 2, 0});
+      Vec3 bottomRight = camera.WorldToScreenPoint({centre.x + size.x / 2, centre.y - size.y / 2, 0});
+      nlohmann::ordered_json cell;
+      cell["name"] = block->GetGameObject().Name();
+      cell["home"] = {block->InitColumn(), block->InitRow()};
+      cell["current"] = {block->CurrentColumn(), block->CurrentRow()};
+      cell["rect"] = {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+      cell["state"] = block->GetBlockState() == Block::STOP ? "STOP" : "ANIMATING";
+      cell["placed"] = block->IsPositionMatch();
+      cell["selected"] = block->IsSelected();
+      cells.push_back(std::move(cell));
+    }
+  }
+}

@@ -1,0 +1,176 @@
+// The board of one stage: builds the photograph's blocks and deals them
+// (MakeBoard), takes the taps that exchange two blocks, judges every
+// exchange, keeps the undo history, gives hints, and notices when the
+// picture is whole.
+//
+// Naming: the board's column index runs down the picture and its row index
+// across it; a cell is [column, row]. columnCount counts blocks down,
+// rowCount blocks across.
+#pragma once
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Tracked.h"
+#include "engine/Engine.h"
+#include "engine/device/DumpSection.h"
+#include "puzzle/Block.h"
+#include "puzzle/HistoryPlayData.h"
+
+namespace engine {
+class Animator;
+}  // namespace engine
+
+class GameView;
+class MiniBoard;
+class PlayTime;
+class ViewController;
+
+class Board : public engine::Component, public engine::DumpSection {
+ public:
+  static constexpr int MATCH1SCORE = 10;
+
+  // Wired by the scene.
+  engine::Template sBlockTemplate;
+  engine::GameObject* sMatch2Effect = nullptr;
+  engine::GameObject* sNoMatchEffect = nullptr;
+  engine::Animator* sAnimator = nullptr;
+  engine::Animator* sTrophyScoreEffect = nullptr;
+  MiniBoard* sMiniBoard = nullptr;
+  PlayTime* sPlayTime = nullptr;
+  GameView* sGameView = nullptr;
+  ViewController* sViewController = nullptr;
+
+  // Builds stage stageNum (0-based) of the region: columnCount blocks down,
+  // rowCount across. False (with a log line) when the photograph is
+  // missing; the board is then left empty and takes no taps.
+  bool MakeBoard(int columnCount, int rowCount, const std::string& categoryName, int stageNum);
+  // Shuffles an indexable list in place (Fisher-Yates).
+  template <class T>
+  static void Shuffle(std::vector<T>& list);
+  void ShufflePictureBoard(int columnCount, int rowCount, int exceptBlockCount);
+  // Re-deals the blocks that are not home by instant pairwise exchanges.
+  void RandomShuffle();
+  // The instant exchange of two cells (no slide).
+  void SwapBlock(int column1, int row1, int column2, int row2, bool rewind, bool isShuffle);
+
+  void SetBoardEnable(bool onoff) { Enabled(onoff); }
+  // The exchange scheduled 0.3 s after the second tap.
+  void SwapBlock();
+  void SwapEndProcessinig();
+  bool IsAllMatch() const;
+  bool IsStopAnimationPlayAllBlock() const;
+  // Drops both selections and hides their frames (hint and undo buttons).
+  void InitSelectBlock();
+  // Drops both selections without touching the frames.
+  void InitSwapBlock();
+
+  int GetSavePlayDataCount() const { return _playdata.GetSize(); }
+  void UndoPlay();
+  void UndoSwapBlock(int column1, int row1, int column2, int row2);
+  // The hint: brings one randomly chosen block home.
+  void AutoMatchBlock();
+  void HintSwapBlock(int column1, int row1, int column2, int row2);
+  void SetMiniBoardAllBlockDefault();
+
+  // Records a finished stage and starts the clear presentation.
+  void StageClear();
+  // Called by the clear animation at its moments.
+  void PlayStageClearSound();
+  void Play_Stamp_Sound();
+
+  int SwapCount() const { return _swapCount; }
+  // Also shows the count on the game screen.
+  void SwapCount(int value);
+  int MatchCount() const { return _matchCount; }
+  void MatchCount(int value) { _matchCount = value; }
+  bool IsSwapBlock() const { return _isSwapBlock; }
+  void IsSwapBlock(bool value) { _isSwapBlock = value; }
+  int CurrentCorrectCount() const { return _currentCorrectCount; }
+  void CurrentCorrectCount(int value) { _currentCorrectCount = value; }
+  bool IsGridOk() const { return _isGridOK; }
+  void IsGridOk(bool value) { _isGridOK = value; }
+  // The stored total score.
+  int CurrentScore();
+  // Stores the score and shows it on every screen.
+  void CurrentScore(int value);
+  int CurrentStageNum() const { return _currentStageNum; }
+  void CurrentStageNum(int value) { _currentStageNum = value; }
+  const std::string& CurrentCategoryName() const { return _currentCategoryName; }
+  void CurrentCategoryName(std::string value) { _currentCategoryName = std::move(value); }
+
+  // Read access for the screens, the scripted driver and tests.
+  int ColumnCount() const { return _currentColumn; }
+  int RowCount() const { return _currentRow; }
+  Block* BlockAt(int column, int row) const;
+  bool InputOK() const { return _inputOK; }
+  bool IsSwapping() const { return _isSwapping; }
+  bool IsUndoSwapBlock() const { return _isUndoSwapBlock; }
+  bool AllMatchClearCheck() const { return _allMatchClearCheck; }
+  Block* SwappingBlock1() const { return _swappingBlock1.Get(); }
+  Block* SwappingBlock2() const { return _swappingBlock2.Get(); }
+  float DivideXsize() const { return _divideXsize; }
+  float DivideYsize() const { return _divideYsize; }
+  // World centre of cell [column, row] of the current build.
+  engine::Vec3 CellCentre(int column, int row) const;
+
+  std::string DumpName() const override { return "board"; }
+  void Dump(nlohmann::ordered_json& out) const override;
+
+ protected:
+  void Update() override;
+
+ private:
+  void SwapPictureBlockTouchPlay();
+  void DestroyBlocks();
+  void Place(Block& block, int column, int row);
+  std::vector<Block*> BlocksAwayFromHome() const;
+  void OpenFollowingStages(const std::string& region, int clearedStage);
+  std::mt19937& Random() const;
+
+  std::vector<Block*> tempBlocks;
+  // [column][row]; the blocks are children of the board object, which owns them.
+  std::vector<std::vector<Block*>> _gameBoard;
+  int _xmargin = 70;
+  float _ypos = 2.0f;
+  int _currentColumn = 0;
+  int _currentRow = 0;
+  int _currentStageNum = 0;
+  std::string _currentCategoryName;
+  float _divideXsize = 0;
+  float _divideYsize = 0;
+  engine::Color _unMatchColor{0.85f, 0.85f, 0.85f, 1};
+  engine::Color _matchColor{1, 1, 1, 1};
+
+  bool _inputOK = false;
+  bool _isSwapping = false;
+  bool _isSwapBlock = false;
+  bool _isUndoSwapBlock = false;
+  bool _allMatchClearCheck = false;
+  bool _isGridOK = false;
+  engine::ObjectRef<Block> _swappingBlock1;
+  engine::ObjectRef<Block> _swappingBlock2;
+  engine::ObjectRef<Block> _clickBlock;
+  int _swapCount = 0;
+  int _matchCount = 0;
+  int _currentCorrectCount = 0;
+  int _currentScore = 0;
+  uint64_t _pendingSwapCall = 0;
+  HistoryPlayData _playdata;
+};
+
+template <class T>
+void Board::Shuffle(std::vector<T>& list) {
+  std::mt19937& rng = engine::Engine::Current().GetRandom().Generator();
+  size_t n = list.size();
+  while (n > 1) {
+    size_t k = std::uniform_int_distribution<size_t>(0, n - 1)(rng);
+    --n;
+    std::swap(list[k], list[n]);
+  }
+}

@@ -1,0 +1,27 @@
+// The screen around the board. For now it carries what the board reports
+// while it is played (the swap count, the score, the colour item's flag);
+// the item bar, the clear panel and the way back come with the game screen.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class Text;
+}
+
+class GameView : public engine::Component {
+ public:
+  engine::Text* sSwapCountText = nullptr;
+  engine::Text* sScoreText = nullptr;
+
+  // "Swap: {0}" with the count.
+  void SetSwapCount(int count);
+  // The score in plain decimal digits.
+  void SetScore(int score);
+
+  bool MiniboardColor() const { return _miniboardColor; }
+  void MiniboardColor(bool value) { _miniboardColor = value; }
+
+ private:
+  bool _miniboardColor = false;
+};

@@ -1,0 +1,26 @@
+#include "scene/SceneArt.h"
+
+#include "engine/Engine.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Image.h"
+
+std::shared_ptr<engine::Sprite> SceneArt::Picture(std::string_view name) {
+  return engine::Engine::Current().GetResources().LoadSprite(name);
+}
+
+void SceneArt::SpriteAlpha(engine::GameObject& object, float alpha) {
+  if (auto* renderer = object.GetComponent<engine::SpriteRenderer>()) {
+    engine::Color c = renderer->Color();
+    c.a = alpha;
+    renderer->Color(c);
+  }
+}
+
+void SceneArt::ImageAlpha(engine::GameObject& object, float alpha) {
+  if (auto* image = object.GetComponent<engine::Image>()) {
+    engine::Color c = image->Color();
+    c.a = alpha;
+    image->Color(c);
+  }
+}

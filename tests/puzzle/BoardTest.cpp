@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Texture.h"
+#include "progress/GameDefine.h"
+#include "progress/RegionClearStageData.h"
+#include "puzzle/Board.h"
+#include "puzzle/MiniBoard.h"
+#include "tests/support/GameFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// France: stage 1 is 3 x 3, stage 10 is 6 x 6 without preset blocks.
+constexpr const char* kRegion = "France";
+constexpr int kNoPresetStage = 9;  // 0-based
+const std::string kSuccess = "sounds/02_swap_success";
+const std::string kFail = "sounds/03_swap_fail";
+const std::string kClick = "sounds/00_button_click";
+const std::string kTap = "sounds/01_block_tap";
+
+class BoardTest : public testing_support::GameFixture {
+ public:
+  // Builds a board of this grid whose stage asks for this many preset blocks.
+  void Build(int down, int across, int preset, int stage = kNoPresetStage) {
+    RegionClearStageData::GetCategoryStageTotalCount(kRegion);  // makes the region's record
+    RegionClearStageData::GetRegionSaveData(kRegion).StagePlayDatas()[static_cast<size_t>(stage)].ExceptBlockCount(
+        preset);
+    ASSERT_TRUE(GetBoard().MakeBoard(down, across, kRegion, stage));
+    Frames(1);
+  }
+
+  std::vector<Block*> Blocks() {
+    std::vector<Block*> all;
+    Board& b = GetBoard();
+    for (int i = 0; i < b.ColumnCount(); ++i)
+      for (int j = 0; j < b.RowCount(); ++j) all.push_back(b.BlockAt(i, j));
+    return all;
+  }
+  int HomeCount() {
+    int n = 0;
+    for (Block* block : Blocks()) n += block->IsPositionMatch();
+    return n;
+  }
+  void TapBlock(Block* block) {
+    TapWorld(block->GetTransform().Position());
+    Frames(2);
+  }
+  // Two blocks away from home whose exchange brings neither home.
+  std::pair<Block*, Block*> MissPair() {
+    for (Block* a : Blocks())
+      for (Block* b : Blocks()) {
+        if (a == b || a->IsPositionMatch() || b->IsPositionMatch()) continue;
+        bool aHome = a->InitColumn() == b->CurrentColumn() && a->InitRow() == b->CurrentRow();
+        bool bHome = b->InitColumn() == a->CurrentColumn() && b->InitRow() == a->CurrentRow();
+        if (!aHome && !bHome) return {a, b};
+      }
+    return {nullptr, nullptr};
+  }
+  // A block away from home, and the one standing in its home.
+  std::pair<Block*, Block*> OneHomePair() {
+    for (Block* a : Blocks()) {
+      if (a->IsPositionMatch()) continue;
+      Block* occupant = GetBoard().BlockAt(a->InitColumn(), a->InitRow());
+      if (!(occupant->InitColumn() == a->CurrentColumn() && occupant->InitRow() == a->CurrentRow()))
+        return {a, occupant};
+    }
+    return {nullptr, nullptr};
+  }
+  // Two taps and the time for the delayed exchange and both slides.
+  void Exchange(Block* a, Block* b) {
+    TapBlock(a);
+    TapBlock(b);
+    Step(0.8);
+  }
+};
+
+}  // namespace
+
+TEST_F(BoardTest, DealsEveryCellOnceWithTheCappedPresetsHome) {
+  struct Case {
+    int down, across, preset, minHome, maxHome;
+  };
+  // At most one block beyond the presets can start home: the last one dealt.
+  const Case cases[] = {
+      {3, 3, 2, 2, 3},     // a gentle 3 x 3 stage
+      {4, 4, 20, 11, 12},  // capped at floor(16 x 0.7) = 11
+      {3, 3, -1, 0, 1},    // a negative count gives no presets
+      {1, 2, 0, 0, 0},     // two blocks are always dealt into each other's home
+  };
+  for (const Case& c : cases) {
+    for (int round = 0; round < 5; ++round) {
+      SCOPED_TRACE(testing::Message() << c.down << "x" << c.across << " preset " << c.preset << " round " << round);
+      Build(c.down, c.across, c.preset);
+      std::set<int> indices;
+      for (Block* block : Blocks()) {
+        ASSERT_NE(block, nullptr);
+        indices.insert(block->Index());
+        EXPECT_EQ(block->GetGameObject().Name(),
+                  "Block[" + std::to_string(block->InitColumn()) + "," + std::to_string(block->InitRow()) + "]");
+        EXPECT_EQ(GetBoard().BlockAt(block->CurrentColumn(), block->CurrentRow()), block);
+        // Placed blocks look placed: full colour, no outline; the others dimmed and outlined.
+        EXPECT_EQ(block->IsEdgeShown(), !block->IsPositionMatch());
+        EXPECT_EQ(block->GetPictureRenderer()->Color().r, block->IsPositionMatch() ? 1.0f : 0.85f);
+      }
+      EXPECT_EQ(indices.size(), static_cast<size_t>(c.down * c.across));
+      EXPECT_GE(HomeCount(), c.minHome);
+      EXPECT_LE(HomeCount(), c.maxHome);
+    }
+  }
+  // The blocks of the earlier builds are gone.
+  Frames(1);
+  EXPECT_EQ(GetBoard().GetGameObject().ChildCount(), 2u);
+}
+
+TEST_F(BoardTest, GeometryFollowsThePhotographAndTheGrid) {
+  struct Case {
+    int width, height, down, across;
+    float blockWidth, blockHeight, bottom;
+  };
+  const Case cases[] = {
+      {1000, 750, 3, 4, 145, 145, -235},          // v = 0.58
+      {1080, 810, 3, 4, 145, 145, -235},          // the shipped landscape size
+      {810, 1080, 4, 3, 580.0f / 3, 580.0f / 3, 200 - 580.0f / 810 * 1080},  // portrait
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    GetEngine().GetResources().AddSprite("Pictures/France/France_010",
+                                         Sprite::Whole(Texture::Solid("test", c.width, c.height, 0x808080ff)));
+    Build(c.down, c.across, 0);
+    Board& board = GetBoard();
+    EXPECT_NEAR(board.DivideXsize(), c.blockWidth, 1e-3);
+    EXPECT_NEAR(board.DivideYsize(), c.blockHeight, 1e-3);
+    for (Block* block : Blocks()) {
+      Vec3 centre = board.CellCentre(block->CurrentColumn(), block->CurrentRow());
+      Vec3 at = block->GetTransform().Position();
+      EXPECT_NEAR(at.x, centre.x, 1e-4);
+      EXPECT_NEAR(at.y, centre.y, 1e-4);
+      EXPECT_NEAR(at.z, 1, 1e-6);
+      EXPECT_NEAR(block->GetSpriteMaskScale().x, c.blockWidth / 100, 1e-4);
+    }
+    // The board spans x from -290 to 290 board units and hangs from y = 200.
+    Vec3 lastCell = board.CellCentre(c.down - 1, c.across - 1);
+    EXPECT_NEAR(lastCell.x * 100 + c.blockWidth / 2, 290, 1e-2);
+    EXPECT_NEAR(lastCell.y * 100 - c.blockHeight / 2, c.bottom, 1e-2);
+  }
+}
+
+TEST_F(BoardTest, AnyTwoBlocksExchangeAndAMissCountsOne) {
+  Build(3, 3, 0);
+  auto [a, b] = MissPair();
+  ASSERT_NE(a, nullptr);
+  int aColumn = a->CurrentColumn(), aRow = a->CurrentRow();
+  int bColumn = b->CurrentColumn(), bRow = b->CurrentRow();
+  Exchange(a, b);
+  EXPECT_EQ(a->CurrentColumn(), bColumn);
+  EXPECT_EQ(a->CurrentRow(), bRow);
+  EXPECT_EQ(b->CurrentColumn(), aColumn);
+  EXPECT_EQ(GetBoard().BlockAt(aColumn, aRow), b);
+  EXPECT_EQ(GetBoard().SwapCount(), 1);
+  EXPECT_EQ(GetBoard().CurrentCorrectCount(), 1);
+  EXPECT_EQ(PlayCount(kFail), 1u);
+  EXPECT_EQ(PlayCount(kSuccess), 0u);
+  EXPECT_TRUE(Find("MissMatchEffect") != nullptr);
+  EXPECT_EQ(GameDefine::TotalScore, 0);
+  // The effect plays once and puts itself away.
+  Step(1.0);
+  EXPECT_EQ(Find("MissMatchEffect"), nullptr);
+}
+
+TEST_F(BoardTest, ADoubleMatchScoresTwentyWithOneSuccessSound) {
+  Build(1, 2, 0);
+  Block* left = GetBoard().BlockAt(0, 0);
+  Block* right = GetBoard().BlockAt(0, 1);
+  Exchange(left, right);
+  EXPECT_EQ(GameDefine::TotalScore, 20);
+  EXPECT_EQ(PlayCount(kSuccess), 1u);
+  EXPECT_EQ(GetBoard().CurrentCorrectCount(), 0);
+  EXPECT_TRUE(left->IsPositionMatch() && right->IsPositionMatch());
+  EXPECT_FALSE(left->IsEdgeShown());
+}
+
+TEST_F(BoardTest, APlacedBlockOnlyFlashesAndSelectionToggles) {
+  Build(3, 3, 4, 0);
+  Block* placed = nullptr;
+  std::vector<Block*> movable;
+  for (Block* block : Blocks()) (block->IsPositionMatch() ? placed : movable.emplace_back(block)) = block;
+  ASSERT_NE(placed, nullptr);
+  ASSERT_GE(movable.size(), 2u);
+
+  TapBlock(movable[0]);
+  EXPECT_EQ(GetBoard().SwappingBlock1(), movable[0]);
+  TapBlock(placed);
+  // The flash plays and the selection stays as it was.
+  EXPECT_TRUE(GetScene().Find(placed->GetGameObject().Path() + "/MatchSelect") &&
+              GetScene().Find(placed->GetGameObject().Path() + "/MatchSelect")->ActiveSelf());
+  EXPECT_EQ(GetBoard().SwappingBlock1(), movable[0]);
+  EXPECT_EQ(GetBoard().SwappingBlock2(), nullptr);
+  EXPECT_EQ(PlayCount(kTap), 2u);
+  Step(0.3);
+  EXPECT_FALSE(GetScene().Find(placed->GetGameObject().Path() + "/MatchSelect")->ActiveSelf());
+
+  // The selected block tapped again is let go; the next tap selects afresh.
+  TapBlock(movable[0]);
+  EXPECT_EQ(GetBoard().SwappingBlock1(), nullptr);
+  EXPECT_FALSE(movable[0]->IsSelected());
+  TapBlock(movable[1]);
+  EXPECT_EQ(GetBoard().SwappingBlock1(), movable[1]);
+  EXPECT_TRUE(movable[1]->IsSelected());
+}
+
+TEST_F(BoardTest, TapsWaitWhileAnExchangeIsPendingButNotWhileBlocksSlide) {
+  Build(3, 3, 0);
+  auto [a, b] = MissPair();
+  ASSERT_NE(a, nullptr);
+  std::vector<Block*> others;
+  for (Block* block : Blocks())
+    if (block != a && block != b && !block->IsPositionMatch()) others.push_back(block);
+  ASSERT_GE(others.size(), 1u);
+
+  TapBlock(a);
+  TapBlock(b);
+  ASSERT_TRUE(GetBoard().IsSwapping());
+  TapBlock(others[0]);  // pending: ignored
+  EXPECT_FALSE(others[0]->IsSelected());
+  Step(0.3);  // the exchange starts; the blocks slide for 0.3 s
+  ASSERT_FALSE(GetBoard().IsSwapping());
+  ASSERT_EQ(a->GetBlockState(), Block::ANIMATING);
+  TapBlock(others[0]);  // sliding: accepted
+  EXPECT_EQ(GetBoard().SwappingBlock1(), others[0]);
+}
+
+TEST_F(BoardTest, TheLastExchangeIsJudgedAndClearedInOneFrame) {
+  Build(1, 2, 0);
+  RegionClearStageData::SetRegionStageOpen(kRegion, kNoPresetStage + 1);
+  Board& board = GetBoard();
+  TapBlock(board.BlockAt(0, 0));
+  TapBlock(board.BlockAt(0, 1));
+  // Frame by frame until the slides end, then one more board step.
+  ASSERT_TRUE(StepUntil(200, [&] { return board.IsStopAnimationPlayAllBlock() && board.IsSwapBlock(); }));
+  EXPECT_TRUE(board.Enabled());
+  GetEngine().Frame(kDt);
+  EXPECT_FALSE(board.IsSwapBlock());
+  EXPECT_FALSE(board.AllMatchClearCheck());
+  EXPECT_FALSE(board.InputOK());
+  EXPECT_FALSE(board.Enabled());  // the stage clear happened in that same step
+  EXPECT_EQ(RegionClearStageData::GetCategoryStageState(kRegion, kNoPresetStage + 1),
+            static_cast<int>(StageCellState::CLEAR));
+  EXPECT_EQ(RegionClearStageData::GetCategoryStageCorrectData(kRegion, kNoPresetStage + 1), 0);
+  EXPECT_EQ(GameDefine::TotalPlayStageCount, 1);
+}
+
+TEST_F(BoardTest, UndoTakesBackAMissAndAMatch) {
+  Build(3, 3, 0);
+  Board& board = GetBoard();
+  auto [a, b] = MissPair();
+  int aColumn = a->CurrentColumn(), aRow = a->CurrentRow();
+  Exchange(a, b);
+  ASSERT_EQ(board.CurrentCorrectCount(), 1);
+  size_t clicks = PlayCount(kClick), fails = PlayCount(kFail);
+  board.UndoPlay();
+  Step(0.5);
+  EXPECT_EQ(board.BlockAt(aColumn, aRow), a);
+  EXPECT_EQ(board.CurrentCorrectCount(), 0);
+  EXPECT_EQ(board.SwapCount(), 0);
+  EXPECT_EQ(PlayCount(kClick), clicks + 1);
+  EXPECT_EQ(PlayCount(kFail), fails);
+  EXPECT_FALSE(board.IsUndoSwapBlock());
+
+  auto [away, occupant] = OneHomePair();
+  ASSERT_NE(away, nullptr);
+  Exchange(away, occupant);
+  ASSERT_TRUE(away->IsPositionMatch());
+  EXPECT_EQ(GameDefine::TotalScore, 10);
+  board.UndoPlay();
+  Step(0.5);
+  EXPECT_FALSE(away->IsPositionMatch());
+  EXPECT_TRUE(away->IsEdgeShown());
+  EXPECT_EQ(GameDefine::TotalScore, 10);  // the points stay
+  // Nothing left to undo: only the click.
+  board.UndoPlay();
+  board.UndoPlay();
+  EXPECT_EQ(board.SwapCount(), 0);
+  EXPECT_EQ(board.GetSavePlayDataCount(), 0);
+}
+
+TEST_F(BoardTest, AHintOnTwoBlocksInEachOthersHomeIsADoubleMatch) {
+  Build(1, 2, 0);
+  Board& board = GetBoard();
+  board.IsSwapBlock(true);
+  board.AutoMatchBlock();
+  board.InitSelectBlock();
+  Step(0.5);
+  EXPECT_EQ(GameDefine::TotalScore, 20);
+  EXPECT_EQ(PlayCount(kSuccess), 1u);
+  EXPECT_EQ(board.SwapCount(), 0);  // a hint is not an exchange of the player's
+  EXPECT_EQ(board.GetSavePlayDataCount(), 1);
+  EXPECT_TRUE(board.IsAllMatch());
+}
+
+TEST_F(BoardTest, TheColourWaveRunsDiagonalByDiagonal) {
+  Build(2, 2, 0);
+  MiniBoard& mini = *GetBoard().sMiniBoard;
+  mini.ChangeColorAllBlock();
+  struct Probe {
+    double at;
+    // Scale x of [0,0], [0,1], [1,1] relative to full size, and whether [0,0] is in colour.
+    bool topLeftGrowing, secondGrowing, lastGrowing, topLeftColour;
+  };
+  const float full = mini.BlockAt(0, 0)->GetTransform().LocalScale().x;
+  EXPECT_EQ(full, 0.0f);  // all vanish at the press
+  Step(0.21);
+  EXPECT_GT(mini.BlockAt(0, 0)->GetTransform().LocalScale().x, 0.0f);
+  EXPECT_EQ(mini.BlockAt(0, 1)->GetTransform().LocalScale().x, 0.0f);
+  Step(0.1);  // 0.31
+  EXPECT_GT(mini.BlockAt(0, 1)->GetTransform().LocalScale().x, 0.0f);
+  EXPECT_GT(mini.BlockAt(1, 0)->GetTransform().LocalScale().x, 0.0f);
+  EXPECT_EQ(mini.BlockAt(1, 1)->GetTransform().LocalScale().x, 0.0f);
+  EXPECT_EQ(mini.BlockAt(0, 0)->GetPictureRenderer()->Look(), Texture::Look::Grey);
+  Step(0.1);  // 0.41: the first is full grown and in colour
+  EXPECT_EQ(mini.BlockAt(0, 0)->GetPictureRenderer()->Look(), Texture::Look::Color);
+  EXPECT_GT(mini.BlockAt(1, 1)->GetTransform().LocalScale().x, 0.0f);
+  EXPECT_EQ(mini.BlockAt(1, 1)->GetPictureRenderer()->Look(), Texture::Look::Grey);
+  Step(0.2);  // 0.61: every cell in colour at its full size
+  for (int i = 0; i < 2; ++i)
+    for (int j = 0; j < 2; ++j) {
+      EXPECT_EQ(mini.BlockAt(i, j)->GetPictureRenderer()->Look(), Texture::Look::Color);
+      EXPECT_NEAR(mini.BlockAt(i, j)->GetTransform().LocalScale().x, 1.0f, 1e-6);
+    }
+}
+
+TEST_F(BoardTest, AMissingPhotographLeavesTheBoardEmptyAndTheStoreAlone) {
+  Build(3, 3, 0);
+  std::vector<std::string> before;
+  GetEngine().Prefs().ForEach([&](const std::string& key, const auto&) { before.push_back(key); });
+  Log::SetEcho(false);
+  EXPECT_FALSE(GetBoard().MakeBoard(3, 3, "Atlantis", 0));
+  Log::SetEcho(true);
+  Frames(1);
+  EXPECT_EQ(GetBoard().ColumnCount(), 0);
+  EXPECT_FALSE(GetBoard().InputOK());
+  EXPECT_EQ(GetBoard().GetGameObject().ChildCount(), 0u);
+  std::vector<std::string> after;
+  GetEngine().Prefs().ForEach([&](const std::string& key, const auto&) { after.push_back(key); });
+  EXPECT_EQ(before, after);
+}

@@ -1,0 +1,69 @@
+#include "tests/support/GameFixture.h"
+
+#include <algorithm>
+
+#include "engine/device/Platform.h"
+#include "engine/input/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "puzzle/Board.h"
+#include "scene/GameScene.h"
+#include "tests/support/GameStatics.h"
+
+namespace testing_support {
+
+void GameFixture::SetUp() {
+  ResetGameStatics();
+  EngineFixture::SetUp();
+  GameScene::Build(GetEngine());
+  Frames(1);
+}
+
+void GameFixture::TearDown() {
+  EngineFixture::TearDown();
+  ResetGameStatics();
+}
+
+void GameFixture::Tap(float x, float y) {
+  engine::Vec2 screen = GetEngine().GetPlatform().ScreenSize();
+  engine::Vec2 point{x / 720.0f * screen.x, y / 1280.0f * screen.y};
+  GetEngine().GetInput().InjectDown(0, point);
+  GetEngine().GetInput().InjectUp(0, point);
+}
+
+void GameFixture::TapWorld(engine::Vec3 world) {
+  engine::Vec3 screen = GetEngine().MainCamera().WorldToScreenPoint(world);
+  engine::Vec2 size = GetEngine().GetPlatform().ScreenSize();
+  Tap(screen.x * 720.0f / size.x, screen.y * 1280.0f / size.y);
+}
+
+void GameFixture::Click(const std::string& objectName) {
+  engine::GameObject* object = GetScene().Find(objectName);
+  ASSERT_NE(object, nullptr) << "no active object named " << objectName;
+  auto* rect = object->GetComponent<engine::RectTransform>();
+  ASSERT_NE(rect, nullptr) << objectName << " is not a UI object";
+  engine::Vec2 centre = rect->ScreenRect().Center();
+  GetEngine().GetInput().InjectDown(0, centre);
+  Frames(1);
+  GetEngine().GetInput().InjectUp(0, centre);
+  Frames(1);
+}
+
+Board& GameFixture::GetBoard() { return *GetScene().FindObjectOfType<Board>(true); }
+
+engine::NullAudioBackend& GameFixture::Audio() {
+  return dynamic_cast<engine::NullAudioBackend&>(GetEngine().Audio());
+}
+
+std::vector<std::string> GameFixture::PlayedClips() const {
+  std::vector<std::string> clips;
+  auto& audio = dynamic_cast<engine::NullAudioBackend&>(const_cast<GameFixture*>(this)->GetEngine().Audio());
+  for (const auto& record : audio.History()) clips.push_back(record.clip);
+  return clips;
+}
+
+size_t GameFixture::PlayCount(const std::string& clip) const {
+  auto clips = PlayedClips();
+  return static_cast<size_t>(std::count(clips.begin(), clips.end(), clip));
+}
+
+}  // namespace testing_support
