@@ -241,8 +241,11 @@ TEST_F(TweenTest, DestroyedObjectsTweensEndWithoutCallbacks) {
       .Start();
   Tweens().Screen().MoveLocal(survivor, {3, 0, 0}, 0.5f).OnComplete([&] { survivorDone = true; }).Start();
   Tweens().Screen().DelayedCall(survivor, 0.5f, [&] { survivorCalled = true; });
+  ObjectRef<GameObject> selfDestroyingRef(selfDestroying);
   Step(0.2);
-  EXPECT_EQ(selfDestroying->GetTransform().LocalPosition(), Vec3());  // never touched after onStart
+  // Gone at the end of its frame; a tween still writing to it would be
+  // caught by the sanitizer build.
+  EXPECT_FALSE(selfDestroyingRef);
   GetScene().Destroy(doomed);
   destroyed = true;
   for (int id : {move, value, call, waiting}) EXPECT_FALSE(Tweens().IsTweening(id)) << id;
