@@ -5,7 +5,13 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 
+std::set<std::string>& SceneArt::AskedForList() {
+  static std::set<std::string> names;
+  return names;
+}
+
 std::shared_ptr<engine::Sprite> SceneArt::Picture(std::string_view name) {
+  AskedForList().emplace(name);
   return engine::Engine::Current().GetResources().LoadSprite(name);
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include "engine/resources/Sprite.h"
@@ -15,7 +17,13 @@ class SceneArt {
  public:
   // The packaged picture, or none (with a log line) when it is missing.
   static std::shared_ptr<engine::Sprite> Picture(std::string_view name);
+  // Every picture name the scene has asked for since the process started,
+  // so the content checker can prove that each one ships.
+  static const std::set<std::string>& AskedFor() { return AskedForList(); }
   // Timeline channels: the alpha of the object's SpriteRenderer or Image.
   static void SpriteAlpha(engine::GameObject& object, float alpha);
   static void ImageAlpha(engine::GameObject& object, float alpha);
+
+ private:
+  static std::set<std::string>& AskedForList();
 };

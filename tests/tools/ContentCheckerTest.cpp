@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/core/Log.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/GameStatics.h"
+#include "tools/ContentChecker.h"
+
+namespace {
+
+class ContentCheckerTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    testing_support::ResetGameStatics();
+    copy = std::filesystem::temp_directory_path() / ("globelle-content-" + std::to_string(std::random_device{}()));
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(copy);
+    testing_support::ResetGameStatics();
+  }
+  // A copy of the shipped tree that a test may break.
+  void CopyAssets() {
+    std::filesystem::copy(testing_support::EngineFixture::AssetsDir(), copy, std::filesystem::copy_options::recursive);
+  }
+  std::vector<std::string> Check(const std::filesystem::path& root) {
+    engine::Log::SetEcho(false);
+    auto problems = ContentChecker(root).Run();
+    engine::Log::SetEcho(true);
+    return problems;
+  }
+  static bool Mentions(const std::vector<std::string>& problems, const std::string& words) {
+    for (const auto& p : problems)
+      if (p.find(words) != std::string::npos) return true;
+    return false;
+  }
+  std::filesystem::path copy;
+};
+
+}  // namespace
+
+TEST_F(ContentCheckerTest, TheShippedTreeIsComplete) {
+  auto problems = Check(testing_support::EngineFixture::AssetsDir());
+  for (const auto& p : problems) ADD_FAILURE() << p;
+}
+
+TEST_F(ContentCheckerTest, EachKindOfGapIsReported) {
+  CopyAssets();
+  std::filesystem::remove(copy / "Pictures/France/France_003.jpg");
+  {  // a photograph that does not decode
+    std::ofstream broken(copy / "Pictures/India/India_002.jpg", std::ios::binary | std::ios::trunc);
+    broken << "not a picture";
+  }
+  {  // a table line that does not parse
+    std::ofstream table(copy / "Csv/germany.csv", std::ios::app);
+    table << "11,0,x,4,0\n";
+  }
+  {  // one text more in one language than in the others
+    std::ofstream ko(copy / "lang/str_ko.txt", std::ios::app);
+    ko << "extra\n";
+  }
+  std::filesystem::remove(copy / "UI/block_outline.svg");
+  std::filesystem::remove(copy / "Sounds/03_swap_fail.wav");
+  {  // a new photograph nobody credited
+    std::filesystem::copy_file(copy / "Pictures/Asia/Asia_001.jpg", copy / "Pictures/Asia/Asia_009.jpg");
+  }
+  auto problems = Check(copy);
+  EXPECT_TRUE(Mentions(problems, "no photograph Pictures/France/France_003")) << problems.size();
+  EXPECT_TRUE(Mentions(problems, "Pictures/India/India_002 does not decode"));
+  EXPECT_TRUE(Mentions(problems, "Germany: its stage table does not parse"));
+  EXPECT_TRUE(Mentions(problems, "lang/str_ko has"));
+  EXPECT_TRUE(Mentions(problems, "picture UI/block_outline"));
+  EXPECT_TRUE(Mentions(problems, "sound Sounds/03_swap_fail"));
+  EXPECT_TRUE(Mentions(problems, "Pictures/Asia/Asia_009.jpg has no attribution line"));
+}

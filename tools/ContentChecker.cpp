@@ -1,0 +1,175 @@
+#include "tools/ContentChecker.h"
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "puzzle/CsvFileLoad.h"
+#include "scene/BlockTemplate.h"
+#include "scene/GameScene.h"
+#include "scene/MiniBlockTemplate.h"
+#include "scene/SceneArt.h"
+
+namespace {
+
+std::string ThreeDigits(int n) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%03d", n);
+  return digits;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+std::vector<std::string> ContentChecker::Run() {
+  problems_.clear();
+  if (!std::filesystem::is_directory(root_)) {
+    Problem("no content tree at " + root_.string());
+    return problems_;
+  }
+  // One engine on the null backends serves the lookups and the scene, as in
+  // the game: names without extension, letter case ignored.
+  engine::EngineOptions options;
+  options.assets = root_;
+  engine::Engine engine(std::move(options));
+  CheckRegions();
+  CheckTextTables();
+  CheckSceneAssets();
+  CheckAttribution();
+  return problems_;
+}
+
+void ContentChecker::CheckRegions() {
+  engine::Resources& resources = engine::Engine::Current().GetResources();
+  auto text = resources.LoadText("Map/regions");
+  if (!text) {
+    Problem("Map/regions.json is missing");
+    return;
+  }
+  nlohmann::json map = nlohmann::json::parse(*text, nullptr, false);
+  if (map.is_discarded() || !map.contains("regions") || !map["regions"].is_array()) {
+    Problem("Map/regions.json does not parse or has no list of regions");
+    return;
+  }
+  if (!map.contains("picture") || !map["picture"].is_string() || !resources.LoadSprite(map["picture"].get<std::string>()))
+    Problem("Map/regions.json names no map picture that decodes");
+  std::set<std::string> seen;
+  for (const auto& region : map["regions"]) {
+    if (!region.contains("name") || !region["name"].is_string()) {
+      Problem("Map/regions.json has a region without a name");
+      continue;
+    }
+    std::string name = region["name"].get<std::string>();
+    if (!seen.insert(name).second) Problem("region " + name + " is on the map twice");
+    if (name.find_first_of(";=:/,") != std::string::npos) Problem("region " + name + " has a separator in its name");
+    std::vector<StageData> stages;
+    try {
+      CsvFileLoad::OnLoadCSV(engine::Resources::Key(name), stages);
+    } catch (const std::exception& e) {
+      Problem("region " + name + ": its stage table does not parse: " + e.what());
+      continue;
+    }
+    int listed = region.contains("stages") && region["stages"].is_number_integer() ? region["stages"].get<int>() : -1;
+    if (listed != static_cast<int>(stages.size()))
+      Problem("region " + name + ": the map says " + std::to_string(listed) + " stages, its table has " +
+              std::to_string(stages.size()));
+    if (stages.empty()) Problem("region " + name + " has no stages");
+    for (size_t k = 0; k < stages.size(); ++k) {
+      const StageData& stage = stages[k];
+      std::string picture = "Pictures/" + name + "/" + name + "_" + ThreeDigits(static_cast<int>(k) + 1);
+      if (!resources.Exists(picture)) {
+        Problem("region " + name + " stage " + std::to_string(k + 1) + ": no photograph " + picture);
+      } else if (!resources.LoadSprite(picture)) {
+        Problem("region " + name + " stage " + std::to_string(k + 1) + ": the photograph " + picture +
+                " does not decode");
+      }
+      if (stage.Column() < 1 || stage.Row() < 1)
+        Problem("region " + name + " stage " + std::to_string(k + 1) + ": a grid of no blocks");
+      if (stage.StageType() != 0 && stage.StageType() != 1)
+        Problem("region " + name + " stage " + std::to_string(k + 1) + ": unknown stage type");
+    }
+    resources.UnloadUnused();
+  }
+}
+
+void ContentChecker::CheckTextTables() {
+  engine::Resources& resources = engine::Engine::Current().GetResources();
+  std::vector<std::string> tables = resources.NamesUnder("lang");
+  std::erase_if(tables, [](const std::string& n) { return n.find("readme") != std::string::npos; });
+  if (tables.empty()) {
+    Problem("no text tables under lang/");
+    return;
+  }
+  size_t expected = 0;
+  for (const std::string& table : tables) {
+    std::string text = resources.LoadText(table).value_or("");
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    // The game reads up to the first empty line; anything after it is lost.
+    std::istringstream lines(text);
+    size_t count = 0;
+    bool ended = false;
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.empty()) {
+        ended = true;
+      } else if (ended) {
+        Problem(table + ": lines after an empty line are never read");
+        break;
+      } else {
+        ++count;
+      }
+    }
+    if (expected == 0) expected = count;
+    if (count != expected)
+      Problem(table + " has " + std::to_string(count) + " texts, " + tables.front() + " has " +
+              std::to_string(expected));
+  }
+}
+
+void ContentChecker::CheckSceneAssets() {
+  engine::Engine& engine = engine::Engine::Current();
+  GameScene::Build(engine);
+  // The templates the scene copies at run time, once each.
+  BlockTemplate::Build(engine.GetScene());
+  MiniBlockTemplate::Build(engine.GetScene());
+  for (const std::string& picture : SceneArt::AskedFor())
+    if (!engine.GetResources().Exists(picture)) Problem("the scene names the picture " + picture + ", which is missing");
+  for (engine::AudioSource* source : engine.GetScene().FindObjectsOfType<engine::AudioSource>(true))
+    if (!engine.GetResources().Exists(source->Clip()))
+      Problem("the scene names the sound " + source->Clip() + ", which is missing");
+}
+
+void ContentChecker::CheckAttribution() {
+  std::string attribution = ReadFile(root_ / "ATTRIBUTION.md");
+  if (attribution.empty()) {
+    Problem("ATTRIBUTION.md is missing");
+    return;
+  }
+  // Everything made by others: the photographs, the map picture, the fonts.
+  std::error_code error;
+  for (const char* folder : {"Pictures", "Map", "Fonts"}) {
+    std::filesystem::path dir = root_ / folder;
+    if (!std::filesystem::is_directory(dir)) continue;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+      if (!it->is_regular_file()) continue;
+      std::string relative = std::filesystem::relative(it->path(), root_).generic_string();
+      if (relative == "Map/regions.json") continue;
+      if (attribution.find("| " + relative + " |") == std::string::npos)
+        Problem(relative + " has no attribution line in ATTRIBUTION.md");
+    }
+  }
+}

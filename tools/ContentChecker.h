@@ -1,0 +1,28 @@
+// Proves that a content tree is complete: every region of the map has a
+// stage table that parses and agrees with the map, every stage has its
+// photograph and every photograph decodes, the text tables have the same
+// number of lines, every picture and sound the scene names is there, and
+// every third-party file has its attribution line.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class ContentChecker {
+ public:
+  explicit ContentChecker(std::filesystem::path root) : root_(std::move(root)) {}
+
+  // Every problem found, one line each; empty when the tree is complete.
+  std::vector<std::string> Run();
+
+ private:
+  void CheckRegions();
+  void CheckTextTables();
+  void CheckSceneAssets();
+  void CheckAttribution();
+  void Problem(std::string line) { problems_.push_back(std::move(line)); }
+
+  std::filesystem::path root_;
+  std::vector<std::string> problems_;
+};
