@@ -1,5 +1,19 @@
 # Helpers shared by every layer's CMakeLists.txt.
 
+# The game's layers above the engine, bottom up.
+set(GLOBELLE_GAME_LAYERS puzzle progress worldmap shell web ads analytics scene)
+
+# globelle_existing_game_layers(OUT): those of them that have joined the build.
+function(globelle_existing_game_layers out)
+  set(found)
+  foreach(layer ${GLOBELLE_GAME_LAYERS})
+    if(TARGET ${layer})
+      list(APPEND found ${layer})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # globelle_layer(NAME [DEPENDS lib...]): one static library made of every
 # source file in the layer's folder, so adding a class never edits a list.
 function(globelle_layer name)
