@@ -39,6 +39,7 @@ const char* CommandLine::Usage() {
          "  --script FILE      run the commands of FILE, then quit\n"
          "  --screenshot FILE  save the last frame as PNG when the program ends\n"
          "  --platform NAME    desktop (default), android, ios or other\n"
+         "  --check-scene      show the engine check scene instead of the game\n"
          "  --help             show this text\n";
 }
 
@@ -61,6 +62,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       line.fullscreen = true;
     } else if (flag == "--headless") {
       line.headless = true;
+    } else if (flag == "--check-scene") {
+      line.checkScene = true;
     } else if (flag == "--data-dir" || flag == "--assets" || flag == "--script" || flag == "--screenshot" ||
                flag == "--lang" || flag == "--platform") {
       if (!value(v)) return std::nullopt;

@@ -21,6 +21,7 @@ class CommandLine {
   std::filesystem::path script;      // --script
   std::filesystem::path screenshot;  // --screenshot
   std::string platform = "desktop";  // --platform
+  bool checkScene = false;           // --check-scene: the engine check scene instead of the game
   bool help = false;
 
   // Parses argv (without the program name); the error names the flag at fault.

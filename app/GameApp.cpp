@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/CheckScene.h"
+#include "scene/GameScene.h"
 #include "engine/Engine.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/core/Log.h"
@@ -135,7 +136,12 @@ bool GameApp::Start() {
   // The game talks to its own web services and nowhere else.
   engine_->Http().SetAllowedHosts({HostOf(BuildSettings::RankServer), HostOf(BuildSettings::HouseAdServer)});
 
-  CheckScene::Build(*engine_);
+  if (options_.checkScene) {
+    CheckScene::Build(*engine_);
+  } else {
+    GameScene::Build(*engine_);
+    GameScene::PlayFirstStage(*engine_);
+  }
   return true;
 }
 

@@ -20,15 +20,15 @@ namespace {
 ordered_json Sections(engine::Engine& engine) {
   ordered_json sections = ordered_json::object();
   std::map<std::string, int> seen;
-  engine.GetScene().ForEachLive([&](engine::Component& component) {
-    auto* section = dynamic_cast<engine::DumpSection*>(&component);
-    if (!section) return;
+  // Every section on an active object, also a disabled one: a board that
+  // has stopped taking taps after a clear is still worth a look.
+  for (engine::DumpSection* section : engine.GetScene().FindObjectsOfType<engine::DumpSection>()) {
     std::string name = section->DumpName();
     if (int n = ++seen[name]; n > 1) name += "#" + std::to_string(n);
     ordered_json out = ordered_json::object();
     section->Dump(out);
     sections[name] = std::move(out);
-  });
+  }
   return sections;
 }
 

@@ -482,6 +482,17 @@ void Board::StageClear() {
   SetBoardEnable(false);
 }
 
+void Board::RePlay() {
+  engine::Vec2 grid = RegionClearStageData::GetRegionStageColumnRowCount(_currentCategoryName, _currentStageNum + 1);
+  MakeBoard(static_cast<int>(grid.x), static_cast<int>(grid.y), _currentCategoryName, _currentStageNum);
+}
+
+void Board::PlayNext() {
+  if (_currentStageNum >= RegionClearStageData::GetCategoryStageTotalCount(_currentCategoryName) - 1) return;
+  engine::Vec2 grid = RegionClearStageData::GetRegionStageColumnRowCount(_currentCategoryName, _currentStageNum + 2);
+  MakeBoard(static_cast<int>(grid.x), static_cast<int>(grid.y), _currentCategoryName, _currentStageNum + 1);
+}
+
 void Board::PlayStageClearSound() {
   WithSound([](SoundManager& s) { s.SoundPlay(SoundManager::StageClear, true); });
 }

@@ -80,6 +80,9 @@ class Board : public engine::Component, public engine::DumpSection {
 
   // Records a finished stage and starts the clear presentation.
   void StageClear();
+  // Builds the current stage again, or the region's next one (if any).
+  void RePlay();
+  void PlayNext();
   // Called by the clear animation at its moments.
   void PlayStageClearSound();
   void Play_Stamp_Sound();

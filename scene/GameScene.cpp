@@ -1,6 +1,10 @@
 #include "scene/GameScene.h"
 
 #include <array>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
@@ -10,7 +14,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 #include "progress/GameDefine.h"
+#include "progress/RegionClearStageData.h"
 #include "progress/SmartPrefs.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameView.h"
@@ -72,14 +79,62 @@ Text* AddLabel(Scene& scene, GameObject* parent, const char* name, Vec2 anchor, 
 }
 
 Timeline StageClearTimeline() {
-  Timeline clear(1.6f);
+  Timeline clear(2.6f);
   clear.LocalScale("", {{0, {1, 1, 1}}, {0.2f, {1.03f, 1.03f, 1}, Ease::OutQuad}, {0.45f, {1, 1, 1}, Ease::InOutQuad}})
       .Event(0.2f, "PlayStageClearSound")
-      .Event(1.0f, "Play_Stamp_Sound");
+      .Event(1.0f, "Play_Stamp_Sound")
+      .Event(2.6f, "ClearPresentationEnd");
   return clear;
 }
 
+// The regions in map order, as the map picture's file lists them.
+std::vector<std::string> MapRegions(Engine& engine) {
+  std::vector<std::string> names;
+  auto text = engine.GetResources().LoadText("Map/regions");
+  nlohmann::json map = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+  if (map.is_object() && map.contains("regions") && map["regions"].is_array())
+    for (const auto& region : map["regions"])
+      if (region.contains("name") && region["name"].is_string()) names.push_back(region["name"].get<std::string>());
+  if (names.empty()) Log::Error("Map/regions.json lists no region; there is nothing to play");
+  return names;
+}
+
+// The first stage from `from` (1-based) that is open and not yet cleared;
+// none (0) when every stage from there on is cleared or waits for a video.
+int NextOpenStage(const std::string& region, int from) {
+  int total = RegionClearStageData::GetCategoryStageTotalCount(region);
+  for (int stage = from; stage <= total; ++stage)
+    if (static_cast<StageCellState>(RegionClearStageData::GetRegionStageState(region, stage)) == StageCellState::UNLOCK)
+      return stage;
+  return 0;
+}
+
+void Play(Board& board, const std::string& region, int stage) {
+  Vec2 grid = RegionClearStageData::GetRegionStageColumnRowCount(region, stage);
+  board.MakeBoard(static_cast<int>(grid.x), static_cast<int>(grid.y), region, stage - 1);
+}
+
 }  // namespace
+
+void GameScene::PlayFirstStage(Engine& engine) {
+  std::vector<std::string> regions = MapRegions(engine);
+  if (regions.empty()) return;
+  if (RegionClearStageData::IsSaveClearRegionStageDatas()) {
+    RegionClearStageData::LoadDatas();
+  } else {
+    for (const std::string& region : regions) RegionClearStageData::SaveRegionInitData(region, false);
+    RegionClearStageData::SaveDataToDisk();
+  }
+  Board* board = engine.GetScene().FindObjectOfType<Board>(true);
+  if (!board) return;
+  const std::string region = regions.front();
+  int stage = NextOpenStage(region, 1);
+  Play(*board, region, stage > 0 ? stage : 1);
+  board->sAnimator->On("ClearPresentationEnd", [board] {
+    int next = NextOpenStage(board->CurrentCategoryName(), board->CurrentStageNum() + 2);
+    if (next > 0) Play(*board, board->CurrentCategoryName(), next);
+  });
+}
 
 void GameScene::Build(Engine& engine) {
   Scene& scene = engine.GetScene();
