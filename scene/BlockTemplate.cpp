@@ -33,6 +33,8 @@ GameObject* BlockTemplate::Build(Scene& scene) {
   block->sPictureEdge = overlay("PictureEdge", "UI/block_outline", true);
   block->sSelect = overlay("Select", "UI/block_select", false);
   block->sMatchSelect = overlay("MatchSelect", "UI/block_match_flash", false);
+  // A glance of light: the photograph stays visible under the flash.
+  block->sMatchSelect->GetComponent<SpriteRenderer>()->Color({1, 1, 1, 0.5f});
   overlay("Glow", "UI/block_match_flash", false);
 
   // Arrival: the block pops a little and glows as it settles home.
