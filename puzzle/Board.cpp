@@ -38,13 +38,6 @@ void WithSound(Fn&& fn) {
 
 std::mt19937& Board::Random() const { return GetEngine().GetRandom().Generator(); }
 
-Block* Board::BlockAt(int column, int row) const {
-  if (column < 0 || row < 0 || column >= static_cast<int>(_gameBoard.size())) return nullptr;
-  const auto& band = _gameBoard[static_cast<size_t>(column)];
-  if (row >= static_cast<int>(band.size())) return nullptr;
-  return band[static_cast<size_t>(row)];
-}
-
 engine::Vec3 Board::CellCentre(int column, int row) const {
   float x = -360.0f + static_cast<float>(_xmargin) + _divideXsize / 2 + static_cast<float>(row) * _divideXsize;
   float y = 100.0f * _ypos - _divideYsize / 2 - static_cast<float>(column) * _divideYsize;
@@ -69,10 +62,9 @@ void Board::CurrentScore(int value) {
 }
 
 void Board::DestroyBlocks() {
-  for (auto& band : _gameBoard)
-    for (Block* block : band)
-      if (block) GetEngine().GetScene().Destroy(&block->GetGameObject());
-  _gameBoard.clear();
+  for (Block* block : _gameBoard)
+    if (block) GetEngine().GetScene().Destroy(&block->GetGameObject());
+  _gameBoard.Clear();
   for (Block* block : tempBlocks) GetEngine().GetScene().Destroy(&block->GetGameObject());
   tempBlocks.clear();
 }
@@ -130,8 +122,7 @@ bool Board::MakeBoard(int columnCount, int rowCount, const std::string& category
   _divideXsize = rowCount > 0 ? width / static_cast<float>(rowCount) : 0;
   _divideYsize = columnCount > 0 ? height / static_cast<float>(columnCount) : 0;
 
-  _gameBoard.assign(static_cast<size_t>(std::max(columnCount, 0)),
-                    std::vector<Block*>(static_cast<size_t>(std::max(rowCount, 0)), nullptr));
+  _gameBoard.Assign(columnCount, rowCount);
 
   if (sAnimator) sAnimator->SetTrigger("StageIdle");
 
@@ -177,7 +168,7 @@ bool Board::MakeBoard(int columnCount, int rowCount, const std::string& category
 }
 
 void Board::Place(Block& block, int column, int row) {
-  _gameBoard[static_cast<size_t>(column)][static_cast<size_t>(row)] = &block;
+  _gameBoard.Set(column, row, &block);
   block.CurrentColumn(column);
   block.CurrentRow(row);
 }
@@ -197,7 +188,7 @@ void Board::ShufflePictureBoard(int columnCount, int rowCount, int exceptBlockCo
   for (int k = 0; k < preset; ++k) {
     Block* block = tempBlocks[static_cast<size_t>(order[static_cast<size_t>(k)])];
     isPreset[static_cast<size_t>(order[static_cast<size_t>(k)])] = true;
-    _gameBoard[static_cast<size_t>(block->InitColumn())][static_cast<size_t>(block->InitRow())] = block;
+    _gameBoard.Set(block->InitColumn(), block->InitRow(), block);
   }
   std::vector<Block*> free;
   for (int k = 0; k < n; ++k)
@@ -206,7 +197,7 @@ void Board::ShufflePictureBoard(int columnCount, int rowCount, int exceptBlockCo
   engine::Random& random = GetEngine().GetRandom();
   for (int i = 0; i < columnCount; ++i) {
     for (int j = 0; j < rowCount; ++j) {
-      Block* block = _gameBoard[static_cast<size_t>(i)][static_cast<size_t>(j)];
+      Block* block = _gameBoard.At(i, j);
       if (!block) {
         int b = random.Range(0, static_cast<int>(free.size()));
         // Never deal a block into its own home, unless it is the last one left.
@@ -228,11 +219,23 @@ void Board::ShufflePictureBoard(int columnCount, int rowCount, int exceptBlockCo
   _inputOK = true;
 }
 
+void Board::SlideExchange(Block& first, Block& second, void (Block::*slide)(Vec3)) {
+  int column1 = first.CurrentColumn(), row1 = first.CurrentRow();
+  int column2 = second.CurrentColumn(), row2 = second.CurrentRow();
+  Vec3 p1 = first.GetTransform().Position();
+  Vec3 p2 = second.GetTransform().Position();
+  Place(second, column1, row1);
+  Place(first, column2, row2);
+  second.SetBlockState(Block::ANIMATING);
+  (second.*slide)(p1);
+  first.SetBlockState(Block::ANIMATING);
+  (first.*slide)(p2);
+}
+
 std::vector<Block*> Board::BlocksAwayFromHome() const {
   std::vector<Block*> away;
-  for (const auto& band : _gameBoard)
-    for (Block* block : band)
-      if (block && !block->IsPositionMatch()) away.push_back(block);
+  for (Block* block : _gameBoard)
+    if (block && !block->IsPositionMatch()) away.push_back(block);
   return away;
 }
 
@@ -295,33 +298,31 @@ void Board::SwapPictureBlockTouchPlay() {
   if (touch.phase != engine::TouchPhase::Began) return;
 
   Vec3 world = GetEngine().MainCamera().ScreenToWorldPoint({touch.position.x, touch.position.y, 0});
-  for (const auto& band : _gameBoard) {
-    for (Block* block : band) {
-      if (!block) continue;
-      Vec3 centre = block->GetTransform().Position();
-      Vec3 size = block->GetSpriteMaskScale();
-      bool hit = centre.x - size.x / 2 <= world.x && world.x <= centre.x + size.x / 2 &&
-                 centre.y - size.y / 2 <= world.y && world.y <= centre.y + size.y / 2;
-      if (!hit) continue;
-      WithSound([](SoundManager& s) { s.BlockClickSound(); });
-      // A placed block only flashes: it can never be picked up again.
-      if (block->IsPositionMatch()) {
-        block->MatchSelectScaleTo();
-        return;
-      }
-      _clickBlock = block;
-      if (!_swappingBlock1) {
-        _swappingBlock1 = block;
-        block->SetSelectBlock(true);
-      } else if (_swappingBlock1.Get() == block) {
-        block->SetSelectBlock(false);
-        _swappingBlock1.Reset();
-      } else {
-        _swappingBlock2 = block;
-        block->SetSelectBlock(true);
-        _isSwapping = true;
-        _pendingSwapCall = Invoke([this] { SwapBlock(); }, 0.3f);
-      }
+  for (Block* block : _gameBoard) {
+    if (!block) continue;
+    Vec3 centre = block->GetTransform().Position();
+    Vec3 size = block->GetSpriteMaskScale();
+    bool hit = centre.x - size.x / 2 <= world.x && world.x <= centre.x + size.x / 2 &&
+               centre.y - size.y / 2 <= world.y && world.y <= centre.y + size.y / 2;
+    if (!hit) continue;
+    WithSound([](SoundManager& s) { s.BlockClickSound(); });
+    // A placed block only flashes: it can never be picked up again.
+    if (block->IsPositionMatch()) {
+      block->MatchSelectScaleTo();
+      return;
+    }
+    _clickBlock = block;
+    if (!_swappingBlock1) {
+      _swappingBlock1 = block;
+      block->SetSelectBlock(true);
+    } else if (_swappingBlock1.Get() == block) {
+      block->SetSelectBlock(false);
+      _swappingBlock1.Reset();
+    } else {
+      _swappingBlock2 = block;
+      block->SetSelectBlock(true);
+      _isSwapping = true;
+      _pendingSwapCall = Invoke([this] { SwapBlock(); }, 0.3f);
     }
   }
 }
@@ -336,17 +337,8 @@ void Board::SwapBlock() {
     _isSwapping = false;
     return;
   }
-  int c2 = a->CurrentColumn(), r2 = a->CurrentRow();
-  int c1 = b->CurrentColumn(), r1 = b->CurrentRow();
-  Vec3 pA = a->GetTransform().Position();
-  Vec3 pB = b->GetTransform().Position();
-  _playdata.PushTurnData(c1, r1, c2, r2);
-  Place(*b, c2, r2);
-  Place(*a, c1, r1);
-  b->SetBlockState(Block::ANIMATING);
-  b->BlockMoveTo(pA);
-  a->SetBlockState(Block::ANIMATING);
-  a->BlockMoveTo(pB);
+  _playdata.PushTurnData(b->CurrentColumn(), b->CurrentRow(), a->CurrentColumn(), a->CurrentRow());
+  SlideExchange(*a, *b, &Block::BlockMoveTo);
   a->SetSelectBlock(false);
   b->SetSelectBlock(false);
   SwapCount(SwapCount() + 1);
@@ -376,19 +368,16 @@ void Board::SwapEndProcessinig() {
 
 bool Board::IsAllMatch() const {
   int k = 0;
-  for (const auto& band : _gameBoard) {
-    for (Block* block : band) {
-      if (!block || block->Index() != k) return false;
-      ++k;
-    }
+  for (Block* block : _gameBoard) {
+    if (!block || block->Index() != k) return false;
+    ++k;
   }
   return true;
 }
 
 bool Board::IsStopAnimationPlayAllBlock() const {
-  for (const auto& band : _gameBoard)
-    for (Block* block : band)
-      if (block && block->GetBlockState() != Block::STOP) return false;
+  for (Block* block : _gameBoard)
+    if (block && block->GetBlockState() != Block::STOP) return false;
   return true;
 }
 
@@ -417,14 +406,7 @@ void Board::UndoSwapBlock(int column1, int row1, int column2, int row2) {
   Block* first = BlockAt(column1, row1);
   Block* second = BlockAt(column2, row2);
   if (!first || !second) return;
-  Vec3 p1 = first->GetTransform().Position();
-  Vec3 p2 = second->GetTransform().Position();
-  Place(*second, column1, row1);
-  Place(*first, column2, row2);
-  second->SetBlockState(Block::ANIMATING);
-  second->UndoBlockMoveTo(p1);
-  first->SetBlockState(Block::ANIMATING);
-  first->UndoBlockMoveTo(p2);
+  SlideExchange(*first, *second, &Block::UndoBlockMoveTo);
   _isUndoSwapBlock = true;
   _isSwapping = false;
 }
@@ -447,15 +429,8 @@ void Board::HintSwapBlock(int column1, int row1, int column2, int row2) {
   Block* x = BlockAt(column1, row1);
   Block* y = BlockAt(column2, row2);
   if (!x || !y) return;
-  Vec3 p1 = x->GetTransform().Position();
-  Vec3 p2 = y->GetTransform().Position();
   _playdata.PushTurnData(column2, row2, column1, row1);
-  Place(*y, column1, row1);
-  Place(*x, column2, row2);
-  y->SetBlockState(Block::ANIMATING);
-  y->BlockMoveTo(p1);
-  x->SetBlockState(Block::ANIMATING);
-  x->BlockMoveTo(p2);
+  SlideExchange(*x, *y, &Block::BlockMoveTo);
   _isSwapBlock = true;
   _isSwapping = false;
 }
@@ -538,22 +513,20 @@ void Board::Dump(nlohmann::ordered_json& out) const {
   auto& cells = out["cells"];
   cells = nlohmann::ordered_json::array();
   engine::Camera& camera = GetEngine().MainCamera();
-  for (const auto& band : _gameBoard) {
-    for (Block* block : band) {
-      if (!block) continue;
-      Vec3 centre = block->GetTransform().Position();
-      Vec3 size = block->GetSpriteMaskScale();
-      Vec3 topLeft = camera.WorldToScreenPoint({centre.x - size.x / 2, centre.y + size.y / 2, 0});
-      Vec3 bottomRight = camera.WorldToScreenPoint({centre.x + size.x / 2, centre.y - size.y / 2, 0});
-      nlohmann::ordered_json cell;
-      cell["name"] = block->GetGameObject().Name();
-      cell["home"] = {block->InitColumn(), block->InitRow()};
-      cell["current"] = {block->CurrentColumn(), block->CurrentRow()};
-      cell["rect"] = {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
-      cell["state"] = block->GetBlockState() == Block::STOP ? "STOP" : "ANIMATING";
-      cell["placed"] = block->IsPositionMatch();
-      cell["selected"] = block->IsSelected();
-      cells.push_back(std::move(cell));
-    }
+  for (Block* block : _gameBoard) {
+    if (!block) continue;
+    Vec3 centre = block->GetTransform().Position();
+    Vec3 size = block->GetSpriteMaskScale();
+    Vec3 topLeft = camera.WorldToScreenPoint({centre.x - size.x / 2, centre.y + size.y / 2, 0});
+    Vec3 bottomRight = camera.WorldToScreenPoint({centre.x + size.x / 2, centre.y - size.y / 2, 0});
+    nlohmann::ordered_json cell;
+    cell["name"] = block->GetGameObject().Name();
+    cell["home"] = {block->InitColumn(), block->InitRow()};
+    cell["current"] = {block->CurrentColumn(), block->CurrentRow()};
+    cell["rect"] = {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    cell["state"] = block->GetBlockState() == Block::STOP ? "STOP" : "ANIMATING";
+    cell["placed"] = block->IsPositionMatch();
+    cell["selected"] = block->IsSelected();
+    cells.push_back(std::move(cell));
   }
 }

@@ -20,6 +20,7 @@
 #include "engine/Engine.h"
 #include "engine/device/DumpSection.h"
 #include "puzzle/Block.h"
+#include "puzzle/BlockGrid.h"
 #include "puzzle/HistoryPlayData.h"
 
 namespace engine {
@@ -110,7 +111,7 @@ class Board : public engine::Component, public engine::DumpSection {
   // Read access for the screens, the scripted driver and tests.
   int ColumnCount() const { return _currentColumn; }
   int RowCount() const { return _currentRow; }
-  Block* BlockAt(int column, int row) const;
+  Block* BlockAt(int column, int row) const { return _gameBoard.At(column, row); }
   bool InputOK() const { return _inputOK; }
   bool IsSwapping() const { return _isSwapping; }
   bool IsUndoSwapBlock() const { return _isUndoSwapBlock; }
@@ -132,13 +133,15 @@ class Board : public engine::Component, public engine::DumpSection {
   void SwapPictureBlockTouchPlay();
   void DestroyBlocks();
   void Place(Block& block, int column, int row);
+  // The sliding exchange: each block goes to the other's cell and position.
+  void SlideExchange(Block& first, Block& second, void (Block::*slide)(engine::Vec3));
   std::vector<Block*> BlocksAwayFromHome() const;
   void OpenFollowingStages(const std::string& region, int clearedStage);
   std::mt19937& Random() const;
 
   std::vector<Block*> tempBlocks;
-  // [column][row]; the blocks are children of the board object, which owns them.
-  std::vector<std::vector<Block*>> _gameBoard;
+  // The blocks are children of the board object, which owns them.
+  BlockGrid<Block> _gameBoard;
   int _xmargin = 70;
   float _ypos = 2.0f;
   int _currentColumn = 0;

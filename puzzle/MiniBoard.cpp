@@ -12,17 +12,10 @@ void MiniBoard::UnShowPictureBoard() {
   if (sPictureBoard) sPictureBoard->SetActive(false);
 }
 
-MiniBlock* MiniBoard::BlockAt(int column, int row) const {
-  if (column < 0 || row < 0 || column >= static_cast<int>(_miniBoard.size())) return nullptr;
-  const auto& band = _miniBoard[static_cast<size_t>(column)];
-  return row < static_cast<int>(band.size()) ? band[static_cast<size_t>(row)] : nullptr;
-}
-
 void MiniBoard::DestroyBlocks() {
-  for (auto& band : _miniBoard)
-    for (MiniBlock* block : band)
-      if (block) GetEngine().GetScene().Destroy(&block->GetGameObject());
-  _miniBoard.clear();
+  for (MiniBlock* block : _miniBoard)
+    if (block) GetEngine().GetScene().Destroy(&block->GetGameObject());
+  _miniBoard.Clear();
 }
 
 void MiniBoard::MakeBoard(int columncount, int rowcount, int /*stageNum*/, std::shared_ptr<engine::Sprite> picture) {
@@ -34,8 +27,7 @@ void MiniBoard::MakeBoard(int columncount, int rowcount, int /*stageNum*/, std::
   _divideXsize = rowcount > 0 ? 250.0f / static_cast<float>(rowcount) : 0;
   _divideYsize = columncount > 0 ? picture->Height() * v / static_cast<float>(columncount) : 0;
 
-  _miniBoard.assign(static_cast<size_t>(std::max(columncount, 0)),
-                    std::vector<MiniBlock*>(static_cast<size_t>(std::max(rowcount, 0)), nullptr));
+  _miniBoard.Assign(columncount, rowcount);
   engine::Scene& scene = GetEngine().GetScene();
   for (int i = 0; i < columncount; ++i) {
     for (int j = 0; j < rowcount; ++j) {
@@ -46,7 +38,7 @@ void MiniBoard::MakeBoard(int columncount, int rowcount, int /*stageNum*/, std::
         DestroyBlocks();
         return;
       }
-      _miniBoard[static_cast<size_t>(i)][static_cast<size_t>(j)] = block;
+      _miniBoard.Set(i, j, block);
       block->SetPictureScale(v, v);
       object->GetTransform().Position({0, 0, 0});
       object->SetParent(sPictureBoard, true);
@@ -61,13 +53,11 @@ void MiniBoard::MakeBoard(int columncount, int rowcount, int /*stageNum*/, std::
 
 void MiniBoard::MakeGrid() {
   if (SoundManager* sound = SoundManager::Manager.Get()) sound->ButtonClickSound();
-  for (auto& band : _miniBoard)
-    for (MiniBlock* block : band)
-      if (block) block->SetSelectBlock(true);
+  for (MiniBlock* block : _miniBoard)
+    if (block) block->SetSelectBlock(true);
 }
 
 void MiniBoard::ChangeColorAllBlock() {
-  for (auto& band : _miniBoard)
-    for (MiniBlock* block : band)
-      if (block) block->BlockScaleAni(static_cast<float>(block->InitColumn() + block->InitRow() + 2) / 10.0f);
+  for (MiniBlock* block : _miniBoard)
+    if (block) block->BlockScaleAni(static_cast<float>(block->InitColumn() + block->InitRow() + 2) / 10.0f);
 }

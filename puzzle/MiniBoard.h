@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/Sprite.h"
+#include "puzzle/BlockGrid.h"
 #include "puzzle/MiniBlock.h"
 
 class MiniBoard : public engine::Component {
@@ -34,7 +35,7 @@ class MiniBoard : public engine::Component {
   // The colour wave: one diagonal after another, 0.1 s apart.
   void ChangeColorAllBlock();
 
-  MiniBlock* BlockAt(int column, int row) const;
+  MiniBlock* BlockAt(int column, int row) const { return _miniBoard.At(column, row); }
   int ColumnCount() const { return _currentColumn; }
   int RowCount() const { return _currentRow; }
   float DivideXsize() const { return _divideXsize; }
@@ -43,7 +44,7 @@ class MiniBoard : public engine::Component {
  private:
   void DestroyBlocks();
 
-  std::vector<std::vector<MiniBlock*>> _miniBoard;
+  BlockGrid<MiniBlock> _miniBoard;
   float _divideXsize = 0;
   float _divideYsize = 0;
   int _xmargin = 230;
