@@ -51,7 +51,7 @@ void Block::BlockMoveTo(Vec3 dest) { Slide(dest, &Block::StopSwapAnimation); }
 
 void Block::UndoBlockMoveTo(Vec3 dest) { Slide(dest, &Block::StopUndoSwapAnimation); }
 
-void Block::StartSwapAnimation() { SetDrawOrder(_currentSortingOrderNum + kMovingOrderRaise); }
+void Block::StartSwapAnimation() { SetDrawOrder(_currentSortingOrderNum + _movingOrderRaise); }
 
 void Block::StopSwapAnimation() {
   _currentState = STOP;

@@ -23,7 +23,7 @@ class Block : public engine::Component {
  public:
   enum BlockState { ANIMATING = 0, STOP = 1 };
   static constexpr int MATCH1SCORE = 10;
-  // A moving block is drawn this much above its resting order.
+  // A moving block is drawn at least this much above its resting order.
   static constexpr int kMovingOrderRaise = 30;
 
   // Wired by the block template.
@@ -84,6 +84,9 @@ class Block : public engine::Component {
   BlockState CurrentState() const { return _currentState; }
   void CurrentState(BlockState s) { _currentState = s; }
   int CurrentSortingOrderNum() const { return _currentSortingOrderNum; }
+  // On boards of more than 30 blocks a raise of 30 would slide some blocks
+  // under resting ones; the board raises them past all of its blocks.
+  void MovingOrderRaise(int raise) { _movingOrderRaise = raise > kMovingOrderRaise ? raise : kMovingOrderRaise; }
   bool IsSelected() const;
   bool IsEdgeShown() const;
 
@@ -99,6 +102,7 @@ class Block : public engine::Component {
   int _currentRow = 0;
   int _index = 0;
   int _currentSortingOrderNum = 0;
+  int _movingOrderRaise = kMovingOrderRaise;
   // The flash's full size, so that a second tap while it grows does not
   // take a half-grown size as the size to grow to.
   engine::Vec3 _matchSelectScale{1, 1, 1};

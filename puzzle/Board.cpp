@@ -144,6 +144,7 @@ bool Board::MakeBoard(int columnCount, int rowCount, const std::string& category
       block->InitRow(j);
       Vec3 centre = CellCentre(i, j);
       block->InitBlock(centre.x * 100, centre.y * 100, _divideXsize, _divideYsize, i, j, picture, i * rowCount + j);
+      block->MovingOrderRaise(columnCount * rowCount);
       block->SetBlockState(Block::STOP);
       block->SetBlockColor(_unMatchColor);
       object->Name("Block[" + std::to_string(i) + "," + std::to_string(j) + "]");

@@ -351,3 +351,19 @@ TEST_F(BoardTest, AMissingPhotographLeavesTheBoardEmptyAndTheStoreAlone) {
   GetEngine().Prefs().ForEach([&](const std::string& key, const auto&) { after.push_back(key); });
   EXPECT_EQ(before, after);
 }
+
+TEST_F(BoardTest, AMovingBlockIsDrawnAboveEveryRestingOne) {
+  // 36 blocks: a raise of only 30 would put the first blocks under the last.
+  Build(6, 6, 0);
+  Block* first = nullptr;
+  for (Block* block : Blocks())
+    if (block->Index() == 0) first = block;
+  ASSERT_NE(first, nullptr);
+  first->StartSwapAnimation();
+  for (Block* block : Blocks()) {
+    if (block == first) continue;
+    EXPECT_GT(first->GetPictureRenderer()->SortingOrder(), block->GetPictureRenderer()->SortingOrder());
+  }
+  first->StopSwapAnimation();
+  EXPECT_EQ(first->GetPictureRenderer()->SortingOrder(), 0);
+}
