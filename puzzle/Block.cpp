@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenEngine.h"
 #include "puzzle/Board.h"
-#include "puzzle/CellPicture.h"
 
 using engine::Vec3;
 
@@ -13,7 +12,7 @@ void Block::InitBlock(float xpos, float ypos, float xsize, float ysize, int colu
                       std::shared_ptr<engine::Sprite> picture, int sortingOrderNum) {
   _currentSortingOrderNum = sortingOrderNum;
 
-  Vec3 cellScale = CellPicture::Show(*sPicture, *sPictureMask, std::move(picture), xsize, ysize, columncount, rowcount);
+  Vec3 cellScale = ShowCell(std::move(picture), xsize, ysize, columncount, rowcount);
   for (engine::SpriteRenderer* overlay : sOverlays) overlay->GetTransform().LocalScale(cellScale);
   _matchSelectScale = cellScale;
 
@@ -21,8 +20,6 @@ void Block::InitBlock(float xpos, float ypos, float xsize, float ysize, int colu
   _index = sortingOrderNum;
   GetTransform().Position({xpos / 100, ypos / 100, 1});
 }
-
-void Block::SetPictureScale(float xscale, float yscale) { sPicture->GetTransform().LocalScale({xscale, yscale, 1}); }
 
 void Block::SetDrawOrder(int order) {
   sPicture->SortingOrder(order);
@@ -33,8 +30,6 @@ Board* Block::OwnerBoard() const {
   engine::GameObject* parent = GetGameObject().Parent();
   return parent ? parent->GetComponent<Board>() : nullptr;
 }
-
-engine::Vec3 Block::GetSpriteMaskScale() const { return sPictureMask->GetTransform().LossyScale(); }
 
 void Block::Slide(Vec3 dest, void (Block::*onArrival)()) {
   GetEngine()
@@ -92,12 +87,6 @@ void Block::MatchSelectScaleTo() {
 void Block::MatchSelectUnShow() {
   if (sMatchSelect) sMatchSelect->SetActive(false);
 }
-
-void Block::SetSelectBlock(bool onoff) {
-  if (sSelect) sSelect->SetActive(onoff);
-}
-
-bool Block::IsSelected() const { return sSelect && sSelect->ActiveSelf(); }
 
 void Block::ShowPictureEdge() {
   if (sPictureEdge) sPictureEdge->SetActive(true);

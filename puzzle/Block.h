@@ -6,11 +6,8 @@
 #include <memory>
 
 #include "engine/core/Color.h"
-#include "engine/core/Component.h"
 #include "engine/core/Vector.h"
-#include "engine/render/SpriteMask.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/resources/Sprite.h"
+#include "puzzle/PictureCell.h"
 
 namespace engine {
 class Animator;
@@ -19,17 +16,14 @@ class GameObject;
 
 class Board;
 
-class Block : public engine::Component {
+class Block : public PictureCell {
  public:
   enum BlockState { ANIMATING = 0, STOP = 1 };
   static constexpr int MATCH1SCORE = 10;
   // A moving block is drawn at least this much above its resting order.
   static constexpr int kMovingOrderRaise = 30;
 
-  // Wired by the block template.
-  engine::SpriteRenderer* sPicture = nullptr;
-  engine::SpriteMask* sPictureMask = nullptr;
-  engine::GameObject* sSelect = nullptr;
+  // Wired by the block template (with the picture, mask and frame).
   engine::GameObject* sMatchSelect = nullptr;
   engine::GameObject* sPictureEdge = nullptr;
   // The layers drawn over the picture (outline, frames, flashes): sized to
@@ -44,7 +38,6 @@ class Block : public engine::Component {
   // centre and size in board units, draw order.
   void InitBlock(float xpos, float ypos, float xsize, float ysize, int columncount, int rowcount,
                  std::shared_ptr<engine::Sprite> picture, int sortingOrderNum);
-  void SetPictureScale(float xscale, float yscale);
 
   // Slides to a world position in 0.3 s, judged on arrival (an exchange).
   void BlockMoveTo(engine::Vec3 dest);
@@ -57,7 +50,6 @@ class Block : public engine::Component {
   void MatchSelectScaleTo();
   void MatchSelectShow() { MatchSelectScaleTo(); }
   void MatchSelectUnShow();
-  void SetSelectBlock(bool onoff);
   void ShowPictureEdge();
   void unShowPictureEdge();
   void SetBlockColor(engine::Color color);
@@ -67,27 +59,12 @@ class Block : public engine::Component {
   void StopAnimation() { _currentState = STOP; }
   void SetBlockState(BlockState state) { _currentState = state; }
   BlockState GetBlockState() const { return _currentState; }
-  // Standing in its home cell.
-  bool IsPositionMatch() const { return _currentColumn == _initColumn && _currentRow == _initRow; }
-  engine::SpriteRenderer* GetPictureRenderer() const { return sPicture; }
-  engine::Vec3 GetSpriteMaskScale() const;
-
-  int InitColumn() const { return _initColumn; }
-  void InitColumn(int v) { _initColumn = v; }
-  int InitRow() const { return _initRow; }
-  void InitRow(int v) { _initRow = v; }
-  int CurrentColumn() const { return _currentColumn; }
-  void CurrentColumn(int v) { _currentColumn = v; }
-  int CurrentRow() const { return _currentRow; }
-  void CurrentRow(int v) { _currentRow = v; }
-  int Index() const { return _index; }
   BlockState CurrentState() const { return _currentState; }
   void CurrentState(BlockState s) { _currentState = s; }
   int CurrentSortingOrderNum() const { return _currentSortingOrderNum; }
   // On boards of more than 30 blocks a raise of 30 would slide some blocks
   // under resting ones; the board raises them past all of its blocks.
   void MovingOrderRaise(int raise) { _movingOrderRaise = raise > kMovingOrderRaise ? raise : kMovingOrderRaise; }
-  bool IsSelected() const;
   bool IsEdgeShown() const;
 
  private:
@@ -96,11 +73,6 @@ class Block : public engine::Component {
   Board* OwnerBoard() const;
 
   BlockState _currentState = STOP;
-  int _initColumn = 0;
-  int _initRow = 0;
-  int _currentColumn = 0;
-  int _currentRow = 0;
-  int _index = 0;
   int _currentSortingOrderNum = 0;
   int _movingOrderRaise = kMovingOrderRaise;
   // The flash's full size, so that a second tap while it grows does not

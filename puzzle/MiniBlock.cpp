@@ -3,27 +3,18 @@
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/TweenEngine.h"
-#include "puzzle/CellPicture.h"
 
 using engine::Vec3;
 
 void MiniBlock::InitBlock(float xpos, float ypos, float xsize, float ysize, int columncount, int rowcount,
                           std::shared_ptr<engine::Sprite> picture, int sortingOrderNum) {
-  Vec3 cellScale = CellPicture::Show(*sPicture, *sPictureMask, std::move(picture), xsize, ysize, columncount, rowcount);
+  Vec3 cellScale = ShowCell(std::move(picture), xsize, ysize, columncount, rowcount);
   if (sSelect) sSelect->GetTransform().LocalScale(cellScale);
 
   sPicture->SortingOrder(sortingOrderNum);
   if (sSelectRenderer) sSelectRenderer->SortingOrder(sortingOrderNum);
   _index = sortingOrderNum;
   GetTransform().Position({xpos / 100, ypos / 100, 1});
-}
-
-void MiniBlock::SetPictureScale(float xscale, float yscale) {
-  sPicture->GetTransform().LocalScale({xscale, yscale, 1});
-}
-
-void MiniBlock::SetSelectBlock(bool onoff) {
-  if (sSelect) sSelect->SetActive(onoff);
 }
 
 void MiniBlock::SetMaterial(int num) { sPicture->Look(num != 0 ? sMaterials[1] : sMaterials[0]); }
@@ -36,5 +27,3 @@ void MiniBlock::BlockScaleAni(float delay) {
 }
 
 void MiniBlock::SetPosition(float xpos, float ypos) { GetTransform().Position({xpos / 100, ypos / 100, 0}); }
-
-engine::Vec3 MiniBlock::GetSpriteMaskScale() const { return sPictureMask->GetTransform().LossyScale(); }
