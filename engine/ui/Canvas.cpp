@@ -108,7 +108,10 @@ void Canvas::Walk(const Visitor& visit) const {
 }
 
 void Canvas::CollectRoots(const Scene& scene, std::vector<Canvas*>& out) {
+  const size_t first = out.size();
   for (size_t i = 0; i < scene.RootCount(); ++i) CollectFrom(*scene.Root(i), out);
+  std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder_ < b->sortingOrder_; });
 }
 
 }  // namespace engine

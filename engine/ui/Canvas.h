@@ -4,8 +4,9 @@
 // matching the height logarithmically, as phone UIs usually do:
 //   scale = exp(lerp(log(W / refW), log(H / refH), matchWidthOrHeight)).
 // Canvas space has its origin at the screen's bottom-left corner, y up.
-// Canvases draw after the world, in hierarchy order; a Canvas below another
-// one is laid out as a plain rectangle of the outer one.
+// Canvases draw after the world, by sorting order and, within one order, in
+// hierarchy order; a Canvas below another one is laid out as a plain
+// rectangle of the outer one.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,10 @@ class Canvas : public Component {
   float MatchWidthOrHeight() const { return match_; }
   // 0 matches the width, 1 the height; clamped to that range.
   void MatchWidthOrHeight(float weight);
+  // Higher orders draw later and take the pointer first, wherever the
+  // canvas sits in the hierarchy (an overlay that must cover everything).
+  int SortingOrder() const { return sortingOrder_; }
+  void SortingOrder(int order) { sortingOrder_ = order; }
 
   // Pixels per canvas unit.
   float ScaleFactor() const;
@@ -53,7 +58,8 @@ class Canvas : public Component {
   // Every active object of this canvas depth-first in hierarchy order (its
   // drawing order), the canvas's own object first; inactive subtrees are skipped.
   void Walk(const Visitor& visit) const;
-  // The active, enabled canvases that no other canvas contains, in hierarchy order.
+  // The active, enabled canvases that no other canvas contains, by sorting
+  // order, then in hierarchy order.
   static void CollectRoots(const Scene& scene, std::vector<Canvas*>& out);
 
  protected:
@@ -67,6 +73,7 @@ class Canvas : public Component {
 
   Vec2 reference_{720, 1280};
   float match_ = 0;
+  int sortingOrder_ = 0;
   mutable bool dirty_ = true;
   mutable Vec2 screen_{720, 1280};
   mutable float scale_ = 1;
