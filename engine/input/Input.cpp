@@ -20,6 +20,7 @@ void Input::Reset() {
   touches_.clear();
   queue_.clear();
   backKeyUp_ = false;
+  swallowed_ = false;
 }
 
 void Input::BeginFrame() {
@@ -29,6 +30,7 @@ void Input::BeginFrame() {
     t.deltaPosition = {};
   }
   backKeyUp_ = false;
+  swallowed_ = false;
 
   std::vector<Event> later;
   for (size_t i = 0; i < queue_.size(); ++i) {

@@ -21,10 +21,10 @@ struct Touch {
 
 class Input {
  public:
-  int TouchCount() const { return static_cast<int>(touches_.size()); }
+  int TouchCount() const { return swallowed_ ? 0 : static_cast<int>(touches_.size()); }
   const Touch& GetTouch(int index) const { return touches_[static_cast<size_t>(index)]; }
   // The back key (Escape, Q, a phone's back key) was released this frame.
-  bool BackKeyUp() const { return backKeyUp_; }
+  bool BackKeyUp() const { return backKeyUp_ && !swallowed_; }
 
   // Queued and applied at the start of the next frame, in order. A finger
   // that goes down and up before a frame ends shows Began in one frame and
@@ -38,6 +38,10 @@ class Input {
   const Touch* FindTouch(int fingerId) const;
   // Drops every touch and queued event (the application lost focus).
   void Reset();
+  // Hides this frame's touches (TouchCount reads 0) and back key from whoever
+  // reads them later in the frame: a full-screen ad covers the game. Touches
+  // are still tracked, so the next frame carries on from where they are.
+  void Swallow() { swallowed_ = true; }
 
   // Engine side: ends the previous frame's touches and applies the queue.
   void BeginFrame();
@@ -55,6 +59,7 @@ class Input {
   std::vector<Touch> touches_;
   std::vector<Event> queue_;
   bool backKeyUp_ = false;
+  bool swallowed_ = false;
 };
 
 }  // namespace engine
