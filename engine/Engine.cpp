@@ -14,6 +14,7 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
+#include "engine/sdk/SdkServices.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/EventSystem.h"
 
@@ -51,6 +52,7 @@ Engine::Engine(EngineOptions options) : dataDir_(std::move(options.dataDir)), ra
   scene_ = std::make_unique<Scene>(this);
   renderSystem_ = std::make_unique<RenderSystem>(*scene_, *camera_);
   events_ = std::make_unique<EventSystem>(*scene_, input_);
+  sdk_ = std::make_unique<SdkServices>(*scene_, time_, dataDir_);
 }
 
 Engine::~Engine() {
@@ -109,6 +111,7 @@ void Engine::Frame(float dt) {
   camera_->SetScreenSize(platform_->ScreenSize());
   input_.BeginFrame();
   events_->Process();
+  sdk_->TakeInput(input_);
   scene_->RunPendingStarts();
 
   // 2. Fixed steps.
@@ -127,6 +130,7 @@ void Engine::Frame(float dt) {
   std::vector<Animator*> animators = animators_;
   for (Animator* a : animators)
     if (std::find(animators_.begin(), animators_.end(), a) != animators_.end()) a->Advance(time_.DeltaTime());
+  sdk_->Step();
 
   // 7. Deferred destruction.
   scene_->FlushDestroyed();

@@ -2,12 +2,14 @@
 //
 // One frame, Frame(dt):
 //   1. poll the platform (window events, touches, keys, pause, quit), then
-//      the UI's pointer events, then the Start of newly enabled components;
+//      the UI's pointer events (a full-screen ad then hides the input from
+//      the game), then the Start of newly enabled components;
 //   2. fixed steps of 0.02 s until caught up: FixedUpdate;
 //   3. Update of every live component, in hierarchy order;
 //   4. routines and delayed calls whose time has come;
 //   5. tweens advance, their callbacks run;
-//   6. animators advance their timelines, timeline events run;
+//   6. animators advance their timelines, timeline events run; then the
+//      platform services (ads, analytics) deliver their notifications;
 //   7. objects destroyed this frame are removed;
 //   8. finished web transfers deliver their callbacks;
 //   9. draw: the world layer, then the UI layer, then present.
@@ -39,6 +41,7 @@ class PlayerPrefs;
 class RenderBackend;
 class RenderSystem;
 class Resources;
+class SdkServices;
 class TweenEngine;
 
 struct EngineOptions {
@@ -94,6 +97,8 @@ class Engine {
   RenderBackend& Renderer() { return *renderBackend_; }
   AudioBackend& Audio() { return *audio_; }
   EventSystem& Events() { return *events_; }
+  // The ad networks, analytics services and their stand-ins.
+  SdkServices& Sdk() { return *sdk_; }
   const std::filesystem::path& DataDir() const { return dataDir_; }
 
   // Animators take part in step 6 while they are active and enabled.
@@ -119,6 +124,7 @@ class Engine {
   std::unique_ptr<Camera> camera_;
   std::unique_ptr<RenderSystem> renderSystem_;
   std::unique_ptr<EventSystem> events_;
+  std::unique_ptr<SdkServices> sdk_;
   std::vector<Animator*> animators_;
   std::vector<Component*> running_;
   bool quitRequested_ = false;
