@@ -112,13 +112,23 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
                                                                 int rasterHeight) {
   const Texture& texture = *sprite.texture;
   TextureKey key{texture.Id(), sprite.look, rasterWidth, rasterHeight};
-  if (auto it = textures_.find(key); it != textures_.end()) {
+  auto it = textures_.find(key);
+  SDL_Surface* pixels = nullptr;
+  if (it != textures_.end()) {
     it->second.lastUsed = frame_;
-    return it->second;
+    if (it->second.revision == texture.Revision()) return it->second;
+    // New pixels of the same size (a video frame) go into the texture it has.
+    pixels = texture.Pixels(sprite.look);
+    it->second.revision = texture.Revision();
+    if (it->second.texture && pixels && pixels->w == it->second.width && pixels->h == it->second.height &&
+        SDL_UpdateTexture(it->second.texture, nullptr, pixels->pixels, pixels->pitch) == 0)
+      return it->second;
+    SDL_DestroyTexture(it->second.texture);
+    textures_.erase(it);
   }
-  SDL_Surface* pixels = texture.GetKind() == Texture::Kind::Vector
-                            ? texture.Rasterize(rasterWidth, rasterHeight, sprite.look)
-                            : texture.Pixels(sprite.look);
+  if (!pixels)
+    pixels = texture.GetKind() == Texture::Kind::Vector ? texture.Rasterize(rasterWidth, rasterHeight, sprite.look)
+                                                        : texture.Pixels(sprite.look);
   SDL_Texture* uploaded = pixels ? SDL_CreateTextureFromSurface(renderer_, pixels) : nullptr;
   if (!uploaded) {
     Log::Warning("cannot upload the picture " + texture.Name() + ": " + SDL_GetError());
@@ -127,7 +137,7 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
   }
-  return textures_[key] = {uploaded, pixels ? pixels->w : 0, pixels ? pixels->h : 0, frame_};
+  return textures_[key] = {uploaded, pixels ? pixels->w : 0, pixels ? pixels->h : 0, texture.Revision(), frame_};
 }
 
 void SdlRenderBackend::Draw(const SpriteDraw& sprite) {

@@ -58,10 +58,11 @@ class SdlRenderBackend : public RenderBackend {
   struct CachedTexture {
     SDL_Texture* texture = nullptr;  // none when the picture could not be uploaded
     int width = 0, height = 0;       // its pixels
+    uint64_t revision = 0;           // the picture's revision it holds
     uint64_t lastUsed = 0;
   };
   // The picture's texture in the draw's look (and, for SVG, raster size),
-  // uploaded the first time it is drawn.
+  // uploaded the first time it is drawn and again after its pixels changed.
   const CachedTexture& Upload(const SpriteDraw& sprite, int rasterWidth, int rasterHeight);
   void Evict();
 

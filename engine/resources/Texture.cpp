@@ -108,6 +108,18 @@ SDL_Surface* Texture::Pixels(Look look) const {
   return grey_;
 }
 
+void Texture::PixelsChanged() {
+  SDL_FreeSurface(grey_);
+  grey_ = nullptr;
+  ++revision_;
+}
+
+uint32_t Texture::PixelAt(int x, int y) const {
+  if (!pixels_ || x < 0 || y < 0 || x >= pixels_->w || y >= pixels_->h) return 0;
+  const auto* p = static_cast<const Uint8*>(pixels_->pixels) + y * pixels_->pitch + x * 4;
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
 SDL_Surface* Texture::Rasterize(int width, int height, Look look) const {
   if (kind_ != Kind::Vector || width <= 0 || height <= 0) return nullptr;
   auto key = std::make_pair(width, height);

@@ -41,6 +41,15 @@ class Texture {
   int Height() const { return height_; }
   // Unique for the life of the process, for backends' caches.
   uint64_t Id() const { return id_; }
+  // Rises each time the bitmap's pixels are rewritten in place, so backends
+  // upload them again instead of drawing what they cached.
+  uint64_t Revision() const { return revision_; }
+  // The colour pixels were rewritten (a video frame): the grey look is made
+  // again when next asked for, and backends upload the new pixels.
+  void PixelsChanged();
+  // One pixel of a bitmap as 0xRRGGBBAA, for checks of decoded pictures;
+  // 0 outside it and for a vector picture.
+  uint32_t PixelAt(int x, int y) const;
 
   // RGBA32 pixels of a bitmap in the given look; the grey look is made the
   // first time it is asked for and kept. None for a vector picture.
@@ -57,6 +66,7 @@ class Texture {
   int width_;
   int height_;
   uint64_t id_;
+  uint64_t revision_ = 0;
   SDL_Surface* pixels_ = nullptr;
   mutable SDL_Surface* grey_ = nullptr;
   std::vector<uint8_t> svg_;
