@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -11,6 +13,24 @@
 #include "engine/resources/Texture.h"
 
 namespace engine {
+
+// One decode, shared by the player and its worker thread.
+struct SdlGifPlayer::Job {
+  uint64_t load = 0;
+  std::string source;
+  std::vector<uint8_t> bytes;
+  Decoded result;
+  std::atomic<bool> done{false};
+
+  // The worker: an SDL thread, so that SDL frees what it keeps per thread.
+  static int SDLCALL Run(void* data) {
+    std::unique_ptr<std::shared_ptr<Job>> held(static_cast<std::shared_ptr<Job>*>(data));
+    Job& job = **held;
+    job.result = Decode(job.load, job.source, job.bytes);
+    job.done.store(true, std::memory_order_release);
+    return 0;
+  }
+};
 
 void SdlGifPlayer::Begin(std::string source) {
   ++load_;
@@ -45,35 +65,52 @@ void SdlGifPlayer::Fail(const std::string& why) {
   NotifyLoaded(false);
 }
 
-void SdlGifPlayer::Decode(const std::vector<uint8_t>& bytes) {
+SdlGifPlayer::Decoded SdlGifPlayer::Decode(uint64_t load, const std::string& source,
+                                           const std::vector<uint8_t>& bytes) {
+  Decoded out;
+  out.load = load;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!rw) return Fail(SDL_GetError());
+  if (!rw) {
+    out.error = SDL_GetError();
+    return out;
+  }
   // Checked first: the animation loader would take any picture as one frame.
   if (!IMG_isGIF(rw)) {
     SDL_RWclose(rw);
-    return Fail("not a GIF");
+    out.error = "not a GIF";
+    return out;
   }
   IMG_Animation* animation = IMG_LoadAnimation_RW(rw, 1);
   if (!animation || animation->count <= 0) {
     if (animation) IMG_FreeAnimation(animation);
-    return Fail(std::string("cannot decode it: ") + IMG_GetError());
+    out.error = std::string("cannot decode it: ") + IMG_GetError();
+    return out;
   }
   for (int i = 0; i < animation->count; ++i) {
     // The texture takes the frame's pixels; the animation lets go of them.
-    auto texture = Texture::FromSurface(source_ + "#" + std::to_string(i), animation->frames[i]);
+    auto texture = Texture::FromSurface(source + "#" + std::to_string(i), animation->frames[i]);
     animation->frames[i] = nullptr;
     if (!texture) {
-      IMG_FreeAnimation(animation);
-      frames_.clear();
-      delays_.clear();
-      return Fail("cannot convert frame " + std::to_string(i));
+      out.frames.clear();
+      out.error = "cannot convert frame " + std::to_string(i);
+      break;
     }
-    frames_.push_back(Sprite::Whole(texture));
-    const int delay = animation->delays ? animation->delays[i] : 0;
-    delays_.push_back(delay > 10 ? static_cast<float>(delay) / 1000.0f : kDefaultDelay);
-    loopSeconds_ += delays_.back();
+    out.frames.push_back(Sprite::Whole(texture));
+    // SDL_image already gives 0.1 s to a frame that asks for none; a zero
+    // here would never let the loop move on.
+    const int milliseconds = animation->delays[i] > 0 ? animation->delays[i] : 100;
+    out.delays.push_back(static_cast<float>(milliseconds) / 1000.0f);
   }
   IMG_FreeAnimation(animation);
+  return out;
+}
+
+void SdlGifPlayer::Finish(Decoded decoded) {
+  if (!decoded.error.empty()) return Fail(decoded.error);
+  frames_ = std::move(decoded.frames);
+  delays_ = std::move(decoded.delays);
+  loopSeconds_ = 0;
+  for (float delay : delays_) loopSeconds_ += delay;
   current_ = 0;
   shown_ = 0;
   frameDue_ = playing_;
@@ -110,12 +147,28 @@ std::shared_ptr<Sprite> SdlGifPlayer::CurrentFrame() const {
   return current_ < frames_.size() ? frames_[current_] : nullptr;
 }
 
-void SdlGifPlayer::Update() {
-  if (pending_) {
-    std::vector<uint8_t> bytes = std::move(*pending_);
-    pending_.reset();
-    Decode(bytes);
+void SdlGifPlayer::StartDecoding() {
+  auto job = std::make_shared<Job>();
+  job->load = load_;
+  job->source = source_;
+  job->bytes = std::move(*pending_);
+  pending_.reset();
+  decoding_ = job;
+  auto* held = new std::shared_ptr<Job>(job);
+  if (SDL_Thread* worker = SDL_CreateThread(&Job::Run, "gif decoder", held)) {
+    SDL_DetachThread(worker);
+  } else {
+    // No thread to be had: decoding here costs a frame but loses nothing.
+    Job::Run(held);
   }
+}
+
+void SdlGifPlayer::Update() {
+  if (decoding_ && decoding_->done.load(std::memory_order_acquire)) {
+    std::shared_ptr<Job> job = std::move(decoding_);
+    if (job->load == load_) Finish(std::move(job->result));
+  }
+  if (pending_ && !decoding_) StartDecoding();
   if (!playing_ || frames_.empty()) return;
   if (frameDue_) {
     frameDue_ = false;

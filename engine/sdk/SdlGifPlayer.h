@@ -1,10 +1,10 @@
-// The GIF player on SDL_image's animations: the whole GIF is decoded at
-// once, in the first Update after its bytes are there (house-ad GIFs are
-// small), into one texture per frame that every loop reuses. Frames follow
-// the GIF's own delays in game time; a frame that asks for none (or for
-// 10 ms or less) lasts 0.1 s, as browsers show them. A load that fails (an
-// HTTP error, bytes that are not a GIF, a damaged file) says so in the log
-// and reports false.
+// The GIF player on SDL_image's animations: the whole GIF is decoded on a
+// worker thread (a large one takes longer than a frame), into one texture
+// per frame that every loop reuses, and the result is taken up by the first
+// Update after it is ready. Frames follow the GIF's own delays in game time;
+// SDL_image gives a frame that asks for none 0.1 s, as browsers show it. A
+// load that fails (an HTTP error, bytes that are not a GIF, a damaged file)
+// says so in the log and reports false.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +18,6 @@ namespace engine {
 
 class SdlGifPlayer : public GifPlayer {
  public:
-  static constexpr float kDefaultDelay = 0.1f;
-
   void Load(const std::string& url) override;
   void LoadBytes(std::vector<uint8_t> bytes) override;
   void Play() override;
@@ -39,15 +37,30 @@ class SdlGifPlayer : public GifPlayer {
   void Update() override;
 
  private:
+  // What a worker made of the bytes of one load.
+  struct Decoded {
+    uint64_t load = 0;
+    std::vector<std::shared_ptr<engine::Sprite>> frames;
+    std::vector<float> delays;
+    std::string error;  // empty when it worked
+  };
+  struct Job;
+  static Decoded Decode(uint64_t load, const std::string& source, const std::vector<uint8_t>& bytes);
+  // Hands the bytes waiting to a worker thread.
+  void StartDecoding();
+
   // Starts a new load: what an older one still brings is dropped.
   void Begin(std::string source);
-  // Decodes the bytes into frames and reports the result.
-  void Decode(const std::vector<uint8_t>& bytes);
+  // Takes up a finished decode of the current load and reports the result.
+  void Finish(Decoded decoded);
   void Fail(const std::string& why);
 
   std::string source_;
   uint64_t load_ = 0;
+  // Bytes waiting for the worker, which decodes one load at a time; the
+  // worker shares the job, so a player may go while it runs.
   std::optional<std::vector<uint8_t>> pending_;
+  std::shared_ptr<Job> decoding_;
   std::vector<std::shared_ptr<engine::Sprite>> frames_;
   std::vector<float> delays_;
   float loopSeconds_ = 0;

@@ -44,7 +44,8 @@ class SdlGifPlayerTest : public testing_support::EngineFixture {
     Log::SetEcho(true);
     EngineFixture::TearDown();
   }
-  // Transfers take real time: frames run until an answer or a few seconds.
+  // Transfers and the decoder's worker take real time: frames run until an
+  // answer or a few seconds.
   void FramesUntilLoaded() {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (loaded.empty() && std::chrono::steady_clock::now() < end) {
@@ -66,7 +67,7 @@ class SdlGifPlayerTest : public testing_support::EngineFixture {
 TEST_F(SdlGifPlayerTest, FramesFollowTheGifsDelaysInGameTime) {
   player->LoadBytes(kTwoFrames);
   EXPECT_TRUE(loaded.empty()) << "the result comes in a frame, not inside the call";
-  Frames(1);
+  FramesUntilLoaded();
   ASSERT_EQ(loaded, std::vector<bool>{true});
   ASSERT_EQ(player->FrameCount(), 2u);
   EXPECT_EQ(player->Delays(), (std::vector<float>{0.1f, 0.3f}));
@@ -119,13 +120,22 @@ TEST_F(SdlGifPlayerTest, BadBytesReportFalseWithALogLine) {
     logged.clear();
     player->LoadBytes(c.bytes);
     player->Play();
-    Frames(2);
+    FramesUntilLoaded();
     EXPECT_EQ(loaded, std::vector<bool>{false}) << c.name;
     ASSERT_EQ(logged.size(), 1u) << c.name;
     EXPECT_NE(logged[0].find("GIF bytes not loaded"), std::string::npos) << logged[0];
     EXPECT_FALSE(player->CurrentFrame()) << c.name;
   }
   EXPECT_TRUE(shown.empty());
+
+  // A load replaces one whose decoding is under way: only the new one answers.
+  loaded.clear();
+  player->LoadBytes({'n', 'o'});
+  Frames(1);
+  player->LoadBytes(kTwoFrames);
+  FramesUntilLoaded();
+  Frames(3);
+  EXPECT_EQ(loaded, std::vector<bool>{true});
 }
 
 TEST_F(SdlGifPlayerTest, AnAddressIsFetchedAndAnHttpErrorIsAFailedLoad) {
