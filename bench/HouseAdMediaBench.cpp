@@ -97,7 +97,10 @@ void BM_GifDecode(benchmark::State& state) {
 BENCHMARK(BM_GifDecode)->Args({240, 20})->Args({480, 30})->Unit(benchmark::kMillisecond);
 
 // One frame of play at 30 frames a second of a 320 x 180 H.264 video at 30
-// pictures a second: one picture decoded and converted each time.
+// pictures a second: one picture decoded and converted each time. The video,
+// tests/data/video/testcard-320x180.mp4 (27 KB, 2 s), was made once with
+//   ffmpeg -f lavfi -i testsrc2=s=320x180:r=30:d=2 -c:v libx264 -preset veryslow -crf 30
+//          -pix_fmt yuv420p -an -map_metadata -1 -fflags +bitexact -flags:v +bitexact testcard-320x180.mp4
 void BM_VideoPicture(benchmark::State& state) {
   std::ifstream in(testing_support::EngineFixture::TestDataDir() / "video" / "testcard-320x180.mp4", std::ios::binary);
   std::stringstream bytes;
