@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "app/CheckScene.h"
 #include "scene/GameScene.h"
@@ -134,7 +135,15 @@ bool GameApp::Start() {
   else renderer->LoadFonts(*regular, bold.value_or(std::filesystem::path()));
 
   // The game talks to its own web services and nowhere else.
-  engine_->Http().SetAllowedHosts({HostOf(BuildSettings::RankServer), HostOf(BuildSettings::HouseAdServer)});
+  std::vector<std::string> hosts = {HostOf(BuildSettings::RankServer), HostOf(BuildSettings::HouseAdServer)};
+  // The house ads' pictures and videos come from the hosts the build names for them.
+  std::string media = BuildSettings::HouseAdMediaHosts;
+  for (size_t start = 0; start <= media.size();) {
+    size_t comma = std::min(media.find(',', start), media.size());
+    if (comma > start) hosts.push_back(media.substr(start, comma - start));
+    start = comma + 1;
+  }
+  engine_->Http().SetAllowedHosts(std::move(hosts));
 
   if (options_.checkScene) {
     CheckScene::Build(*engine_);
