@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ctime>
 #include <fstream>
 #include <iomanip>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,12 +65,19 @@ TEST_F(AnalyticsLogTest, EveryServiceWritesOneJsonLinePerEventThatReadsBack) {
       R"("logLevel":"verbose","appVersion":"1.0.4","apiKeyGiven":true,"apiKeyLength":20}})",
   };
   const std::time_t after = std::time(nullptr);
-  const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
+  // YYYY-MM-DDThh:mm:ss.mmmZ, by the position of every digit and mark.
+  auto isIso = [](const std::string& t) {
+    const std::string shape = "dddd-dd-ddTdd:dd:dd.dddZ";
+    if (t.size() != shape.size()) return false;
+    for (size_t k = 0; k < t.size(); ++k)
+      if (shape[k] == 'd' ? !std::isdigit(static_cast<unsigned char>(t[k])) : t[k] != shape[k]) return false;
+    return true;
+  };
   for (size_t i = 0; i < lines.size(); ++i) {
     Json line = lines[i];
     ASSERT_TRUE(line.contains("time")) << i;
     const std::string time = line["time"];
-    EXPECT_TRUE(std::regex_match(time, iso)) << time;
+    EXPECT_TRUE(isIso(time)) << time;
     std::tm utc{};
     std::istringstream(time) >> std::get_time(&utc, "%Y-%m-%dT%H:%M:%S");
     const std::time_t written = timegm(&utc);
