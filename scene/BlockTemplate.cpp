@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
-#include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "puzzle/Block.h"
@@ -15,11 +14,7 @@ GameObject* BlockTemplate::Build(Scene& scene) {
   GameObject* root = scene.CreateObject("Block");
   auto* block = root->AddComponent<Block>();
 
-  GameObject* picture = scene.CreateObject("Picture", root);
-  block->sPicture = picture->AddComponent<SpriteRenderer>();
-  GameObject* mask = scene.CreateObject("PictureMask", root);
-  block->sPictureMask = mask->AddComponent<SpriteMask>();
-  block->sPicture->Mask(block->sPictureMask);
+  SceneArt::AddMaskedPicture(scene, root, *block);
 
   // Drawn right after the picture, in this order, at the picture's order.
   auto overlay = [&](const char* name, const char* art, bool shown) {

@@ -1,7 +1,6 @@
 #include "scene/MiniBlockTemplate.h"
 
 #include "engine/core/Scene.h"
-#include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "puzzle/MiniBlock.h"
 #include "scene/SceneArt.h"
@@ -11,13 +10,9 @@ using namespace engine;
 GameObject* MiniBlockTemplate::Build(Scene& scene) {
   GameObject* root = scene.CreateObject("MiniBlock");
   auto* block = root->AddComponent<MiniBlock>();
-  GameObject* picture = scene.CreateObject("Picture", root);
-  block->sPicture = picture->AddComponent<SpriteRenderer>();
+  SceneArt::AddMaskedPicture(scene, root, *block);
   // The reference picture starts grey: colour is what the colour item buys.
   block->sPicture->Look(block->sMaterials[1]);
-  GameObject* mask = scene.CreateObject("PictureMask", root);
-  block->sPictureMask = mask->AddComponent<SpriteMask>();
-  block->sPicture->Mask(block->sPictureMask);
   block->sSelect = scene.CreateObject("Select", root);
   block->sSelectRenderer = block->sSelect->AddComponent<SpriteRenderer>();
   block->sSelectRenderer->Sprite(SceneArt::Picture("UI/block_outline"));

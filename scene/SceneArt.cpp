@@ -1,9 +1,11 @@
 #include "scene/SceneArt.h"
 
 #include "engine/Engine.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
+#include "puzzle/PictureCell.h"
 
 std::set<std::string>& SceneArt::AskedForList() {
   static std::set<std::string> names;
@@ -13,6 +15,12 @@ std::set<std::string>& SceneArt::AskedForList() {
 std::shared_ptr<engine::Sprite> SceneArt::Picture(std::string_view name) {
   AskedForList().emplace(name);
   return engine::Engine::Current().GetResources().LoadSprite(name);
+}
+
+void SceneArt::AddMaskedPicture(engine::Scene& scene, engine::GameObject* root, PictureCell& cell) {
+  cell.sPicture = scene.CreateObject("Picture", root)->AddComponent<engine::SpriteRenderer>();
+  cell.sPictureMask = scene.CreateObject("PictureMask", root)->AddComponent<engine::SpriteMask>();
+  cell.sPicture->Mask(cell.sPictureMask);
 }
 
 void SceneArt::SpriteAlpha(engine::GameObject& object, float alpha) {
