@@ -11,6 +11,7 @@
 #include "progress/SmartPrefs.h"
 #include "puzzle/CsvFileLoad.h"
 #include "puzzle/SoundManager.h"
+#include "shell/LangManager.h"
 
 namespace testing_support {
 
@@ -26,6 +27,7 @@ void ResetGameStatics() {
   VideoAdsMgr::ResetForTests();
   GlobalAnalyticManager::ResetForTests();
   EventLogMgr::ResetForTests();
+  LangManager::ResetForTests();
 }
 
 }  // namespace testing_support
