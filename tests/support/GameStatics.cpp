@@ -1,11 +1,17 @@
 #include "tests/support/GameStatics.h"
 
+#include "ads/GlobalAdManager.h"
+#include "ads/MobileAdsMgr.h"
+#include "ads/VideoAdsMgr.h"
+#include "analytics/EventLogMgr.h"
+#include "analytics/GlobalAnalyticManager.h"
 #include "progress/ClearStageData.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
 #include "progress/SmartPrefs.h"
 #include "puzzle/CsvFileLoad.h"
 #include "puzzle/SoundManager.h"
+#include "shell/LangManager.h"
 
 namespace testing_support {
 
@@ -16,6 +22,12 @@ void ResetGameStatics() {
   RegionClearStageData::ResetForTests();
   ClearStageData::ResetForTests();
   SoundManager::ResetForTests();
+  GlobalAdManager::ResetForTests();
+  MobileAdsMgr::ResetForTests();
+  VideoAdsMgr::ResetForTests();
+  GlobalAnalyticManager::ResetForTests();
+  EventLogMgr::ResetForTests();
+  LangManager::ResetForTests();
 }
 
 }  // namespace testing_support
