@@ -22,12 +22,14 @@ struct SpriteDraw {
   Color tint;
   bool clipped = false;
   Rect clip;     // screen pixels, top-left origin
+  bool operator==(const SpriteDraw&) const = default;
 };
 
 struct TextRun {
   std::string text;
   Color color;
   bool bold = false;
+  bool operator==(const TextRun&) const = default;
 };
 
 struct TextDraw {
@@ -40,12 +42,14 @@ struct TextDraw {
   bool wrap = true;
   bool clipped = false;
   Rect clip;
+  bool operator==(const TextDraw&) const = default;
 };
 
 struct LineDraw {
   std::vector<Vec2> points;  // screen pixels
   float startWidth = 1, endWidth = 1;
   Color startColor, endColor;
+  bool operator==(const LineDraw&) const = default;
 };
 
 struct FillDraw {
@@ -54,6 +58,7 @@ struct FillDraw {
   // A plain-colour UI rectangle inside a scrolled list is clipped like a picture.
   bool clipped = false;
   Rect clip;
+  bool operator==(const FillDraw&) const = default;
 };
 
 class RenderBackend {
