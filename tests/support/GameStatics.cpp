@@ -6,6 +6,9 @@
 #include "progress/SmartPrefs.h"
 #include "puzzle/CsvFileLoad.h"
 #include "puzzle/SoundManager.h"
+#include "web/RealTimeRankManager.h"
+#include "web/WebJsonManager.h"
+#include "ads/VeltoADManager.h"
 
 namespace testing_support {
 
@@ -16,6 +19,9 @@ void ResetGameStatics() {
   RegionClearStageData::ResetForTests();
   ClearStageData::ResetForTests();
   SoundManager::ResetForTests();
+  WebJsonManager::ResetForTests();
+  RealTimeRankManager::ResetForTests();
+  VeltoADManager::ResetForTests();
 }
 
 }  // namespace testing_support
