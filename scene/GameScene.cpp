@@ -28,6 +28,8 @@
 #include "scene/BlockTemplate.h"
 #include "scene/BoardEffects.h"
 #include "scene/MiniBlockTemplate.h"
+#include "shell/CustomGlobalTextScriptUI.h"
+#include "shell/LangManager.h"
 #include "shell/ViewController.h"
 
 using namespace engine;
@@ -151,6 +153,7 @@ void GameScene::Build(Engine& engine) {
   gameViewObject->AddComponent<RectTransform>()->Stretch();
   auto* gameView = gameViewObject->AddComponent<GameView>();
   gameView->sSwapCountText = AddLabel(scene, gameViewObject, "SwapCountText", {0, 1}, {28, -28}, TextDraw::Align::Start);
+  gameView->sSwapCountText->GetGameObject().AddComponent<CustomGlobalTextScriptUI>()->TextID = LangText::SwapCount;
   gameView->sScoreText = AddLabel(scene, gameViewObject, "ScoreText", {1, 1}, {-28, -28}, TextDraw::Align::End);
   viewController->sGameView = gameView;
 
@@ -178,9 +181,10 @@ void GameScene::Build(Engine& engine) {
   board->sGameView = gameView;
   board->sViewController = viewController;
 
-  // The start-up steps that exist so far: the store, the settings, sound.
+  // The start-up steps that exist so far: the store, the settings, sound, the texts.
   SmartPrefs::Init();
   GameDefine::Init();
   SoundManager::Init();
+  LangManager::Init();
   viewController->SetScoreText(GameDefine::TotalScore);
 }

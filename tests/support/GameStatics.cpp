@@ -6,6 +6,7 @@
 #include "progress/SmartPrefs.h"
 #include "puzzle/CsvFileLoad.h"
 #include "puzzle/SoundManager.h"
+#include "shell/LangManager.h"
 #include "web/RealTimeRankManager.h"
 #include "web/WebJsonManager.h"
 #include "ads/VeltoADManager.h"
@@ -19,6 +20,7 @@ void ResetGameStatics() {
   RegionClearStageData::ResetForTests();
   ClearStageData::ResetForTests();
   SoundManager::ResetForTests();
+  LangManager::ResetForTests();
   WebJsonManager::ResetForTests();
   RealTimeRankManager::ResetForTests();
   VeltoADManager::ResetForTests();
