@@ -197,7 +197,9 @@ TEST_F(VeltoADManagerTest, MediaThatFailOrComeFromElsewhereShowNoPanel) {
     StartRun(1.0);
     EXPECT_FALSE(PanelShown()) << c.media;
     EXPECT_EQ(title->Content(), "Play lumen") << c.media;
-    if (!c.logged.empty()) EXPECT_TRUE(Logged(c.logged)) << c.media;
+    if (!c.logged.empty()) {
+      EXPECT_TRUE(Logged(c.logged)) << c.media;
+    }
   }
   // The service answering an error, or garbage, is a log line too.
   ServeList(R"({"error":3})");
