@@ -55,6 +55,9 @@ class VeltoADManager : public engine::Component {
   const std::vector<VeltoAd>& AdList() const { return m_AdList; }
   int NowViewAdIndex() const { return m_nowViewAdIndex; }
 
+  // The service's answer: offers the untapped games and loads the chosen one's media.
+  void OnListReceived(const engine::Json& answer);
+
   static void ResetForTests();
 
  protected:
@@ -65,7 +68,6 @@ class VeltoADManager : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void OnListReceived(const engine::Json& answer);
   // Starts loading the chosen ad's picture; false when it can not be shown.
   void LoadMedia(const VeltoAd& ad);
   void OnGifLoaded(bool loaded);

@@ -53,6 +53,10 @@ class RealTimeRankManager : public csSingleton<RealTimeRankManager> {
   // Registered in this process: an id and a token to send with get and put.
   static bool IsJoined();
 
+  // Takes what a parsed answer carries: token, id, login count, own rank,
+  // rows. An answer with a broken row changes nothing and fails with a text.
+  void ApplyAnswer(const engine::Json& answer, const Success& _onSuccess, const Failed& _onFailed);
+
   static void ResetForTests();
 
  protected:
@@ -64,8 +68,6 @@ class RealTimeRankManager : public csSingleton<RealTimeRankManager> {
   // False (and a log line) when get or put may not go out yet.
   static bool CheckJoined();
   static void Send(const std::string& endpoint, const engine::Json& request, Success _onSuccess, Failed _onFailed);
-  // Takes what the answer carries: token, id, login count, own rank, rows.
-  void ApplyAnswer(const engine::Json& answer, const Success& _onSuccess, const Failed& _onFailed);
 
   int32_t m_loginCount = 0;
   RankerList m_Ranker;
