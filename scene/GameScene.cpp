@@ -28,6 +28,8 @@
 #include "scene/BlockTemplate.h"
 #include "scene/BoardEffects.h"
 #include "scene/MiniBlockTemplate.h"
+#include "scene/PopUpLayouts.h"
+#include "shell/CanvasScaleFix.h"
 #include "shell/CustomGlobalTextScriptUI.h"
 #include "shell/LangManager.h"
 #include "shell/ViewController.h"
@@ -149,6 +151,7 @@ void GameScene::Build(Engine& engine) {
   GameObject* canvasObject = scene.CreateObject("Canvas");
   canvasObject->AddComponent<RectTransform>();
   canvasObject->AddComponent<Canvas>();
+  canvasObject->AddComponent<CanvasScaleFix>();
   GameObject* gameViewObject = scene.CreateObject("GameView", canvasObject);
   gameViewObject->AddComponent<RectTransform>()->Stretch();
   auto* gameView = gameViewObject->AddComponent<GameView>();
@@ -180,6 +183,8 @@ void GameScene::Build(Engine& engine) {
   board->sNoMatchEffect = BoardEffects::BuildMissMatchEffect(scene);
   board->sGameView = gameView;
   board->sViewController = viewController;
+
+  PopUpLayouts::Build(scene, board, viewController, gameView, nullptr);
 
   // The start-up steps that exist so far: the store, the settings, sound, the texts.
   SmartPrefs::Init();
