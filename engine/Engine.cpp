@@ -56,6 +56,11 @@ Engine::Engine(EngineOptions options) : dataDir_(std::move(options.dataDir)), ra
 }
 
 Engine::~Engine() {
+  // The scene goes while the engine is whole: farewells may still reach the
+  // scene, the stored settings and every other service. Then the routines
+  // and delayed calls nothing owns, whose frames may refer to services too.
+  scene_->DestroyAll();
+  routines_.StopAll();
   scene_.reset();
   current = nullptr;
 }

@@ -129,7 +129,7 @@ class Engine {
   std::vector<Component*> running_;
   bool quitRequested_ = false;
   bool paused_ = false;
-  // Declared last: the scene goes first, while the services it uses remain.
+  // Emptied first (see ~Engine), while the services it uses remain.
   std::unique_ptr<Scene> scene_;
 };
 

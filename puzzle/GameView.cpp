@@ -3,9 +3,12 @@
 #include <string>
 
 #include "engine/ui/Text.h"
+#include "shell/CustomGlobalTextScriptUI.h"
 
 void GameView::SetSwapCount(int count) {
-  if (sSwapCountText) sSwapCountText->Content("Swap: " + std::to_string(count));
+  // The label's own text script holds the words, so a language switch keeps the count.
+  if (auto* label = sSwapCountText ? sSwapCountText->GetComponent<CustomGlobalTextScriptUI>() : nullptr)
+    label->SetData(count);
 }
 
 void GameView::SetScore(int score) {

@@ -14,7 +14,7 @@ class GameView : public engine::Component {
   engine::Text* sSwapCountText = nullptr;
   engine::Text* sScoreText = nullptr;
 
-  // "Swap: {0}" with the count.
+  // The swap count in its label's text ("Swaps: {0}").
   void SetSwapCount(int count);
   // The score in plain decimal digits.
   void SetScore(int score);

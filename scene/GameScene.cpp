@@ -27,6 +27,8 @@
 #include "scene/BoardEffects.h"
 #include "scene/MiniBlockTemplate.h"
 #include "scene/WorldMapContent.h"
+#include "shell/CustomGlobalTextScriptUI.h"
+#include "shell/LangManager.h"
 #include "shell/ViewController.h"
 
 using namespace engine;
@@ -147,6 +149,7 @@ void GameScene::Build(Engine& engine) {
   gameViewObject->AddComponent<RectTransform>()->Stretch();
   auto* gameView = gameViewObject->AddComponent<GameView>();
   gameView->sSwapCountText = AddLabel(scene, gameViewObject, "SwapCountText", {0, 1}, {28, -28}, TextDraw::Align::Start);
+  gameView->sSwapCountText->GetGameObject().AddComponent<CustomGlobalTextScriptUI>()->TextID = LangText::SwapCount;
   gameView->sScoreText = AddLabel(scene, gameViewObject, "ScoreText", {1, 1}, {-28, -28}, TextDraw::Align::End);
   viewController->sGameView = gameView;
 
@@ -174,9 +177,10 @@ void GameScene::Build(Engine& engine) {
   board->sGameView = gameView;
   board->sViewController = viewController;
 
-  // The start-up steps that exist so far: the store, the settings, sound.
+  // The start-up steps that exist so far: the store, the settings, sound, the texts.
   SmartPrefs::Init();
   GameDefine::Init();
   SoundManager::Init();
+  LangManager::Init();
   viewController->SetScoreText(GameDefine::TotalScore);
 }

@@ -2,12 +2,32 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
+namespace {
+// A farewell may create objects; their own farewells get this many more
+// rounds before whatever is left goes without one.
+constexpr int kTearDownRounds = 8;
+}  // namespace
+
 Scene::~Scene() {
-  // Quitting runs the same farewell as a destruction: OnDisable, OnDestroy.
-  for (auto& root : roots_) root->RunDestroyCallbacks();
+  DestroyAll();
   roots_.clear();
+}
+
+void Scene::DestroyAll() {
+  for (int round = 0; round < kTearDownRounds && !roots_.empty(); ++round) {
+    // A copy of the roots: a farewell may add or remove some.
+    std::vector<GameObject*> roots;
+    for (auto& root : roots_) roots.push_back(root.get());
+    for (GameObject* root : roots) Destroy(root);
+    FlushDestroyed();
+  }
+  if (!roots_.empty())
+    Log::Warning("the scene's farewells kept creating objects; " + std::to_string(roots_.size()) +
+                 " go without OnDestroy");
 }
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {

@@ -6,6 +6,7 @@
 #include "progress/SmartPrefs.h"
 #include "puzzle/CsvFileLoad.h"
 #include "puzzle/SoundManager.h"
+#include "shell/LangManager.h"
 
 namespace testing_support {
 
@@ -16,6 +17,7 @@ void ResetGameStatics() {
   RegionClearStageData::ResetForTests();
   ClearStageData::ResetForTests();
   SoundManager::ResetForTests();
+  LangManager::ResetForTests();
 }
 
 }  // namespace testing_support
