@@ -1,5 +1,10 @@
 #include "tests/support/GameStatics.h"
 
+#include "ads/GlobalAdManager.h"
+#include "ads/MobileAdsMgr.h"
+#include "ads/VideoAdsMgr.h"
+#include "analytics/EventLogMgr.h"
+#include "analytics/GlobalAnalyticManager.h"
 #include "progress/ClearStageData.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
@@ -17,6 +22,11 @@ void ResetGameStatics() {
   RegionClearStageData::ResetForTests();
   ClearStageData::ResetForTests();
   SoundManager::ResetForTests();
+  GlobalAdManager::ResetForTests();
+  MobileAdsMgr::ResetForTests();
+  VideoAdsMgr::ResetForTests();
+  GlobalAnalyticManager::ResetForTests();
+  EventLogMgr::ResetForTests();
   LangManager::ResetForTests();
 }
 
