@@ -26,7 +26,9 @@
 #include "scene/BlockTemplate.h"
 #include "scene/BoardEffects.h"
 #include "scene/MiniBlockTemplate.h"
+#include "scene/PopUpLayouts.h"
 #include "scene/WorldMapContent.h"
+#include "shell/CanvasScaleFix.h"
 #include "shell/CustomGlobalTextScriptUI.h"
 #include "shell/LangManager.h"
 #include "shell/ViewController.h"
@@ -145,6 +147,7 @@ void GameScene::Build(Engine& engine) {
   GameObject* canvasObject = scene.CreateObject("Canvas");
   canvasObject->AddComponent<RectTransform>();
   canvasObject->AddComponent<Canvas>();
+  canvasObject->AddComponent<CanvasScaleFix>();
   GameObject* gameViewObject = scene.CreateObject("GameView", canvasObject);
   gameViewObject->AddComponent<RectTransform>()->Stretch();
   auto* gameView = gameViewObject->AddComponent<GameView>();
@@ -176,6 +179,8 @@ void GameScene::Build(Engine& engine) {
   board->sNoMatchEffect = BoardEffects::BuildMissMatchEffect(scene);
   board->sGameView = gameView;
   board->sViewController = viewController;
+
+  PopUpLayouts::Build(scene, board, viewController, gameView, nullptr);
 
   // The start-up steps that exist so far: the store, the settings, sound, the texts.
   SmartPrefs::Init();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ErrorBoundary.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -101,7 +102,7 @@ void Scene::RunPendingStarts() {
     Component* c = pendingStarts_[i].Get();
     if (!c || c->started_ || !c->live_) continue;
     c->started_ = true;
-    c->Start();
+    ErrorBoundary::Run("Start", c, [c] { c->Start(); });
   }
   pendingStarts_.clear();
 }
@@ -121,11 +122,11 @@ void Scene::CollectRunning(std::vector<Component*>& out) const {
   for (auto& root : roots_) CollectRunningFrom(*root, out);
 }
 
-void Scene::ForEachLive(const std::function<void(Component&)>& fn) const {
+void Scene::ForEachLive(std::string_view step, const std::function<void(Component&)>& fn) const {
   std::vector<Component*> live;
   CollectRunning(live);
   for (Component* c : live)
-    if (c->IsActiveAndEnabled()) fn(*c);
+    if (c->IsActiveAndEnabled()) ErrorBoundary::Run(step, c, [&fn, c] { fn(*c); });
 }
 
 void Scene::FlushDestroyed() {

@@ -64,8 +64,9 @@ class Scene {
   // while every service is still there.
   void DestroyAll();
   void QueueStart(Component* component) { pendingStarts_.emplace_back(component); }
-  // Calls fn on every live component, in hierarchy order.
-  void ForEachLive(const std::function<void(Component&)>& fn) const;
+  // Calls fn on every live component, in hierarchy order; step names the
+  // call in the log line of a throw.
+  void ForEachLive(std::string_view step, const std::function<void(Component&)>& fn) const;
 
  private:
   friend class GameObject;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/ErrorBoundary.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -169,7 +170,7 @@ void RoutineScheduler::Step(double now, uint64_t frame) {
     calls_[i].cancelled = true;
     if (!calls_[i].free && !calls_[i].owner) continue;
     auto fn = std::move(calls_[i].fn);
-    fn();
+    ErrorBoundary::Run("a delayed call", calls_[i].owner.Get(), fn);
   }
   std::erase_if(calls_, [](const DelayedCall& c) { return c.cancelled; });
 
