@@ -5,6 +5,7 @@
 #include "ads/VideoAdsMgr.h"
 #include "analytics/EventLogMgr.h"
 #include "analytics/GlobalAnalyticManager.h"
+#include "analytics/VeltoManager.h"
 #include "progress/ClearStageData.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
@@ -12,6 +13,9 @@
 #include "puzzle/CsvFileLoad.h"
 #include "puzzle/SoundManager.h"
 #include "shell/LangManager.h"
+#include "web/RealTimeRankManager.h"
+#include "web/WebJsonManager.h"
+#include "ads/VeltoADManager.h"
 
 namespace testing_support {
 
@@ -27,7 +31,11 @@ void ResetGameStatics() {
   VideoAdsMgr::ResetForTests();
   GlobalAnalyticManager::ResetForTests();
   EventLogMgr::ResetForTests();
+  VeltoManager::ResetForTests();
   LangManager::ResetForTests();
+  WebJsonManager::ResetForTests();
+  RealTimeRankManager::ResetForTests();
+  VeltoADManager::ResetForTests();
 }
 
 }  // namespace testing_support
