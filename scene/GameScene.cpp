@@ -32,6 +32,7 @@
 #include "shell/CanvasScaleFix.h"
 #include "shell/CustomGlobalTextScriptUI.h"
 #include "shell/LangManager.h"
+#include "shell/ShadowThresholdCustomEffect.h"
 #include "shell/ViewController.h"
 
 using namespace engine;
@@ -144,6 +145,12 @@ void GameScene::Build(Engine& engine) {
   Scene& scene = engine.GetScene();
   BuildBackground(scene);
   BuildSoundManager(scene);
+
+  // The camera's look: the darkest parts of the world lean toward the deep
+  // blue of the game's ink, so black edges of photographs never look holed.
+  auto* shadow = scene.CreateObject("MainCamera")->AddComponent<ShadowThresholdCustomEffect>();
+  shadow->sShadowMaterial.threshold = 0.12f;
+  shadow->sShadowMaterial.color = {0.04f, 0.16f, 0.28f, 0.35f};
 
   GameObject* controllerObject = scene.CreateObject("ViewController");
   auto* viewController = controllerObject->AddComponent<ViewController>();
