@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "shell/CustomGlobalTextScriptUI.h"
 
@@ -14,3 +15,5 @@ void GameView::SetSwapCount(int count) {
 void GameView::SetScore(int score) {
   if (sScoreText) sScoreText->Content(std::to_string(score));
 }
+
+void GameView::OnClickPrevButton() { GetGameObject().SetActive(false); }

@@ -18,6 +18,9 @@ class GameView : public engine::Component {
   void SetSwapCount(int count);
   // The score in plain decimal digits.
   void SetScore(int score);
+  // The game screen's back action: the screen closes. (The stage list it
+  // returns to comes with that screen.)
+  void OnClickPrevButton();
 
   bool MiniboardColor() const { return _miniboardColor; }
   void MiniboardColor(bool value) { _miniboardColor = value; }

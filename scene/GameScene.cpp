@@ -29,6 +29,8 @@
 #include "scene/BoardEffects.h"
 #include "scene/MiniBlockTemplate.h"
 #include "scene/PopUpLayouts.h"
+#include "scene/TransitionOverlay.h"
+#include "shell/BackgroundTransition.h"
 #include "shell/CanvasScaleFix.h"
 #include "shell/CustomGlobalTextScriptUI.h"
 #include "shell/LangManager.h"
@@ -191,7 +193,8 @@ void GameScene::Build(Engine& engine) {
   board->sGameView = gameView;
   board->sViewController = viewController;
 
-  PopUpLayouts::Build(scene, board, viewController, gameView, nullptr);
+  BackgroundTransition* transition = TransitionOverlay::Build(scene, nullptr, gameView, board);
+  PopUpLayouts::Build(scene, board, viewController, gameView, &transition->GetGameObject());
 
   // The start-up steps that exist so far: the store, the settings, sound, the texts.
   SmartPrefs::Init();
