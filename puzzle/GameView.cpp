@@ -12,6 +12,17 @@ void GameView::SetSwapCount(int count) {
     label->SetData(count);
 }
 
+void GameView::ShowNotice(int textId) {
+  if (!sNoticeText) return;
+  constexpr float kNoticeSeconds = 4.0f;
+  engine::GameObject& notice = sNoticeText->GetGameObject();
+  if (auto* label = notice.GetComponent<GlobalTextScriptUI>()) label->TextID = textId;
+  notice.SetActive(true);
+  if (auto* label = notice.GetComponent<GlobalTextScriptUI>()) label->OnSetText();
+  CancelInvoke();
+  Invoke([&notice] { notice.SetActive(false); }, kNoticeSeconds);
+}
+
 void GameView::SetScore(int score) {
   if (sScoreText) sScoreText->Content(std::to_string(score));
 }

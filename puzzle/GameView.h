@@ -13,6 +13,9 @@ class GameView : public engine::Component {
  public:
   engine::Text* sSwapCountText = nullptr;
   engine::Text* sScoreText = nullptr;
+  // A line over the board for what the player should know at once (a stage
+  // that cannot be shown); hidden until there is something to say.
+  engine::Text* sNoticeText = nullptr;
 
   // The swap count in its label's text ("Swaps: {0}").
   void SetSwapCount(int count);
@@ -21,6 +24,8 @@ class GameView : public engine::Component {
   // The game screen's back action: the screen closes. (The stage list it
   // returns to comes with that screen.)
   void OnClickPrevButton();
+  // Shows the text table's line textId for a few seconds.
+  void ShowNotice(int textId);
 
   bool MiniboardColor() const { return _miniboardColor; }
   void MiniboardColor(bool value) { _miniboardColor = value; }

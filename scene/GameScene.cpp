@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -31,8 +29,10 @@
 #include "scene/PopUpLayouts.h"
 #include "scene/TransitionOverlay.h"
 #include "shell/BackgroundTransition.h"
+#include "scene/WorldMapContent.h"
 #include "shell/CanvasScaleFix.h"
 #include "shell/CustomGlobalTextScriptUI.h"
+#include "shell/GlobalTextScriptUI.h"
 #include "shell/LangManager.h"
 #include "shell/ShadowThresholdCustomEffect.h"
 #include "shell/ViewController.h"
@@ -97,11 +97,8 @@ Timeline StageClearTimeline() {
 // The regions in map order, as the map picture's file lists them.
 std::vector<std::string> MapRegions(Engine& engine) {
   std::vector<std::string> names;
-  auto text = engine.GetResources().LoadText("Map/regions");
-  nlohmann::json map = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-  if (map.is_object() && map.contains("regions") && map["regions"].is_array())
-    for (const auto& region : map["regions"])
-      if (region.contains("name") && region["name"].is_string()) names.push_back(region["name"].get<std::string>());
+  if (auto map = WorldMapContent::Load(engine.GetResources()))
+    for (const auto& region : map->regions) names.push_back(region.name);
   if (names.empty()) Log::Error("Map/regions.json lists no region; there is nothing to play");
   return names;
 }
@@ -116,9 +113,29 @@ int NextOpenStage(const std::string& region, int from) {
   return 0;
 }
 
+// The region's next open stage from `from` on, or none (0), also when the
+// region's record cannot be made (its stage table cannot be read).
+int NextPlayableStage(const std::string& region, int from) {
+  try {
+    return NextOpenStage(region, from);
+  } catch (const std::exception& e) {
+    Log::Error("the region " + region + " cannot be played: " + e.what());
+    return 0;
+  }
+}
+
+// Builds the stage's board. A stage whose record or photograph cannot be
+// read leaves the board empty and the player is told so, instead of a grey
+// or broken puzzle.
 void Play(Board& board, const std::string& region, int stage) {
-  Vec2 grid = RegionClearStageData::GetRegionStageColumnRowCount(region, stage);
-  board.MakeBoard(static_cast<int>(grid.x), static_cast<int>(grid.y), region, stage - 1);
+  bool built = false;
+  try {
+    Vec2 grid = RegionClearStageData::GetRegionStageColumnRowCount(region, stage);
+    built = board.MakeBoard(static_cast<int>(grid.x), static_cast<int>(grid.y), region, stage - 1);
+  } catch (const std::exception& e) {
+    Log::Error("stage " + std::to_string(stage) + " of " + region + " cannot be played: " + e.what());
+  }
+  if (!built && board.sGameView) board.sGameView->ShowNotice(LangText::StageUnavailable);
 }
 
 }  // namespace
@@ -129,16 +146,30 @@ void GameScene::PlayFirstStage(Engine& engine) {
   if (RegionClearStageData::IsSaveClearRegionStageDatas()) {
     RegionClearStageData::LoadDatas();
   } else {
-    for (const std::string& region : regions) RegionClearStageData::SaveRegionInitData(region, false);
+    for (const std::string& region : regions) {
+      try {
+        RegionClearStageData::SaveRegionInitData(region, false);
+      } catch (const std::exception& e) {
+        // The region stays without a record, closed to travel; the others play.
+        Log::Error("the region " + region + " stays closed: " + e.what());
+      }
+    }
     RegionClearStageData::SaveDataToDisk();
   }
   Board* board = engine.GetScene().FindObjectOfType<Board>(true);
   if (!board) return;
-  const std::string region = regions.front();
-  int stage = NextOpenStage(region, 1);
+  std::string region = regions.front();
+  int stage = 0;
+  for (const std::string& candidate : regions) {
+    stage = NextPlayableStage(candidate, 1);
+    if (stage > 0) {
+      region = candidate;
+      break;
+    }
+  }
   Play(*board, region, stage > 0 ? stage : 1);
   board->sAnimator->On("ClearPresentationEnd", [board] {
-    int next = NextOpenStage(board->CurrentCategoryName(), board->CurrentStageNum() + 2);
+    int next = NextPlayableStage(board->CurrentCategoryName(), board->CurrentStageNum() + 2);
     if (next > 0) Play(*board, board->CurrentCategoryName(), next);
   });
 }
@@ -167,6 +198,10 @@ void GameScene::Build(Engine& engine) {
   gameView->sSwapCountText = AddLabel(scene, gameViewObject, "SwapCountText", {0, 1}, {28, -28}, TextDraw::Align::Start);
   gameView->sSwapCountText->GetGameObject().AddComponent<CustomGlobalTextScriptUI>()->TextID = LangText::SwapCount;
   gameView->sScoreText = AddLabel(scene, gameViewObject, "ScoreText", {1, 1}, {-28, -28}, TextDraw::Align::End);
+  gameView->sNoticeText = AddLabel(scene, gameViewObject, "NoticeText", {0.5f, 0.5f}, {0, 0}, TextDraw::Align::Center);
+  gameView->sNoticeText->GetGameObject().GetComponent<RectTransform>()->SizeDelta({640, 160});
+  gameView->sNoticeText->GetGameObject().AddComponent<GlobalTextScriptUI>();
+  gameView->sNoticeText->GetGameObject().SetActive(false);
   viewController->sGameView = gameView;
 
   GameObject* pictureBoardObject = scene.CreateObject("PictureBoard");

@@ -23,6 +23,8 @@ class ContentChecker {
  private:
   void CheckRegions();
   void CheckRegionTitle(const nlohmann::json& region, const std::string& name);
+  // Every tile of the map picture is there, decodes and has its size.
+  void CheckMapTiles();
   void CheckTextTables();
   void CheckSceneAssets();
   void CheckAttribution();

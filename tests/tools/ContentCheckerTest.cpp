@@ -69,8 +69,13 @@ TEST_F(ContentCheckerTest, EachKindOfGapIsReported) {
   {  // a new photograph nobody credited
     std::filesystem::copy_file(copy / "Pictures/Asia/Asia_001.jpg", copy / "Pictures/Asia/Asia_009.jpg");
   }
+  std::filesystem::remove(copy / "Map/worldmap_r1_c3.jpg");
+  std::filesystem::copy_file(copy / "Map/worldmap_r0_c0.jpg", copy / "Map/worldmap_r4_c8.jpg",
+                             std::filesystem::copy_options::overwrite_existing);
   auto problems = Check(copy);
   EXPECT_TRUE(Mentions(problems, "no photograph Pictures/France/France_003")) << problems.size();
+  EXPECT_TRUE(Mentions(problems, "the map tile Map/worldmap_r1_c3 is missing"));
+  EXPECT_TRUE(Mentions(problems, "the map tile Map/worldmap_r4_c8 is 600 x 600 pixels, not 600 x 300"));
   EXPECT_TRUE(Mentions(problems, "Pictures/India/India_002 does not decode"));
   EXPECT_TRUE(Mentions(problems, "Germany: its stage table does not parse"));
   EXPECT_TRUE(Mentions(problems, "lang/str_ko has"));
@@ -110,13 +115,13 @@ TEST_F(ContentCheckerTest, TextTablesMustAgreeWithEnglish) {
 TEST_F(ContentCheckerTest, EveryRegionsTitleIsATextOfEachLanguage) {
   CopyAssets();
   // France's line in the Korean table says Germany, and Asia has no line.
-  RewriteLines(copy / "lang/str_ko.txt", [](auto& lines) { lines.at(62) = "독일"; });
+  RewriteLines(copy / "lang/str_ko.txt", [](auto& lines) { lines.at(63) = "독일"; });
   RewriteLines(copy / "Map/regions.json", [](auto& lines) {
     for (std::string& line : lines)
-      if (line.find("\"textId\": 67") != std::string::npos) line = "      \"textId\": 99,";
+      if (line.find("\"textId\": 68") != std::string::npos) line = "      \"textId\": 99,";
   });
   auto problems = Check(copy);
-  EXPECT_TRUE(Mentions(problems, "region France: text 62 of lang/str_ko reads 독일, the map's title is 프랑스"))
+  EXPECT_TRUE(Mentions(problems, "region France: text 63 of lang/str_ko reads 독일, the map's title is 프랑스"))
       << problems.size();
   EXPECT_TRUE(Mentions(problems, "region Asia: lang/str_en has no text 99"));
   EXPECT_FALSE(Mentions(problems, "region Germany"));

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/ui/Text.h"
+#include "progress/RegionClearStageData.h"
+#include "progress/SmartPrefs.h"
+#include "puzzle/Board.h"
+#include "puzzle/GameView.h"
+#include "scene/GameScene.h"
+#include "shell/LangManager.h"
+#include "tests/support/GameFixture.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game on a copy of the packaged content (hard links to its files) with one
+// fault put in by the test.
+class DamagedContentTest : public testing_support::GameFixture {
+ public:
+  std::function<void(const fs::path&)> damage;
+
+  void Configure(EngineOptions& options) override {
+    fs::path copy = fs::temp_directory_path() / ("globelle-damaged-" + std::to_string(::getpid()));
+    fs::remove_all(copy);
+    fs::create_directories(copy);
+    for (const auto& entry : fs::recursive_directory_iterator(AssetsDir())) {
+      fs::path target = copy / fs::relative(entry.path(), AssetsDir());
+      if (entry.is_directory()) fs::create_directories(target);
+      else fs::create_hard_link(entry.path(), target);
+    }
+    if (damage) damage(copy);
+    options.assets = copy;
+    copy_ = copy;
+  }
+  void TearDown() override {
+    GameFixture::TearDown();
+    fs::remove_all(copy_);
+  }
+
+ private:
+  fs::path copy_;
+};
+
+void CutShort(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::remove(file);
+  std::ofstream(file, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+}
+
+}  // namespace
+
+// A stage table or a photograph that cannot be read never ends the game:
+// the region stays closed and another is played, or the board stays empty
+// and the player reads why.
+TEST_F(DamagedContentTest, ContentThatCannotBeReadLeavesAPlayableGameOrAMessage) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> damage;
+    std::string playedRegion;  // "" when no board is built
+  };
+  const std::vector<Case> cases = {
+      {"a region nobody plays has no table", [](const fs::path& c) { fs::remove(c / "Csv/asia.csv"); },
+       "NorthAmerica"},
+      {"the first region has no table", [](const fs::path& c) { fs::remove(c / "Csv/northamerica.csv"); },
+       "WondersOfTheWorld"},
+      {"the first photograph is cut short",
+       [](const fs::path& c) { CutShort(c / "Pictures/NorthAmerica/NorthAmerica_001.jpg"); }, ""},
+  };
+  Log::SetEcho(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    damage = c.damage;
+    SetUp();
+    GameScene::PlayFirstStage(GetEngine());
+    Frames(2);
+    Board& board = GetBoard();
+    GameObject* notice = &GetScene().FindObjectOfType<GameView>(true)->sNoticeText->GetGameObject();
+    if (c.playedRegion.empty()) {
+      EXPECT_EQ(board.ColumnCount(), 0) << board.CurrentCategoryName();
+      EXPECT_EQ(board.GetGameObject().ChildCount(), 0u);
+      EXPECT_TRUE(notice->ActiveInHierarchy());
+      EXPECT_EQ(notice->GetComponent<Text>()->Content(), LangManager::GetString(LangText::StageUnavailable));
+    } else {
+      EXPECT_EQ(board.CurrentCategoryName(), c.playedRegion);
+      EXPECT_GT(board.ColumnCount(), 0);
+      EXPECT_FALSE(notice->ActiveInHierarchy());
+      // Every region whose table reads has its record stored.
+      std::string stored = SmartPrefs::GetString(RegionClearStageData::SaveKey, "");
+      EXPECT_NE(stored.find("France="), std::string::npos) << stored;
+    }
+  }
+  Log::SetEcho(true);
+}
