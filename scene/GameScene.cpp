@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -29,6 +27,7 @@
 #include "scene/BoardEffects.h"
 #include "scene/MiniBlockTemplate.h"
 #include "scene/PopUpLayouts.h"
+#include "scene/WorldMapContent.h"
 #include "shell/CanvasScaleFix.h"
 #include "shell/CustomGlobalTextScriptUI.h"
 #include "shell/GlobalTextScriptUI.h"
@@ -95,11 +94,8 @@ Timeline StageClearTimeline() {
 // The regions in map order, as the map picture's file lists them.
 std::vector<std::string> MapRegions(Engine& engine) {
   std::vector<std::string> names;
-  auto text = engine.GetResources().LoadText("Map/regions");
-  nlohmann::json map = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-  if (map.is_object() && map.contains("regions") && map["regions"].is_array())
-    for (const auto& region : map["regions"])
-      if (region.contains("name") && region["name"].is_string()) names.push_back(region["name"].get<std::string>());
+  if (auto map = WorldMapContent::Load(engine.GetResources()))
+    for (const auto& region : map->regions) names.push_back(region.name);
   if (names.empty()) Log::Error("Map/regions.json lists no region; there is nothing to play");
   return names;
 }

@@ -133,6 +133,21 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view name) {
   return sprite;
 }
 
+std::shared_ptr<Sprite> Resources::LoadStreamedSprite(std::string_view name, int width, int height) {
+  std::string key = Key(name);
+  if (auto cached = sprites_.find(key); cached != sprites_.end()) return cached->second;
+  auto path = PathOf(key);
+  if (!path) {
+    Log::Warning("missing picture: " + std::string(name));
+    return nullptr;
+  }
+  auto texture = Texture::FromFile(key, *path, width, height);
+  if (!texture) return nullptr;
+  auto sprite = Sprite::Whole(std::move(texture));
+  sprites_[key] = sprite;
+  return sprite;
+}
+
 void Resources::UnloadUnused() {
   std::erase_if(sprites_, [](const auto& entry) { return entry.second.use_count() == 1; });
 }
