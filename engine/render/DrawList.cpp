@@ -5,7 +5,7 @@ namespace engine {
 void DrawList::BeginFrame(Color clear) {
   clear_ = clear;
   order_.clear();
-  sprites_.count = texts_.count = lines_.count = fills_.count = 0;
+  sprites_.count = texts_.count = lines_.count = fills_.count = passes_.count = 0;
 }
 
 void DrawList::Draw(const SpriteDraw& sprite) {
@@ -31,15 +31,21 @@ void DrawList::Draw(const FillDraw& fill) {
   fills_.Next() = fill;
 }
 
+void DrawList::Draw(const ScreenPass& pass) {
+  order_.push_back(Kind::Pass);
+  passes_.Next() = pass;
+}
+
 void DrawList::Replay(RenderBackend& backend) const {
   backend.BeginFrame(clear_);
-  size_t sprite = 0, text = 0, line = 0, fill = 0;
+  size_t sprite = 0, text = 0, line = 0, fill = 0, pass = 0;
   for (Kind kind : order_) {
     switch (kind) {
       case Kind::Sprite: backend.Draw(sprites_.items[sprite++].draw); break;
       case Kind::Text: backend.Draw(texts_.items[text++]); break;
       case Kind::Line: backend.Draw(lines_.items[line++]); break;
       case Kind::Fill: backend.Draw(fills_.items[fill++]); break;
+      case Kind::Pass: backend.Draw(passes_.items[pass++]); break;
     }
   }
   backend.EndFrame();
@@ -47,7 +53,8 @@ void DrawList::Replay(RenderBackend& backend) const {
 
 bool DrawList::SameAs(const DrawList& other) const {
   return clear_ == other.clear_ && order_ == other.order_ && sprites_.SameAs(other.sprites_) &&
-         texts_.SameAs(other.texts_) && lines_.SameAs(other.lines_) && fills_.SameAs(other.fills_);
+         texts_.SameAs(other.texts_) && lines_.SameAs(other.lines_) && fills_.SameAs(other.fills_) &&
+         passes_.SameAs(other.passes_);
 }
 
 }  // namespace engine

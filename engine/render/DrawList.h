@@ -20,6 +20,7 @@ class DrawList : public RenderBackend {
   void Draw(const TextDraw& text) override;
   void Draw(const LineDraw& line) override;
   void Draw(const FillDraw& fill) override;
+  void Draw(const ScreenPass& pass) override;
   void EndFrame() override {}
 
   // Sends the commands to a backend as one whole frame.
@@ -29,7 +30,7 @@ class DrawList : public RenderBackend {
   size_t CommandCount() const { return order_.size(); }
 
  private:
-  enum class Kind : uint8_t { Sprite, Text, Line, Fill };
+  enum class Kind : uint8_t { Sprite, Text, Line, Fill, Pass };
   struct SpriteSlot {
     SpriteDraw draw;
     uint64_t texture = 0;  // the picture's identity, as pointers may be reused
@@ -59,6 +60,7 @@ class DrawList : public RenderBackend {
   Slots<TextDraw> texts_;
   Slots<LineDraw> lines_;
   Slots<FillDraw> fills_;
+  Slots<ScreenPass> passes_;
 };
 
 }  // namespace engine

@@ -90,6 +90,8 @@ bool RenderSystem::Draw(RenderBackend& backend, bool repaint) {
     }
   }
 
+  for (const ScreenPass* pass : camera_.ImageEffects()) frame_.Draw(*pass);
+
   canvases_.clear();
   Canvas::CollectRoots(scene_, canvases_);
   for (Canvas* canvas : canvases_) canvas->Walk([&](const Canvas::Node& node) { DrawUi(node, frame_); });
