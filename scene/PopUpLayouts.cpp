@@ -25,6 +25,7 @@
 #include "shell/ReviewPopUp.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/UISafeArea.h"
+#include "shell/ViewController.h"
 
 using namespace engine;
 
@@ -287,5 +288,13 @@ PopUps PopUpLayouts::Build(Scene& scene, Board* board, ViewController* viewContr
   popUps.difficultyModeSelect->sTransitionBackground = transition;
   popUps.difficultyModeSelect->sBoard = board;
   popUps.difficultyModeSelect->sGameView = gameView;
+  viewController->sOptionPopUp = popUps.option;
+  viewController->sPausePopUp = popUps.pause;
+  viewController->sExitPopUp = popUps.exit;
+  viewController->sTutorialPopUp = popUps.tutorial;
+  viewController->sReviewPopUp = popUps.review;
+  viewController->sDifficultyChoicePopUp = popUps.difficultyChoice;
+  viewController->sDifficultyModeSelectPopUp = popUps.difficultyModeSelect;
+  viewController->sBoard = board;
   return popUps;
 }
