@@ -15,6 +15,7 @@ class ExitPopUp;
 class GameView;
 class OptionPopUp;
 class PausePopUp;
+class RankingPanel;
 class ReviewPopUp;
 class TutorialPopUp;
 class ViewController;
@@ -27,6 +28,7 @@ struct PopUps {
   TutorialPopUp* tutorial = nullptr;
   DifficultyChoicePopUp* difficultyChoice = nullptr;
   DifficultyModeSelectPopUp* difficultyModeSelect = nullptr;
+  RankingPanel* ranking = nullptr;
 };
 
 class PopUpLayouts {
@@ -43,4 +45,6 @@ class PopUpLayouts {
   static TutorialPopUp* BuildTutorialPopUp(engine::Scene& scene, engine::GameObject* canvas);
   static DifficultyChoicePopUp* BuildDifficultyChoicePopUp(engine::Scene& scene, engine::GameObject* canvas);
   static DifficultyModeSelectPopUp* BuildDifficultyModeSelectPopUp(engine::Scene& scene, engine::GameObject* canvas);
+  // The world ranking, closed; the map screen's controls open it.
+  static RankingPanel* BuildRankingPanel(engine::Scene& scene, engine::GameObject* canvas);
 };
