@@ -66,3 +66,42 @@ TEST_F(LanguageScriptTest, AGermanDeviceWithNoStoredChoiceGetsEnglishAndWritesNo
   EXPECT_TRUE(Shows(dump, "바꾼 횟수: 0"));
   EXPECT_FALSE(dump["prefs"].contains("lang"));
 }
+
+namespace {
+
+// The centre of the active button of that name, in the reference space the
+// script taps in.
+std::string CentreOf(const nlohmann::json& dump, const std::string& name) {
+  for (const auto& e : dump["ui"])
+    if (e["kind"] == "button" && e["name"] == name) {
+      const auto& r = e["rect"];
+      return std::to_string(r[0].get<float>() + r[2].get<float>() / 2) + " " +
+             std::to_string(r[1].get<float>() + r[3].get<float>() / 2);
+    }
+  ADD_FAILURE() << "no button " << name << " in " << dump["ui"].dump();
+  return "0 0";
+}
+
+}  // namespace
+
+TEST_F(LanguageScriptTest, TheOptionsLanguageButtonRelabelsEveryTextAndTheChoiceSurvivesARestart) {
+  nlohmann::json dump = Play("en", "frames 3\n");
+  const std::string option = CentreOf(dump, "OptionButton");
+  dump = Play("en", "tap " + option + "\nframes 3\n");
+  EXPECT_TRUE(Shows(dump, "Options"));
+  const std::string language = CentreOf(dump, "LanguageButton");
+
+  // CountryCode starts as Korean, so the first press chooses English: the
+  // texts were English already, and now the choice is stored.
+  dump = Play("en", "tap " + option + "\nframes 3\ntap " + language + "\nframes 3\ntap " + language + "\nframes 3\n");
+  EXPECT_TRUE(Shows(dump, "옵션"));
+  EXPECT_TRUE(Shows(dump, "바꾼 횟수: 0")) << "the game screen under the pop-up too";
+  EXPECT_TRUE(Shows(dump, "Korea")) << "the button right after the switch";
+  EXPECT_FALSE(Shows(dump, "Swaps: 0"));
+  EXPECT_EQ(dump["prefs"]["lang"], 0);
+
+  // An English device, started again: the stored choice wins.
+  dump = Play("en", "frames 3\n");
+  EXPECT_TRUE(Shows(dump, "바꾼 횟수: 0"));
+  EXPECT_FALSE(Shows(dump, "Swaps: 0"));
+}
