@@ -81,7 +81,13 @@ void ViewController::BackKey() {
   } else if (IsOpen(sGameView)) {
     // The pause pop-up holds the board itself as it opens.
     if (sPausePopUp) sPausePopUp->GetGameObject().SetActive(true);
-  } else if (sCategoryView && sCategoryView->ActiveSelf() && sExitPopUp) {
-    sExitPopUp->GetGameObject().SetActive(true);
+  } else if (sCategoryView && sCategoryView->ActiveSelf()) {
+    if (sExitPopUp) sExitPopUp->GetGameObject().SetActive(true);
+  } else if (sGameView) {
+    // Neither screen shows (home was asked for where there is no map screen
+    // to show): the back key brings back the game screen and its board,
+    // rather than leave a window that nothing reaches.
+    ShowGameView(true);
+    if (sBoard) sBoard->SetBoardEnable(true);
   }
 }
