@@ -26,3 +26,5 @@ void GameView::ShowNotice(int textId) {
 void GameView::SetScore(int score) {
   if (sScoreText) sScoreText->Content(std::to_string(score));
 }
+
+void GameView::OnClickPrevButton() { GetGameObject().SetActive(false); }

@@ -21,6 +21,9 @@ class GameView : public engine::Component {
   void SetSwapCount(int count);
   // The score in plain decimal digits.
   void SetScore(int score);
+  // The game screen's back action: the screen closes. (The stage list it
+  // returns to comes with that screen.)
+  void OnClickPrevButton();
   // Shows the text table's line textId for a few seconds.
   void ShowNotice(int textId);
 

@@ -32,11 +32,14 @@
 #include "scene/BoardEffects.h"
 #include "scene/MiniBlockTemplate.h"
 #include "scene/PopUpLayouts.h"
+#include "scene/TransitionOverlay.h"
+#include "shell/BackgroundTransition.h"
 #include "scene/WorldMapContent.h"
 #include "shell/CanvasScaleFix.h"
 #include "shell/CustomGlobalTextScriptUI.h"
 #include "shell/GlobalTextScriptUI.h"
 #include "shell/LangManager.h"
+#include "shell/ShadowThresholdCustomEffect.h"
 #include "shell/ViewController.h"
 
 using namespace engine;
@@ -181,6 +184,12 @@ void GameScene::Build(Engine& engine) {
   BuildBackground(scene);
   BuildSoundManager(scene);
 
+  // The camera's look: the darkest parts of the world lean toward the deep
+  // blue of the game's ink, so black edges of photographs never look holed.
+  auto* shadow = scene.CreateObject("MainCamera")->AddComponent<ShadowThresholdCustomEffect>();
+  shadow->sShadowMaterial.threshold = 0.12f;
+  shadow->sShadowMaterial.color = {0.04f, 0.16f, 0.28f, 0.35f};
+
   GameObject* controllerObject = scene.CreateObject("ViewController");
   auto* viewController = controllerObject->AddComponent<ViewController>();
 
@@ -224,7 +233,8 @@ void GameScene::Build(Engine& engine) {
   board->sGameView = gameView;
   board->sViewController = viewController;
 
-  PopUpLayouts::Build(scene, board, viewController, gameView, nullptr);
+  BackgroundTransition* transition = TransitionOverlay::Build(scene, nullptr, gameView, board);
+  PopUpLayouts::Build(scene, board, viewController, gameView, &transition->GetGameObject());
 
   // The start-up steps, in their order: the store, the play statistics
   // (which count this launch), the settings, sound, the ad consent values

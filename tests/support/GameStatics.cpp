@@ -13,6 +13,9 @@
 #include "puzzle/CsvFileLoad.h"
 #include "puzzle/SoundManager.h"
 #include "shell/LangManager.h"
+#include "web/RealTimeRankManager.h"
+#include "web/WebJsonManager.h"
+#include "ads/VeltoADManager.h"
 
 namespace testing_support {
 
@@ -30,6 +33,9 @@ void ResetGameStatics() {
   EventLogMgr::ResetForTests();
   VeltoManager::ResetForTests();
   LangManager::ResetForTests();
+  WebJsonManager::ResetForTests();
+  RealTimeRankManager::ResetForTests();
+  VeltoADManager::ResetForTests();
 }
 
 }  // namespace testing_support
