@@ -14,7 +14,9 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Texture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/core/Log.h"
@@ -32,9 +34,10 @@
 #include "scene/BoardEffects.h"
 #include "scene/MiniBlockTemplate.h"
 #include "scene/PopUpLayouts.h"
+#include "scene/SceneArt.h"
 #include "scene/TransitionOverlay.h"
-#include "shell/BackgroundTransition.h"
 #include "scene/WorldMapContent.h"
+#include "shell/BackgroundTransition.h"
 #include "shell/CanvasScaleFix.h"
 #include "shell/CustomGlobalTextScriptUI.h"
 #include "shell/GlobalTextScriptUI.h"
@@ -208,6 +211,14 @@ void GameScene::Build(Engine& engine) {
   gameView->sNoticeText->GetGameObject().AddComponent<GlobalTextScriptUI>();
   gameView->sNoticeText->GetGameObject().SetActive(false);
   viewController->sGameView = gameView;
+  // The way to the options until the map screen carries its own button.
+  GameObject* optionButton = scene.CreateObject("OptionButton", gameViewObject);
+  auto* optionRect = optionButton->AddComponent<RectTransform>();
+  optionRect->SetAnchorsAndSize({1, 1}, {88, 88});
+  optionRect->Pivot({1, 1});
+  optionRect->AnchoredPosition({-28, -104});
+  optionButton->AddComponent<Image>()->Sprite(SceneArt::Picture("UI/btn_option"));
+  optionButton->AddComponent<Button>()->AddListener([viewController] { viewController->ShowOptionPopUp(); });
 
   GameObject* pictureBoardObject = scene.CreateObject("PictureBoard");
   pictureBoardObject->AddComponent<PictureBoard>();
