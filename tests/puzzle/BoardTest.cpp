@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <utility>
 
@@ -9,6 +10,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Texture.h"
+#include "engine/sdk/AnalyticsLog.h"
+#include "engine/sdk/SdkServices.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
 #include "puzzle/Board.h"
@@ -76,6 +79,18 @@ class BoardTest : public testing_support::GameFixture {
         return {a, occupant};
     }
     return {nullptr, nullptr};
+  }
+  // The analytics events written so far, as "service event {params}".
+  std::vector<std::string> AnalyticsEvents() {
+    GetEngine().Sdk().Analytics().Flush();
+    std::vector<std::string> events;
+    std::ifstream in(DataDir() / AnalyticsLog::kFileName);
+    for (std::string text; std::getline(in, text);) {
+      Json line = Json::parse(text);
+      events.push_back(line["service"].get<std::string>() + " " + line["event"].get<std::string>() + " " +
+                       line["params"].dump());
+    }
+    return events;
   }
   // Two taps and the time for the delayed exchange and both slides.
   void Exchange(Block* a, Block* b) {
@@ -309,6 +324,11 @@ TEST_F(BoardTest, TheLastExchangeIsJudgedAndClearedInOneFrame) {
   EXPECT_FALSE(board.AllMatchClearCheck());
   EXPECT_FALSE(board.InputOK());
   EXPECT_FALSE(board.Enabled());  // the stage clear happened in that same step
+  const std::vector<std::string> events = AnalyticsEvents();
+  const std::vector<std::string> reported = {R"(custom-events France_0009 {"level":"9"})",
+                                             R"(app-events achieved_level {"level":"France_0009"})"};
+  ASSERT_GE(events.size(), reported.size());
+  EXPECT_EQ(std::vector<std::string>(events.end() - long(reported.size()), events.end()), reported);
   EXPECT_EQ(RegionClearStageData::GetCategoryStageState(kRegion, kNoPresetStage + 1),
             static_cast<int>(StageCellState::CLEAR));
   EXPECT_EQ(RegionClearStageData::GetCategoryStageCorrectData(kRegion, kNoPresetStage + 1), 0);

@@ -1,5 +1,5 @@
-// The game program as a player starts it, driven by a script: which
-// language it speaks on a device, and what it stores about that.
+// The game program as a player starts it, driven by a script: the
+// language it speaks and keeps, and the pop-ups over the game screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +17,7 @@
 
 namespace {
 
-class LanguageScriptTest : public ::testing::Test {
+class PopUpScriptTest : public ::testing::Test {
  public:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() / ("globelle-script-" + std::to_string(std::random_device{}()));
@@ -55,7 +55,7 @@ class LanguageScriptTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(LanguageScriptTest, AGermanDeviceWithNoStoredChoiceGetsEnglishAndWritesNothing) {
+TEST_F(PopUpScriptTest, AGermanDeviceWithNoStoredChoiceGetsEnglishAndWritesNothing) {
   nlohmann::json dump = Play("de", "frames 3\n");
   ASSERT_TRUE(dump.is_object());
   EXPECT_TRUE(Shows(dump, "Swaps: 0")) << dump["ui"].dump();
@@ -84,7 +84,7 @@ std::string CentreOf(const nlohmann::json& dump, const std::string& name) {
 
 }  // namespace
 
-TEST_F(LanguageScriptTest, TheOptionsLanguageButtonRelabelsEveryTextAndTheChoiceSurvivesARestart) {
+TEST_F(PopUpScriptTest, TheOptionsLanguageButtonRelabelsEveryTextAndTheChoiceSurvivesARestart) {
   nlohmann::json dump = Play("en", "frames 3\n");
   const std::string option = CentreOf(dump, "OptionButton");
   dump = Play("en", "tap " + option + "\nframes 3\n");
@@ -104,4 +104,15 @@ TEST_F(LanguageScriptTest, TheOptionsLanguageButtonRelabelsEveryTextAndTheChoice
   dump = Play("en", "frames 3\n");
   EXPECT_TRUE(Shows(dump, "바꾼 횟수: 0"));
   EXPECT_FALSE(Shows(dump, "Swaps: 0"));
+}
+
+TEST_F(PopUpScriptTest, TheBackKeyPausesTheBoardAndOkGivesItBack) {
+  nlohmann::json dump = Play("en", "key back\nframes 3\n");
+  EXPECT_TRUE(Shows(dump, "Paused"));
+  EXPECT_EQ(dump["sections"]["board"]["enabled"], false);
+  const std::string ok = CentreOf(dump, "OkButton");
+
+  dump = Play("en", "key back\nframes 3\ntap " + ok + "\nframes 3\n");
+  EXPECT_FALSE(Shows(dump, "Paused"));
+  EXPECT_EQ(dump["sections"]["board"]["enabled"], true);
 }
