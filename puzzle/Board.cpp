@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "analytics/GlobalAnalyticManager.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -449,6 +450,7 @@ void Board::SetMiniBoardAllBlockDefault() {
 void Board::StageClear() {
   if (sPlayTime) sPlayTime->StopTime();
   const std::string& region = _currentCategoryName;
+  GlobalAnalyticManager::ClearRegion(region, _currentStageNum);
   int stage = _currentStageNum + 1;
   int misses = _currentCorrectCount;
   auto state = static_cast<StageCellState>(RegionClearStageData::GetCategoryStageState(region, stage));

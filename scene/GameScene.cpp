@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "ads/GlobalAdManager.h"
+#include "ads/VideoAdsMgr.h"
+#include "analytics/EventLogMgr.h"
+#include "analytics/GlobalAnalyticManager.h"
+#include "analytics/VeltoManager.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -242,10 +247,20 @@ void GameScene::Build(Engine& engine) {
   BackgroundTransition* transition = TransitionOverlay::Build(scene, nullptr, gameView, board);
   PopUpLayouts::Build(scene, board, viewController, gameView, &transition->GetGameObject());
 
-  // The start-up steps that exist so far: the store, the settings, sound, the texts.
+  // The start-up steps, in their order: the store, the play statistics
+  // (which count this launch), the settings, sound, the ad consent values
+  // (before the ad networks start, which hand them over), advertising, the
+  // texts, then analytics. The scene is built once per run, so each step
+  // runs once; a manager's Init on a live instance does nothing again.
   SmartPrefs::Init();
+  VeltoManager::Init();
   GameDefine::Init();
   SoundManager::Init();
+  VideoAdsMgr::UseCCPA = false;
+  VideoAdsMgr::UseGDPR = false;
+  GlobalAdManager::Init();
   LangManager::Init();
+  GlobalAnalyticManager::Init();
+  EventLogMgr::Init();
   viewController->SetScoreText(GameDefine::TotalScore);
 }
