@@ -42,6 +42,7 @@
 #include "shell/CustomGlobalTextScriptUI.h"
 #include "shell/GlobalTextScriptUI.h"
 #include "shell/LangManager.h"
+#include "shell/PausePopUp.h"
 #include "shell/ShadowThresholdCustomEffect.h"
 #include "shell/ViewController.h"
 
@@ -245,7 +246,13 @@ void GameScene::Build(Engine& engine) {
   board->sViewController = viewController;
 
   BackgroundTransition* transition = TransitionOverlay::Build(scene, nullptr, gameView, board);
-  PopUpLayouts::Build(scene, board, viewController, gameView, &transition->GetGameObject());
+  PopUps popUps = PopUpLayouts::Build(scene, board, viewController, gameView, &transition->GetGameObject());
+  if (!viewController->sCategoryView) {
+    // No map screen to go home to yet: the pause pop-up only plays on.
+    GameObject* panel = popUps.pause->GetGameObject().FindChild("SafeArea/Panel");
+    panel->FindChild("HomeButton")->SetActive(false);
+    panel->FindChild("OkButton")->GetComponent<RectTransform>()->AnchoredPosition({0, -200});
+  }
 
   // The start-up steps, in their order: the store, the play statistics
   // (which count this launch), the settings, sound, the ad consent values

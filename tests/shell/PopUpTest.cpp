@@ -251,10 +251,13 @@ TEST_F(PopUpTest, PauseHomeLeavesTheGameScreenWithAnInterstitialWhenOneIsReady) 
   GlobalAdManager::Init();
   Step(1.5);
   ASSERT_TRUE(GlobalAdManager::Manager->LoadInterstitial());
-  Open<PausePopUp>("PausePopUp");
-  Click("HomeButton");
+  GameObject* map = GetScene().CreateObject("Map");
+  map->SetActive(false);
+  GetScene().FindObjectOfType<ViewController>()->sCategoryView = map;
+  Open<PausePopUp>("PausePopUp").OnClickHomeButton();
   EXPECT_FALSE(IsOpen("PausePopUp"));
   EXPECT_FALSE(Find("Canvas/GameView")->ActiveSelf());
+  EXPECT_TRUE(map->ActiveSelf());
   EXPECT_TRUE(StepUntil(600, [&] { return GetEngine().Sdk().Overlay().IsOpen(); }));
 }
 
