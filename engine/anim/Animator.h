@@ -27,6 +27,9 @@ class Animator : public Component {
   void SetTrigger(std::string_view name);
   // Adds a handler for a timeline event; several may share a name.
   void On(std::string event, std::function<void()> handler);
+  // The trigger fired each time the animator becomes active (an overlay
+  // that plays as it is shown); none by default.
+  void EntryTrigger(std::string name) { entry_ = std::move(name); }
 
   // The timeline last started ("" before any); it stays named after it ends.
   const std::string& CurrentState() const { return state_; }
@@ -58,6 +61,7 @@ class Animator : public Component {
   std::map<std::string, std::vector<std::function<void()>>, std::less<>> handlers_;
   const Timeline* current_ = nullptr;
   std::string state_;
+  std::string entry_;
   std::vector<Binding> bindings_;
   double time_ = 0;
   size_t nextEvent_ = 0;
