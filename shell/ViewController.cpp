@@ -1,7 +1,140 @@
 #include "shell/ViewController.h"
 
+#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "progress/StageView.h"
+#include "puzzle/Board.h"
 #include "puzzle/GameView.h"
+#include "puzzle/SoundManager.h"
+#include "shell/VeltoDefine.h"
+#include "worldmap/CategoryView.h"
+
+void ViewController::Awake() {
+  VeltoDefine::Init();
+  if (sCategoryView) _uictrl.emplace_back(&sCategoryView->GetGameObject());
+}
+
+void ViewController::ShowCategoryView(bool onoff) {
+  if (sCategoryView) sCategoryView->SetShowOrHide(onoff);
+}
+
+void ViewController::ShowStageView(bool onoff) {
+  if (sStageView) sStageView->GetGameObject().SetActive(onoff);
+}
+
+void ViewController::ShowGameView(bool onoff) {
+  if (sGameView) sGameView->GetGameObject().SetActive(onoff);
+}
+
+void ViewController::ShowAllClear() {
+  if (sCategoryView) sCategoryView->ShowAllClear();
+}
+
+void ViewController::ButtonClickSound() const {
+  if (SoundManager* sound = SoundManager::Manager.Get()) sound->ButtonClickSound();
+}
+
+void ViewController::ShowOptionPopUp() {
+  ButtonClickSound();
+  if (sOptionPopUp) sOptionPopUp->SetActive(true);
+}
+
+void ViewController::ShowPausePopUp() {
+  ButtonClickSound();
+  if (sBoard) sBoard->SetBoardEnable(false);
+  if (sPausePopUp) sPausePopUp->SetActive(true);
+}
+
+bool ViewController::isShowOptionPopUp() const { return sOptionPopUp && sOptionPopUp->ActiveInHierarchy(); }
+
+void ViewController::SetZoomInOutOff() {
+  if (sCategoryView) sCategoryView->SetZoomInOutOff();
+}
+
+void ViewController::MakeStageCellList(const std::string& categoryname, int totalstagecount) {
+  if (sStageView) sStageView->MakeStageCellList(categoryname, totalstagecount);
+}
 
 void ViewController::SetScoreText(int score) {
+  if (sCategoryView) sCategoryView->SetScore(score);
+  if (sStageView) sStageView->SetScore(score);
   if (sGameView) sGameView->SetScore(score);
+}
+
+int ViewController::GetCurrentCategoryStageState(int stageNum) const {
+  return sStageView ? sStageView->GetStageCellStage(stageNum) : 0;
+}
+
+int ViewController::GetCurrentCategoryTotalStageCount() const {
+  return sStageView ? sStageView->CurrentCategoryTotalStageCount() : 0;
+}
+
+void ViewController::PushView(engine::GameObject* view) {
+  if (!view) return;
+  if (engine::GameObject* top = TopView()) top->SetActive(false);
+  view->SetActive(true);
+  _uictrl.emplace_back(view);
+}
+
+void ViewController::PopView() {
+  if (_uictrl.size() <= 1) return;
+  if (engine::GameObject* top = TopView()) top->SetActive(false);
+  _uictrl.pop_back();
+  if (engine::GameObject* top = TopView()) top->SetActive(true);
+}
+
+size_t ViewController::ViewCount() { return _uictrl.size(); }
+
+engine::GameObject* ViewController::TopView() { return _uictrl.empty() ? nullptr : _uictrl.back().Get(); }
+
+void ViewController::Update() {
+  if (GetEngine().GetInput().BackKeyUp()) BackKey();
+}
+
+void ViewController::BackKey() {
+  engine::Device& device = GetEngine().GetDevice();
+  if (!device.FollowsPhoneRules()) {
+    device.Quit();
+    return;
+  }
+  if (IsActive(sTutorialPopUp)) {
+    sTutorialPopUp->SetActive(false);
+  } else if (IsActive(sPausePopUp)) {
+    sPausePopUp->SetActive(false);
+    if (sBoard) sBoard->SetBoardEnable(true);
+  } else if (IsActive(sOptionPopUp)) {
+    sOptionPopUp->SetActive(false);
+  } else if (IsActive(sExitPopUp)) {
+    sExitPopUp->SetActive(false);
+  } else if (sGameView && sGameView->GetGameObject().ActiveSelf()) {
+    // The pause pop-up stops the board itself as it opens.
+    if (sPausePopUp) sPausePopUp->SetActive(true);
+  } else if (sStageView && sStageView->GetGameObject().ActiveSelf()) {
+    sStageView->OnClickPrevButton();
+  } else if (sCategoryView && sCategoryView->IsShow()) {
+    if (sExitPopUp) sExitPopUp->SetActive(true);
+  }
+}
+
+void ViewController::OnApplicationPause(bool paused) {
+  if (paused) GetEngine().Prefs().Save();
+}
+
+void ViewController::OnApplicationQuit() { GetEngine().Prefs().Save(); }
+
+void ViewController::Dump(nlohmann::ordered_json& out) const {
+  auto active = [](const engine::GameObject* object) { return object && object->ActiveInHierarchy(); };
+  out["map"] = sCategoryView && sCategoryView->IsShow();
+  out["stageList"] = sStageView && active(&sStageView->GetGameObject());
+  out["game"] = sGameView && active(&sGameView->GetGameObject());
+  out["optionPopUp"] = active(sOptionPopUp);
+  out["pausePopUp"] = active(sPausePopUp);
+  out["exitPopUp"] = active(sExitPopUp);
+  out["tutorialPopUp"] = active(sTutorialPopUp);
+  auto& stack = out["viewStack"];
+  stack = nlohmann::ordered_json::array();
+  for (const auto& view : _uictrl) stack.push_back(view ? view->Name() : "(destroyed)");
 }

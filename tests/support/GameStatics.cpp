@@ -6,6 +6,8 @@
 #include "progress/SmartPrefs.h"
 #include "puzzle/CsvFileLoad.h"
 #include "puzzle/SoundManager.h"
+#include "shell/VeltoDefine.h"
+#include "shell/ViewController.h"
 
 namespace testing_support {
 
@@ -16,6 +18,8 @@ void ResetGameStatics() {
   RegionClearStageData::ResetForTests();
   ClearStageData::ResetForTests();
   SoundManager::ResetForTests();
+  VeltoDefine::ResetForTests();
+  ViewController::ResetForTests();
 }
 
 }  // namespace testing_support

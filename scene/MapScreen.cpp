@@ -1,0 +1,61 @@
+#include "scene/MapScreen.h"
+
+#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "scene/RegionList.h"
+#include "scene/SceneUi.h"
+#include "worldmap/CategoryView.h"
+#include "worldmap/MapRegion.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kRowPitch = 124;
+
+}  // namespace
+
+CategoryView* MapScreen::Build(Scene& scene, GameObject* canvas) {
+  GameObject* root = SceneUi::Screen(scene, "CategoryView", canvas);
+  root->SetActive(false);
+  auto* view = root->AddComponent<CategoryView>();
+
+  SceneUi::Picture(scene, "Title", root, "UI/title_logo", {0.5f, 1}, {0, -24}, {480, 200})->PreserveAspect(true);
+  view->sScoreText = SceneUi::Label(scene, "ScoreText", root, {1, 1}, {-24, -24}, {160, 56}, 34, TextDraw::Align::End);
+
+  // The regions in a scrolling column below the title.
+  GameObject* viewport = SceneUi::Box(scene, "Regions", root, {0.5f, 1}, {0, -270}, {620, 0});
+  auto* viewportRect = viewport->GetComponent<RectTransform>();
+  viewportRect->AnchorMin({0.5f, 0});
+  viewportRect->AnchorMax({0.5f, 1});
+  viewportRect->SizeDelta({620, -280});
+  viewportRect->AnchoredPosition({0, -250});
+  viewport->AddComponent<RectMask>();
+  auto* scroll = viewport->AddComponent<ScrollRect>();
+  GameObject* content = SceneUi::Box(scene, "Content", viewport, {0.5f, 1}, {0, 0}, {620, 0});
+  scroll->Content(content->GetComponent<RectTransform>());
+  view->sRegionObjects = content;
+
+  Engine& engine = Engine::Current();
+  std::vector<RegionEntry> regions = RegionList::Load(engine);
+  float y = 0;
+  for (const RegionEntry& entry : regions) {
+    Button* button = SceneUi::PictureButton(scene, entry.name, content, "UI/plate_button", {0.5f, 1}, {0, -y},
+                                            {560, 108}, nullptr);
+    auto* marker = button->GetGameObject().AddComponent<MapRegion>();
+    marker->sRegionName = entry.name;
+    marker->sTotalStageCount = entry.stages;
+    button->AddListener([view, marker] { view->EnterRegion(*marker); });
+    SceneUi::Label(scene, "Title", &button->GetGameObject(), {0.5f, 0.5f}, {0, 0}, {520, 90}, 36)
+        ->Content(RegionList::Title(entry, engine));
+    y += kRowPitch;
+  }
+  content->GetComponent<RectTransform>()->SizeDelta({620, y});
+  return view;
+}
