@@ -24,7 +24,7 @@ globelle_setting(GLOBELLE_VIDEO_ADS_GAME_ID  "1234567"               "Game ID at
 globelle_setting(GLOBELLE_MOBILE_ADS_APP_ID  "dev-mobile-ads-app"    "Application ID at the mobile ad network")
 globelle_setting(GLOBELLE_MOBILE_ADS_BANNER_ID "dev-banner-unit"     "Banner unit ID at the mobile ad network")
 globelle_setting(GLOBELLE_MOBILE_ADS_INTERSTITIAL_ID "dev-interstitial-unit" "Interstitial unit ID at the mobile ad network")
-globelle_setting(GLOBELLE_MOBILE_ADS_VIDEO_ID "" "Rewarded unit ID at the mobile ad network (none in this game)")
+globelle_setting(GLOBELLE_MOBILE_ADS_VIDEO_ID "dev-rewarded-unit" "Rewarded unit ID at the mobile ad network (the rewarded fallback; empty: none)")
 globelle_setting(GLOBELLE_APP_EVENTS_APP_ID  "dev-app-events"        "Application ID of the app-events analytics SDK")
 globelle_setting(GLOBELLE_EVENTLOG_API_KEY   "DEVKEY00000000000000"  "Key of the usage analytics SDK (20 capitals and digits)")
 globelle_setting(GLOBELLE_PREFS_PRIVATE_KEY  "devprivatekz"          "Preference store secret: 12 lower-case letters")

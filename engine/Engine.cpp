@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/core/ErrorBoundary.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/device/Platform.h"
@@ -56,6 +57,11 @@ Engine::Engine(EngineOptions options) : dataDir_(std::move(options.dataDir)), ra
 }
 
 Engine::~Engine() {
+  // The scene goes while the engine is whole: farewells may still reach the
+  // scene, the stored settings and every other service. Then the routines
+  // and delayed calls nothing owns, whose frames may refer to services too.
+  scene_->DestroyAll();
+  routines_.StopAll();
   scene_.reset();
   current = nullptr;
 }
@@ -70,14 +76,14 @@ void Engine::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   if (paused) input_.Reset();
-  scene_->ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+  scene_->ForEachLive("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
   // A phone may end a backgrounded game without another word: what the game
   // stored until now must be on disk before that.
   if (paused) prefs_->Save();
 }
 
 void Engine::NotifyQuit() {
-  scene_->ForEachLive([](Component& c) { c.OnApplicationQuit(); });
+  scene_->ForEachLive("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
   prefs_->Save();
 }
 
@@ -89,14 +95,21 @@ void Engine::RunUpdates(bool fixed) {
   for (Component* c : running_) {
     if (!c->IsActiveAndEnabled() || !c->started_) continue;
     if (fixed) {
-      c->FixedUpdate();
+      ErrorBoundary::Run("FixedUpdate", c, [c] { c->FixedUpdate(); });
     } else {
-      c->Update();
+      ErrorBoundary::Run("Update", c, [c] { c->Update(); });
     }
   }
 }
 
 void Engine::Frame(float dt) {
+  // Each step below catches what its own calls throw; this is for the
+  // engine's own parts (a backend, the input), so that one bad frame never
+  // ends the game.
+  ErrorBoundary::RunFor("a frame", nullptr, [this, dt] { RunFrame(dt); });
+}
+
+void Engine::RunFrame(float dt) {
   time_.BeginFrame(dt);
   routines_.SetClock(time_.Now(), time_.FrameCount());
   // Sounds started during this frame are stamped with this frame's time.

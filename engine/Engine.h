@@ -13,6 +13,9 @@
 //   7. objects destroyed this frame are removed;
 //   8. finished web transfers deliver their callbacks;
 //   9. draw: the world layer, then the UI layer, then present.
+// What a component's step, a callback, a routine or an event throws ends
+// that call with a log line (engine/core/ErrorBoundary.h); the frame goes on.
+// A frame time that is not a finite number counts as zero.
 // Tests call Frame with a fixed dt on the null backends, exactly as the
 // program's loop does with the real ones.
 #pragma once
@@ -106,6 +109,7 @@ class Engine {
   void UnregisterAnimator(Animator* animator);
 
  private:
+  void RunFrame(float dt);
   void RunUpdates(bool fixed);
 
   std::filesystem::path dataDir_;
@@ -129,7 +133,7 @@ class Engine {
   std::vector<Component*> running_;
   bool quitRequested_ = false;
   bool paused_ = false;
-  // Declared last: the scene goes first, while the services it uses remain.
+  // Emptied first (see ~Engine), while the services it uses remain.
   std::unique_ptr<Scene> scene_;
 };
 

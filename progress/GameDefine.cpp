@@ -1,5 +1,6 @@
 #include "progress/GameDefine.h"
 
+#include "ads/GlobalAdManager.h"
 #include "progress/SmartPrefs.h"
 
 namespace {
@@ -73,9 +74,8 @@ void GameDefine::OPENREVIEW(int32_t value) { Store(OpenReviewCount, value, kOpen
 void GameDefine::GAMEMODE(int32_t value) { Store(GameMode, value, kGameMode); }
 
 bool GameDefine::IsAdsInterstitialShow() {
-  // The ad manager that would answer this does not exist yet; until it does,
-  // no interstitial is ever ready.
-  return false;
+  // Before the ads have started there is no interstitial to show.
+  return GlobalAdManager::Manager && GlobalAdManager::Manager->LoadInterstitial();
 }
 
 void GameDefine::ResetForTests() {

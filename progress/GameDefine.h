@@ -64,7 +64,7 @@ class GameDefine {
   static int32_t GAMEMODE() { return GameMode; }
   static void GAMEMODE(int32_t value);
 
-  // Whether an interstitial is ready to be shown now.
+  // Whether an interstitial is ready to be shown now; when none is, one starts loading.
   static bool IsAdsInterstitialShow();
 
   // Back to the values before Init; only tests call it.

@@ -40,9 +40,14 @@ std::string SmartPrefs::CheckText(std::string_view type, int index, std::string_
 }
 
 std::string SmartPrefs::FloatValueText(float value) {
+  // The general numeric format with 7 significant digits: from 10 000 up the
+  // exponent is written "E+07", as files that format wrote hold it. Only the
+  // exponent's letter changes; infinities and NaN keep their stored text.
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(std::floor(value * 1000.0f)));
-  return buffer;
+  std::string text = buffer;
+  if (size_t e = text.find('e'); e != std::string::npos) text[e] = 'E';
+  return text;
 }
 
 void SmartPrefs::SaveEncryption(const std::string& key, std::string_view type, std::string_view value) {

@@ -1,5 +1,6 @@
 #include "progress/StageCell.h"
 
+#include "ads/GlobalAdManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "progress/RegionClearStageData.h"
@@ -78,6 +79,13 @@ void StageCell::OnClickStageCell() {
       OpenStage();
       break;
     case StageCellState::ADUNLOCK:
+      if (GlobalAdManager* ads = GlobalAdManager::Manager.Get()) {
+        // The list may be rebuilt while the video plays; its cells go then.
+        ads->ShowRewardedVideo(true, [cell = engine::ObjectRef<StageCell>(this)](bool isOK) {
+          if (StageCell* live = cell.Get()) live->OnCallbackOpenReward(isOK);
+        });
+      }
+      break;
     case StageCellState::LOCK:
       break;
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "ads/GlobalAdManager.h"
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -127,6 +128,7 @@ void StageView::OnClickPrevButton() {
   if (SoundManager* sound = SoundManager::Manager.Get()) sound->ButtonClickSound();
   GetGameObject().SetActive(false);
   if (sViewController) sViewController->ShowCategoryView(true);
+  if (GameDefine::IsAdsInterstitialShow()) GlobalAdManager::Manager->ShowInterstitial(false, nullptr);
 }
 
 void StageView::ShowStageView() { GetGameObject().SetActive(true); }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "analytics/GlobalAnalyticManager.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,7 @@
 #include "puzzle/MiniBoard.h"
 #include "puzzle/PlayTime.h"
 #include "puzzle/SoundManager.h"
+#include "shell/ReviewPopUp.h"
 #include "progress/StageView.h"
 #include "engine/ui/Image.h"
 #include "shell/ViewController.h"
@@ -476,6 +478,7 @@ void Board::RecordClear(const std::string& region, int firstMisses, int misses) 
 }
 
 void Board::StageClear() {
+  GlobalAnalyticManager::ClearRegion(ClearRegion(), _currentStageNum);
   if (sPlayTime) sPlayTime->StopTime();
   int misses = _currentCorrectCount;
   RecordClear(ClearRegion(), misses, misses);
@@ -528,7 +531,7 @@ void Board::OpenReviewPopUp() {
   if (r <= 0) return;
   GameDefine::OPENREVIEW(r + 1);
   if (r == 5 || (r - 5 >= 7 && (r - 5) % 7 == 0)) {
-    if (sReviewPopUp) sReviewPopUp->SetActive(true);
+    if (sReviewPopUp) sReviewPopUp->OpenReviewPopUp();
   }
 }
 

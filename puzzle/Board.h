@@ -37,6 +37,7 @@ struct Sprite;
 class GameView;
 class MiniBoard;
 class PlayTime;
+class ReviewPopUp;
 class StageView;
 class ViewController;
 
@@ -60,7 +61,7 @@ class Board : public engine::Component, public engine::DumpSection {
   engine::Image* sClearMessage = nullptr;
   std::shared_ptr<engine::Sprite> sStampFrameImage;
   engine::Image* sFrameImage = nullptr;
-  engine::GameObject* sReviewPopUp = nullptr;
+  ReviewPopUp* sReviewPopUp = nullptr;
 
   // Builds stage stageNum (0-based) of the region: columnCount blocks down,
   // rowCount across. False (with a log line) when the photograph is

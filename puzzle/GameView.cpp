@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/GlobalAdManager.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +20,7 @@
 #include "puzzle/SoundManager.h"
 #include "puzzle/UndoUseCount.h"
 #include "settings/BuildSettings.h"
+#include "shell/CustomGlobalTextScriptUI.h"
 #include "shell/ViewController.h"
 #include "worldmap/MapRegion.h"
 
@@ -86,7 +88,9 @@ void GameView::SetScore(int score) {
 }
 
 void GameView::SetSwapCount(int count) {
-  if (sSwapCountText) sSwapCountText->Content("Swap: " + std::to_string(count));
+  // The label's own text script holds the words, so a language switch keeps the count.
+  if (auto* label = sSwapCountText ? sSwapCountText->GetComponent<CustomGlobalTextScriptUI>() : nullptr)
+    label->SetData(count);
 }
 
 void GameView::SetHintButtonItemCount(int count) { AddItems<HintUseCount>(sHintButton, count); }
@@ -117,6 +121,8 @@ void GameView::OnClickHintButton() {
     sBoard->AutoMatchBlock();
     counter->ItemCount(count - 1);
     sBoard->InitSelectBlock();
+  } else if (count <= 0 && !sBoard->IsSwapBlock()) {
+    ShowRewardedVideo(&GameView::OnCallbackHintReward);
   }
 }
 
@@ -124,7 +130,9 @@ void GameView::OnClickGridButton() {
   GridUseCount* counter = GridCounter();
   if (!counter || !sBoard) return;
   int count = counter->ItemCount();
-  if (count > 0 && !sBoard->IsGridOk()) {
+  if (count <= 0) {
+    ShowRewardedVideo(&GameView::OnCallbackGridReward);
+  } else if (!sBoard->IsGridOk()) {
     if (sBoard->sMiniBoard) sBoard->sMiniBoard->MakeGrid();
     counter->ItemCount(count - 1);
     sBoard->IsGridOk(true);
@@ -140,6 +148,8 @@ void GameView::OnClickUndoButton() {
     sBoard->InitSelectBlock();
     sBoard->UndoPlay();
     counter->ItemCount(count - 1);
+  } else {
+    ShowRewardedVideo(&GameView::OnCallbackUndoReward);
   }
 }
 
@@ -151,7 +161,22 @@ void GameView::OnClickColorButton() {
     counter->ItemCount(count - 1);
     sBoard->SetMiniBoardAllBlockDefault();
     _miniboardColor = true;
+  } else if (count <= 0) {
+    ShowRewardedVideo(&GameView::OnCallbackColorReward);
   }
+}
+
+void GameView::ShowRewardedVideo(void (GameView::*callback)(bool)) {
+  GlobalAdManager* ads = GlobalAdManager::Manager.Get();
+  if (!ads) return;
+  ads->ShowRewardedVideo(true, [view = engine::ObjectRef<GameView>(this), callback](bool isOK) {
+    if (GameView* live = view.Get()) (live->*callback)(isOK);
+  });
+}
+
+void GameView::NextStageInterstitial() const {
+  if (GameDefine::TOTALPLAYSTAGECOUNT() > 3 && GameDefine::IsAdsInterstitialShow())
+    GlobalAdManager::Manager->ShowInterstitial(false, nullptr);
 }
 
 void GameView::LeaveBoard() {
@@ -170,6 +195,7 @@ void GameView::PlayNextStage() {
   int total = RegionClearStageData::GetCategoryStageTotalCount(region);
   switch (RegionClearStageData::GetRegionState(region)) {
     case MapRegion::TRAVELCOMPLETE:
+      NextStageInterstitial();
       if (sBoard->CurrentStageNum() + 1 >= total) {
         LeaveBoard();
         sViewController->ShowStageView(false);
@@ -178,6 +204,7 @@ void GameView::PlayNextStage() {
       }
       break;
     case MapRegion::TRAVELING:
+      NextStageInterstitial();
       if (RegionClearStageData::GetRegionClearStageCount(region) >= total) {
         LeaveBoard();
         sViewController->ShowStageView(false);
@@ -208,11 +235,14 @@ void GameView::ReplayStage() {
       static_cast<int>(StageCellState::LOCK))
     return;
   StartTransition("ReplayTransition");
+  if (GameDefine::IsAdsInterstitialShow()) GlobalAdManager::Manager->ShowInterstitial(false, nullptr);
 }
 
 void GameView::OnClickShareButton() {
   GetEngine().GetDevice().Share("Globelle", "Globelle", BuildSettings::StorePage);
 }
+
+void GameView::OnClickAdSkipPlayButton() { ShowRewardedVideo(&GameView::OnCallbackSkipReward); }
 
 void GameView::OnCallbackSkipReward(bool isOK) {
   if (isOK) AdSkipPlayNextStage();

@@ -49,7 +49,7 @@ class GameView : public engine::Component {
   void ShowBottomUI() { SetBottomUI(true); }
   void SetClearUI(bool onoff);
   void SetScore(int score);
-  // "Swap: {0}" with the count.
+  // The swap count in its label's text ("Swap: {0}").
   void SetSwapCount(int count);
 
   // Items: each adds count to its counter (rewards add 3).
@@ -71,6 +71,7 @@ class GameView : public engine::Component {
   void ReplayStage();
   void OnClickShareButton();
   // Skips the stage once a rewarded video has been watched to the end.
+  void OnClickAdSkipPlayButton();
   void OnCallbackSkipReward(bool isOK);
   void AdSkipPlayNextStage();
   void OnClickPrevButton();
@@ -96,6 +97,11 @@ class GameView : public engine::Component {
   void LeaveBoard();
   void ButtonClickSound() const;
   void StartTransition(const char* trigger);
+  // A rewarded video whose result goes to callback; without an ad manager
+  // the reward is not earned.
+  void ShowRewardedVideo(void (GameView::*callback)(bool));
+  // Next shows an interstitial only to a player past the first few stages.
+  void NextStageInterstitial() const;
 
   bool _miniboardColor = false;
   uint64_t _bottomUICall = 0;

@@ -23,7 +23,13 @@
 #include "scene/GameScreen.h"
 #include "scene/MapScreen.h"
 #include "scene/MiniBlockTemplate.h"
+#include "scene/PopUpLayouts.h"
 #include "scene/StageListScreen.h"
+#include "shell/ExitPopUp.h"
+#include "shell/OptionPopUp.h"
+#include "shell/TutorialPopUp.h"
+#include "shell/CustomGlobalTextScriptUI.h"
+#include "shell/LangManager.h"
 #include "shell/ViewController.h"
 #include "worldmap/CategoryView.h"
 
@@ -150,6 +156,13 @@ void GameScene::Build(Engine& engine) {
   board->sGameView = gameView;
   board->sStageView = stageList;
   board->sViewController = controller;
+
+  PopUps popUps = PopUpLayouts::Build(scene, board, controller, gameView, transition);
+  controller->sOptionPopUp = &popUps.option->GetGameObject();
+  controller->sExitPopUp = &popUps.exit->GetGameObject();
+  controller->sTutorialPopUp = &popUps.tutorial->GetGameObject();
+  gameView->sTutorialPopUp = &popUps.tutorial->GetGameObject();
+  board->sReviewPopUp = popUps.review;
 
   controllerObject->SetActive(true);
   map->GetGameObject().SetActive(true);

@@ -18,6 +18,8 @@
 #include "puzzle/UndoUseCount.h"
 #include "scene/SceneArt.h"
 #include "scene/SceneUi.h"
+#include "shell/CustomGlobalTextScriptUI.h"
+#include "shell/LangManager.h"
 #include "shell/ViewController.h"
 
 using namespace engine;
@@ -53,7 +55,10 @@ void BuildClearPanel(Scene& scene, GameObject* root, GameView& view, Board& boar
   GameObject* panel = SceneUi::Box(scene, "ClearUI", root, kCentre, {0, kPictureHeight - 10}, {700, 340});
   panel->SetActive(false);
   panel->AddComponent<Image>()->Sprite(SceneArt::Picture("UI/panel_popup"));
-  SceneUi::Label(scene, "ClearTitle", panel, {0.5f, 1}, {0, -18}, {600, 56}, 40)->Content("Stage clear!");
+  SceneUi::Label(scene, "ClearTitle", panel, {0.5f, 1}, {0, -18}, {600, 56}, 40)
+      ->GetGameObject()
+      .AddComponent<GlobalTextScriptUI>()
+      ->TextID = LangText::StageClear;
   board.sClearMessage = SceneUi::Picture(scene, "ClearMessage", panel, "", {0.5f, 1}, {-90, -78}, {300, 110});
   board.sClearMessage->RaycastTarget(false);
   for (int stars = 3; stars >= 1; --stars)
@@ -104,6 +109,7 @@ GameView* GameScreen::Build(Scene& scene, Canvas& canvas, Board& board, ViewCont
 
   view->sSwapCountText =
       SceneUi::Label(scene, "SwapCountText", root, kCentre, {-236, kPictureHeight + 112}, {240, 50}, 28);
+  view->sSwapCountText->GetGameObject().AddComponent<CustomGlobalTextScriptUI>()->TextID = LangText::SwapCount;
 
   // The item bar, left and right of the reference picture.
   GameObject* bar = SceneUi::Fill(scene, "BottomUI", root);

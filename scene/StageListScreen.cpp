@@ -13,6 +13,8 @@
 #include "progress/StageView.h"
 #include "scene/SceneArt.h"
 #include "scene/SceneUi.h"
+#include "shell/GlobalTextScriptUI.h"
+#include "shell/LangManager.h"
 
 using namespace engine;
 
@@ -107,7 +109,7 @@ StageView* StageListScreen::Build(Scene& scene, GameObject* canvas) {
   notice->AddComponent<Image>()->Color({0.04f, 0.22f, 0.33f, 0.92f});
   Text* message = SceneUi::Label(scene, "NoticeText", notice, {0.5f, 0.5f}, {0, 0}, {560, 180}, 32);
   message->Color({1, 1, 1, 1});
-  message->Content("This photograph cannot be shown.");
+  message->GetGameObject().AddComponent<GlobalTextScriptUI>()->TextID = LangText::PictureMissing;
   notice->SetActive(false);
   view->sNotice = notice;
   return view;

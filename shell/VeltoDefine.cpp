@@ -1,11 +1,16 @@
 #include "shell/VeltoDefine.h"
 
+#include "ads/GlobalAdManager.h"
+#include "ads/VideoAdsMgr.h"
+#include "analytics/EventLogMgr.h"
+#include "analytics/GlobalAnalyticManager.h"
 #include "engine/Engine.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "progress/GameDefine.h"
 #include "progress/SmartPrefs.h"
 #include "puzzle/SoundManager.h"
+#include "shell/LangManager.h"
 
 namespace {
 
@@ -22,6 +27,13 @@ void VeltoDefine::Init() {
   SmartPrefs::Init();
   GameDefine::Init();
   SoundManager::Init();
+  // The video network reads its consent flags as it starts.
+  VideoAdsMgr::UseCCPA = false;
+  VideoAdsMgr::UseGDPR = false;
+  GlobalAdManager::Init();
+  LangManager::Init();
+  GlobalAnalyticManager::Init();
+  EventLogMgr::Init();
 }
 
 std::string VeltoDefine::GetAccountName(const std::string& defname) {

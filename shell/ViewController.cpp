@@ -1,5 +1,6 @@
 #include "shell/ViewController.h"
 
+#include "analytics/GlobalAnalyticManager.h"
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/Device.h"
@@ -56,6 +57,7 @@ void ViewController::SetZoomInOutOff() {
 
 void ViewController::MakeStageCellList(const std::string& categoryname, int totalstagecount) {
   if (sStageView) sStageView->MakeStageCellList(categoryname, totalstagecount);
+  GlobalAnalyticManager::SelectRegion(categoryname);
 }
 
 void ViewController::SetScoreText(int score) {

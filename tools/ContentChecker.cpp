@@ -1,5 +1,6 @@
 #include "tools/ContentChecker.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -16,6 +17,8 @@
 #include "scene/GameScene.h"
 #include "scene/MiniBlockTemplate.h"
 #include "scene/SceneArt.h"
+#include "shell/GlobalTextScript.h"
+#include "shell/LangManager.h"
 
 namespace {
 
@@ -23,6 +26,18 @@ std::string ThreeDigits(int n) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%03d", n);
   return digits;
+}
+
+// The placeholders a text fills in, "{0}{1}", in order of their numbers.
+std::string Placeholders(const std::string& text) {
+  std::set<std::string> found;
+  for (size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1))
+    if (size_t end = text.find('}', at); end != std::string::npos && end - at <= 3 &&
+        text.find_first_not_of("0123456789", at + 1) == end && end > at + 1)
+      found.insert(text.substr(at, end - at + 1));
+  std::string all;
+  for (const std::string& slot : found) all += slot;
+  return all.empty() ? "nothing" : all;
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -113,29 +128,33 @@ void ContentChecker::CheckTextTables() {
     Problem("no text tables under lang/");
     return;
   }
-  size_t expected = 0;
+  // English is what the others are held against, and what the game falls back to.
+  if (auto english = std::find(tables.begin(), tables.end(), "lang/str_en"); english != tables.end())
+    std::iter_swap(tables.begin(), english);
+  std::vector<std::string> reference;
   for (const std::string& table : tables) {
     std::string text = resources.LoadText(table).value_or("");
-    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-    // The game reads up to the first empty line; anything after it is lost.
-    std::istringstream lines(text);
-    size_t count = 0;
-    bool ended = false;
-    for (std::string line; std::getline(lines, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.empty()) {
-        ended = true;
-      } else if (ended) {
-        Problem(table + ": lines after an empty line are never read");
-        break;
-      } else {
-        ++count;
-      }
+    // Read as the game reads it, which stops at the first empty line.
+    std::vector<std::string> texts = LangManager::ParseTable(text);
+    size_t written = 0;
+    for (size_t at = 0; at < text.size();) {
+      size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+      if (end > at) ++written;
+      at = end + 1;
     }
-    if (expected == 0) expected = count;
-    if (count != expected)
-      Problem(table + " has " + std::to_string(count) + " texts, " + tables.front() + " has " +
-              std::to_string(expected));
+    if (written > texts.size()) Problem(table + ": lines after an empty line are never read");
+    if (table == tables.front()) {
+      reference = texts;
+      textCount_ = texts.size();
+      continue;
+    }
+    if (texts.size() != reference.size())
+      Problem(table + " has " + std::to_string(texts.size()) + " texts, " + tables.front() + " has " +
+              std::to_string(reference.size()));
+    for (size_t id = 0; id < std::min(texts.size(), reference.size()); ++id)
+      if (Placeholders(texts[id]) != Placeholders(reference[id]))
+        Problem(table + " text " + std::to_string(id) + " fills in " + Placeholders(texts[id]) + ", " +
+                tables.front() + " fills in " + Placeholders(reference[id]));
   }
 }
 
@@ -150,6 +169,10 @@ void ContentChecker::CheckSceneAssets() {
   for (engine::AudioSource* source : engine.GetScene().FindObjectsOfType<engine::AudioSource>(true))
     if (!engine.GetResources().Exists(source->Clip()))
       Problem("the scene names the sound " + source->Clip() + ", which is missing");
+  for (GlobalTextScript* label : engine.GetScene().FindObjectsOfType<GlobalTextScript>(true))
+    if (label->TextID >= 0 && static_cast<size_t>(label->TextID) >= textCount_)
+      Problem("the label " + label->GetGameObject().Path() + " shows text " + std::to_string(label->TextID) +
+              ", which the text tables do not have");
 }
 
 void ContentChecker::CheckAttribution() {

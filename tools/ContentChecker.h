@@ -1,7 +1,8 @@
 // Proves that a content tree is complete: every region of the map has a
 // stage table that parses and agrees with the map, every stage has its
-// photograph and every photograph decodes, the text tables have the same
-// number of lines, every picture and sound the scene names is there, and
+// photograph and every photograph decodes, every text table has the texts
+// of the English one with the same placeholders, every label of the scene
+// shows a text that exists, every picture and sound the scene names is there, and
 // every third-party file has its attribution line.
 #pragma once
 
@@ -25,4 +26,6 @@ class ContentChecker {
 
   std::filesystem::path root_;
   std::vector<std::string> problems_;
+  // Texts in the English table: the IDs a label may ask for.
+  size_t textCount_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/Engine.h"
+#include "engine/core/ErrorBoundary.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
 
@@ -143,7 +144,7 @@ bool Animator::FireEvents(double upTo) {
     // A copy: a handler may add handlers.
     std::vector<std::function<void()>> handlers = found->second;
     for (auto& handler : handlers) {
-      handler();
+      ErrorBoundary::Run("the timeline event " + name, this, handler);
       if (Interrupted(pass)) return false;
     }
   }

@@ -1,6 +1,7 @@
 #include "engine/core/Component.h"
 
 #include "engine/Engine.h"
+#include "engine/core/ErrorBoundary.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -21,10 +22,10 @@ void Component::RefreshLive() {
   if (want && !live_) {
     live_ = true;
     if (!started_) owner_->GetScene().QueueStart(this);
-    OnEnable();
+    ErrorBoundary::Run("OnEnable", this, [this] { OnEnable(); });
   } else if (!want && live_) {
     live_ = false;
-    OnDisable();
+    ErrorBoundary::Run("OnDisable", this, [this] { OnDisable(); });
   }
 }
 

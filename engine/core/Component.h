@@ -29,8 +29,9 @@ class Component : public Tracked {
 
   bool Enabled() const { return enabled_; }
   void Enabled(bool enabled);
-  // Its object is active in the hierarchy and it is enabled.
-  bool IsActiveAndEnabled() const { return live_; }
+  // Its object is active in the hierarchy, it is enabled, and its
+  // destruction has not been asked for.
+  bool IsActiveAndEnabled() const { return live_ && Alive(); }
 
   template <class T>
   T* GetComponent() const;

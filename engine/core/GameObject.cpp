@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/Engine.h"
+#include "engine/core/ErrorBoundary.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -29,7 +30,7 @@ void GameObject::PropagateActive() {
     Component* c = components_[i].get();
     if (activeInHierarchy_ && !c->awoken_) {
       c->awoken_ = true;
-      c->Awake();
+      ErrorBoundary::Run("Awake", c, [c] { c->Awake(); });
     }
     c->RefreshLive();
     if (!activeInHierarchy_ && engine) engine->Routines().StopOwnedBy(c);
@@ -43,7 +44,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
   if (activeInHierarchy_ && !destroying_) {
     c->awoken_ = true;
-    c->Awake();
+    ErrorBoundary::Run("Awake", c, [c] { c->Awake(); });
     c->RefreshLive();
   }
 }
@@ -150,9 +151,9 @@ void GameObject::RunDestroyCallbacks() {
     Component* c = components_[i].get();
     if (c->live_) {
       c->live_ = false;
-      c->OnDisable();
+      ErrorBoundary::Run("OnDisable", c, [c] { c->OnDisable(); });
     }
-    if (c->awoken_) c->OnDestroy();
+    if (c->awoken_) ErrorBoundary::Run("OnDestroy", c, [c] { c->OnDestroy(); });
     if (engine) {
       engine->Routines().StopOwnedBy(c);
       engine->Routines().CancelInvokesOf(c);

@@ -2,12 +2,33 @@
 
 #include <algorithm>
 
+#include "engine/core/ErrorBoundary.h"
+#include "engine/core/Log.h"
+
 namespace engine {
 
+namespace {
+// A farewell may create objects; their own farewells get this many more
+// rounds before whatever is left goes without one.
+constexpr int kTearDownRounds = 8;
+}  // namespace
+
 Scene::~Scene() {
-  // Quitting runs the same farewell as a destruction: OnDisable, OnDestroy.
-  for (auto& root : roots_) root->RunDestroyCallbacks();
+  DestroyAll();
   roots_.clear();
+}
+
+void Scene::DestroyAll() {
+  for (int round = 0; round < kTearDownRounds && !roots_.empty(); ++round) {
+    // A copy of the roots: a farewell may add or remove some.
+    std::vector<GameObject*> roots;
+    for (auto& root : roots_) roots.push_back(root.get());
+    for (GameObject* root : roots) Destroy(root);
+    FlushDestroyed();
+  }
+  if (!roots_.empty())
+    Log::Warning("the scene's farewells kept creating objects; " + std::to_string(roots_.size()) +
+                 " go without OnDestroy");
 }
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
@@ -81,7 +102,7 @@ void Scene::RunPendingStarts() {
     Component* c = pendingStarts_[i].Get();
     if (!c || c->started_ || !c->live_) continue;
     c->started_ = true;
-    c->Start();
+    ErrorBoundary::Run("Start", c, [c] { c->Start(); });
   }
   pendingStarts_.clear();
 }
@@ -101,11 +122,11 @@ void Scene::CollectRunning(std::vector<Component*>& out) const {
   for (auto& root : roots_) CollectRunningFrom(*root, out);
 }
 
-void Scene::ForEachLive(const std::function<void(Component&)>& fn) const {
+void Scene::ForEachLive(std::string_view step, const std::function<void(Component&)>& fn) const {
   std::vector<Component*> live;
   CollectRunning(live);
   for (Component* c : live)
-    if (c->IsActiveAndEnabled()) fn(*c);
+    if (c->IsActiveAndEnabled()) ErrorBoundary::Run(step, c, [&fn, c] { fn(*c); });
 }
 
 void Scene::FlushDestroyed() {

@@ -59,9 +59,14 @@ class Scene {
   // Live, started components in hierarchy order.
   void CollectRunning(std::vector<Component*>& out) const;
   void FlushDestroyed();
+  // Destroys every object now, with the farewells (OnDisable, OnDestroy) of
+  // a destruction; objects the farewells create go too. The engine calls it
+  // while every service is still there.
+  void DestroyAll();
   void QueueStart(Component* component) { pendingStarts_.emplace_back(component); }
-  // Calls fn on every live component, in hierarchy order.
-  void ForEachLive(const std::function<void(Component&)>& fn) const;
+  // Calls fn on every live component, in hierarchy order; step names the
+  // call in the log line of a throw.
+  void ForEachLive(std::string_view step, const std::function<void(Component&)>& fn) const;
 
  private:
   friend class GameObject;

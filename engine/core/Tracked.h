@@ -41,6 +41,10 @@ class ObjectRef {
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const T* other) const { return Get() == other; }
+  // Whether this handle was made from that object and the object's memory is
+  // still there, even when its destruction has been asked for (Get answers
+  // none then): how the owner of a routine is found while it is being destroyed.
+  bool Refers(const T* object) const { return object && ptr_ == object && !alive_.expired(); }
   void Reset() { *this = ObjectRef(); }
 
  private:

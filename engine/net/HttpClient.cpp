@@ -8,6 +8,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "engine/core/ErrorBoundary.h"
 #include "engine/core/Log.h"
 #include "engine/routine/RoutineScheduler.h"
 
@@ -231,11 +232,7 @@ void HttpClient::Poll() {
   finished_.clear();
   for (auto& [state, onDone] : due) {
     if (!onDone) continue;
-    try {
-      onDone(state->result);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("an HTTP callback stopped with an error: ") + e.what());
-    }
+    ErrorBoundary::Run("an HTTP answer's callback", nullptr, [&] { onDone(state->result); });
   }
 }
 

@@ -1,22 +1,14 @@
 #include "engine/routine/Routine.h"
 
-#include <exception>
-#include <string>
-
-#include "engine/core/Log.h"
+#include "engine/core/Component.h"
+#include "engine/core/ErrorBoundary.h"
 #include "engine/routine/RoutineScheduler.h"
 
 namespace engine {
 
 void Routine::promise_type::unhandled_exception() {
   // A routine that throws ends there; the game goes on.
-  try {
-    throw;
-  } catch (const std::exception& e) {
-    Log::Error(std::string("a routine stopped with an error: ") + e.what());
-  } catch (...) {
-    Log::Error("a routine stopped with an unknown error");
-  }
+  ErrorBoundary::Report("a routine", entry && !entry->free ? entry->owner.Get() : nullptr);
 }
 
 Routine& Routine::operator=(Routine&& other) noexcept {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/ErrorBoundary.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -90,14 +91,26 @@ void RoutineScheduler::Stop(RoutineHandle id) {
   if (it == byId_.end()) return;
   RoutineEntry& entry = *it->second;
   entry.stopped = true;
+  // The routine it awaits was started on its behalf and stops with it.
+  RoutineHandle child = entry.wait == RoutineEntry::WaitKind::Child ? entry.child : 0;
   // A routine that stops itself is retired when its resume returns.
   if (!entry.running) Retire(entry);
+  if (child) Stop(child);
+}
+
+void RoutineScheduler::StopAll() {
+  std::vector<RoutineHandle> ids;
+  for (auto& entry : entries_)
+    if (entry->handle) ids.push_back(entry->id);
+  for (RoutineHandle id : ids) Stop(id);
+  for (auto& call : calls_) call.cancelled = true;
+  Compact();
 }
 
 void RoutineScheduler::StopOwnedBy(const Component* owner) {
   std::vector<RoutineHandle> ids;
   for (auto& entry : entries_)
-    if (entry->handle && !entry->free && entry->owner.Get() == owner) ids.push_back(entry->id);
+    if (entry->handle && !entry->free && entry->owner.Refers(owner)) ids.push_back(entry->id);
   for (RoutineHandle id : ids) Stop(id);
 }
 
@@ -127,7 +140,7 @@ void RoutineScheduler::CancelInvoke(uint64_t id) {
 
 void RoutineScheduler::CancelInvokesOf(const Component* owner) {
   for (auto& call : calls_)
-    if (!call.free && call.owner.Get() == owner) call.cancelled = true;
+    if (!call.free && call.owner.Refers(owner)) call.cancelled = true;
 }
 
 void RoutineScheduler::Step(double now, uint64_t frame) {
@@ -157,7 +170,7 @@ void RoutineScheduler::Step(double now, uint64_t frame) {
     calls_[i].cancelled = true;
     if (!calls_[i].free && !calls_[i].owner) continue;
     auto fn = std::move(calls_[i].fn);
-    fn();
+    ErrorBoundary::Run("a delayed call", calls_[i].owner.Get(), fn);
   }
   std::erase_if(calls_, [](const DelayedCall& c) { return c.cancelled; });
 

@@ -44,8 +44,13 @@ class RoutineScheduler {
   // at once up to its first wait.
   RoutineHandle Start(Routine routine, Component* owner);
   RoutineHandle StartFree(Routine routine) { return Start(std::move(routine), nullptr); }
+  // Stopping a routine also stops the routine it awaits (co_await child()).
   void Stop(RoutineHandle id);
+  // Also while the owner is being destroyed: its routines' frames go before
+  // its memory does.
   void StopOwnedBy(const Component* owner);
+  // Every routine and delayed call, free ones too (the engine's tear-down).
+  void StopAll();
   bool IsRunning(RoutineHandle id) const;
   size_t RunningCount() const { return byId_.size(); }
 

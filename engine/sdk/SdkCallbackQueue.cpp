@@ -1,6 +1,7 @@
 #include "engine/sdk/SdkCallbackQueue.h"
 
 
+#include "engine/core/ErrorBoundary.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ void SdkCallbackQueue::Deliver() {
   while (!calls_.empty() && calls_.front().frame < frame) {
     std::function<void()> fn = std::move(calls_.front().fn);
     calls_.erase(calls_.begin());
-    fn();
+    ErrorBoundary::Run("a platform service's notification", nullptr, fn);
   }
 }
 

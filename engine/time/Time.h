@@ -2,6 +2,7 @@
 // fixed step of 0.02 s runs as often as the time passed asks for.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -21,8 +22,9 @@ class Time {
   uint64_t FrameCount() const { return frame_; }
 
   // Engine side: starts a frame and hands out its fixed steps.
+  // A frame time that is negative or not a finite number counts as zero.
   void BeginFrame(float dt) {
-    deltaTime_ = dt < 0 ? 0 : dt;
+    deltaTime_ = std::isfinite(dt) && dt > 0 ? dt : 0;
     now_ += deltaTime_;
     ++frame_;
     fixedBacklog_ += deltaTime_;

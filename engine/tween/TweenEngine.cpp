@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ErrorBoundary.h"
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 
@@ -74,7 +75,11 @@ bool TweenEngine::IsTweening(int id) const {
 void TweenEngine::Step(double now) {
   // Only the tweens there before this step; those made by callbacks wait for the next.
   size_t count = tweens_.size();
-  for (size_t i = 0; i < count; ++i) Advance(*tweens_[i], now);
+  for (size_t i = 0; i < count; ++i) {
+    Tween& tween = *tweens_[i];
+    // A tween whose callback throws ends there.
+    if (!ErrorBoundary::RunFor("a tween", tween.target.Get(), [&] { Advance(tween, now); })) tween.done = true;
+  }
   std::erase_if(tweens_, [](const std::unique_ptr<Tween>& t) { return t->done; });
 }
 

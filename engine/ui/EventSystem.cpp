@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ErrorBoundary.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -45,6 +46,10 @@ PointerHandler* EventSystem::HandlerFor(GameObject* object, PointerEvent kind) {
 void EventSystem::Send(PointerHandler* handler, PointerEvent kind, const PointerEventData& data) {
   // A handler may have been disabled or destroyed by an earlier event of this frame.
   if (!handler || !handler->IsActiveAndEnabled()) return;
+  ErrorBoundary::Run("a pointer event", handler, [&] { Deliver(handler, kind, data); });
+}
+
+void EventSystem::Deliver(PointerHandler* handler, PointerEvent kind, const PointerEventData& data) {
   switch (kind) {
     case PointerEvent::Down: handler->OnPointerDown(data); break;
     case PointerEvent::Up: handler->OnPointerUp(data); break;

@@ -45,6 +45,7 @@ class EventSystem {
   // The first live handler of the kind on the object or its ancestors.
   static PointerHandler* HandlerFor(GameObject* object, PointerEvent kind);
   static void Send(PointerHandler* handler, PointerEvent kind, const PointerEventData& data);
+  static void Deliver(PointerHandler* handler, PointerEvent kind, const PointerEventData& data);
   void Press(Vec2 position);
   void Hold(Vec2 position, Vec2 delta);
   void Release(Vec2 position, bool canceled);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -194,4 +196,68 @@ TEST_F(LifecycleTest, ActivatingDuringOnEnableStaysConsistent) {
   EXPECT_FALSE(c->IsActiveAndEnabled());
   EXPECT_EQ(c->enables, 1);
   EXPECT_EQ(c->disables, 1);
+}
+
+// A component destroyed by an earlier one in the same pass gets no further
+// call in that pass: neither its Update nor its FixedUpdate.
+TEST_F(LifecycleTest, DestroyedEarlierInThePassIsSkipped) {
+  struct Destroyer : Component {
+    GameObject* victim = nullptr;
+    bool inFixed = false;
+    void FixedUpdate() override {
+      if (inFixed && victim) GetGameObject().GetScene().Destroy(std::exchange(victim, nullptr));
+    }
+    void Update() override {
+      if (!inFixed && victim) GetGameObject().GetScene().Destroy(std::exchange(victim, nullptr));
+    }
+  };
+  for (bool fixed : {false, true}) {
+    SCOPED_TRACE(fixed ? "in FixedUpdate" : "in Update");
+    TearDown();
+    SetUp();
+    journal.clear();
+    auto* killer = GetScene().CreateObject("Killer")->AddComponent<Destroyer>();
+    GameObject* victim = GetScene().CreateObject("Victim");
+    victim->AddComponent<Recorder>(journal, "v");
+    GetEngine().Frame(0.001f);
+    journal.clear();
+    killer->victim = victim;
+    killer->inFixed = fixed;
+    GetEngine().Frame(0.03f);  // one fixed step, then Update
+    std::vector<std::string> expected = {"v:OnDisable", "v:OnDestroy"};
+    if (!fixed) expected.insert(expected.begin(), "v:FixedUpdate");  // before the killer's Update
+    EXPECT_EQ(journal, expected);
+  }
+}
+
+// Tear-down keeps the engine whole while the scene goes: the farewells see
+// the scene and the services, and may create and destroy objects.
+TEST_F(LifecycleTest, TearDownFarewellsSeeAWholeEngine) {
+  struct Farewell : Component {
+    std::vector<std::string>* journal = nullptr;
+    GameObject* other = nullptr;
+    void OnDisable() override {
+      journal->push_back("OnDisable, prefs " + std::to_string(GetEngine().Prefs().GetInt("k")));
+    }
+    void OnDestroy() override {
+      Scene& scene = GetEngine().GetScene();
+      journal->push_back(std::string("OnDestroy, scene ") + (&scene == &GetGameObject().GetScene() ? "same" : "other"));
+      // Both kinds of change a farewell may make while the roots are walked.
+      scene.CreateObject("MadeDuringTearDown");
+      if (other) scene.Destroy(std::exchange(other, nullptr));
+    }
+  };
+  GetEngine().Prefs().SetInt("k", 7);
+  auto* first = GetScene().CreateObject("First")->AddComponent<Farewell>();
+  GameObject* second = GetScene().CreateObject("Second");
+  second->AddComponent<Recorder>(journal, "second");
+  for (int i = 0; i < 5; ++i) GetScene().CreateObject("Filler" + std::to_string(i));
+  first->journal = &journal;
+  first->other = second;
+  GetEngine().Frame(0.01f);
+  journal.clear();
+  TearDown();
+  EXPECT_EQ(journal, (std::vector<std::string>{"OnDisable, prefs 7", "OnDestroy, scene same", "second:OnDisable",
+                                               "second:OnDestroy"}));
+  SetUp();
 }

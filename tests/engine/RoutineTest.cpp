@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -132,4 +133,51 @@ TEST_F(RoutineTest, AThrowingRoutineEndsAndTheGameGoesOn) {
   Frames(2);
   Log::SetEcho(true);
   EXPECT_FALSE(GetEngine().Routines().IsRunning(h));
+}
+
+// A routine's frame goes with its component, before the component's memory
+// does: a frame-local whose destructor still talks to the component is safe.
+TEST_F(RoutineTest, ARoutineEndsWithItsComponentBeforeTheComponentGoes) {
+  struct Owner : Component {
+    std::vector<std::string>* journal = nullptr;
+    ~Owner() override { journal->push_back("component freed"); }
+    void Touch(const char* what) { journal->push_back(std::string(what) + " on " + GetGameObject().Name()); }
+  };
+  struct Guard {
+    Owner* owner;
+    ~Guard() { owner->Touch("guard undone"); }
+  };
+  std::vector<std::string> journal;
+  Host* killer = MakeHost("Killer");
+  auto* owner = GetScene().CreateObject("Owner")->AddComponent<Owner>();
+  owner->journal = &journal;
+  auto body = [](Owner* self) -> Routine {
+    Guard guard{self};
+    for (;;) co_await NextFrame();
+  };
+  RoutineHandle h = owner->StartRoutine(body(owner));
+  // Destroyed from a delayed call, the way a screen closes itself.
+  killer->Invoke([&] { GetScene().Destroy(&owner->GetGameObject()); }, 0.05f);
+  Step(0.1);
+  EXPECT_FALSE(GetEngine().Routines().IsRunning(h));
+  EXPECT_EQ(journal, (std::vector<std::string>{"guard undone on Owner", "component freed"}));
+}
+
+TEST_F(RoutineTest, StoppingAParentStopsTheChildItAwaits) {
+  Host* host = MakeHost();
+  int childSteps = 0;
+  auto child = [&]() -> Routine {
+    for (;;) {
+      ++childSteps;
+      co_await NextFrame();
+    }
+  };
+  auto parent = [&]() -> Routine { co_await child(); };
+  RoutineHandle h = host->StartRoutine(parent());
+  Frames(3);
+  host->StopRoutine(h);
+  int stepsThen = childSteps;
+  Frames(3);
+  EXPECT_EQ(childSteps, stepsThen);
+  EXPECT_EQ(GetEngine().Routines().RunningCount(), 0u);
 }

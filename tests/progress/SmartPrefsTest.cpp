@@ -37,6 +37,11 @@ TEST_F(SmartPrefsTest, CheckValueIsTheSha1OfTheCheckText) {
       {"f", [] { SmartPrefs::SetFloat("f", 2.5f); }, [](auto& p) { return p.GetFloat("f", 0) == 2.5f; }, "f", "2500"},
       {"g", [] { SmartPrefs::SetFloat("g", -0.0004f); }, [](auto& p) { return p.GetFloat("g", 0) == -0.0004f; },
        "f", "-1"},
+      // From 10 000 on, the general format's exponent: upper-case, two digits at least.
+      {"e", [] { SmartPrefs::SetFloat("e", 12345.678f); }, [](auto& p) { return p.GetFloat("e", 0) == 12345.678f; },
+       "f", "1.234568E+07"},
+      {"m", [] { SmartPrefs::SetFloat("m", -100000.0f); }, [](auto& p) { return p.GetFloat("m", 0) == -100000.0f; },
+       "f", "-1E+08"},
       {"s", [] { SmartPrefs::SetString("s", "한글"); }, [](auto& p) { return p.GetString("s", "") == "한글"; }, "s",
        "한글"},
       {"id", [] { SmartPrefs::SetLong("id", 8589934592LL); },

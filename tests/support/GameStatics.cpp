@@ -1,11 +1,17 @@
 #include "tests/support/GameStatics.h"
 
+#include "ads/GlobalAdManager.h"
+#include "ads/MobileAdsMgr.h"
+#include "ads/VideoAdsMgr.h"
+#include "analytics/EventLogMgr.h"
+#include "analytics/GlobalAnalyticManager.h"
 #include "progress/ClearStageData.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
 #include "progress/SmartPrefs.h"
 #include "puzzle/CsvFileLoad.h"
 #include "puzzle/SoundManager.h"
+#include "shell/LangManager.h"
 #include "shell/VeltoDefine.h"
 #include "shell/ViewController.h"
 
@@ -18,6 +24,12 @@ void ResetGameStatics() {
   RegionClearStageData::ResetForTests();
   ClearStageData::ResetForTests();
   SoundManager::ResetForTests();
+  GlobalAdManager::ResetForTests();
+  MobileAdsMgr::ResetForTests();
+  VideoAdsMgr::ResetForTests();
+  GlobalAnalyticManager::ResetForTests();
+  EventLogMgr::ResetForTests();
+  LangManager::ResetForTests();
   VeltoDefine::ResetForTests();
   ViewController::ResetForTests();
 }

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 #include <random>
 
 #include "engine/core/Log.h"
@@ -74,4 +77,32 @@ TEST_F(ContentCheckerTest, EachKindOfGapIsReported) {
   EXPECT_TRUE(Mentions(problems, "picture UI/block_outline"));
   EXPECT_TRUE(Mentions(problems, "sound Sounds/03_swap_fail"));
   EXPECT_TRUE(Mentions(problems, "Pictures/Asia/Asia_009.jpg has no attribution line"));
+}
+
+namespace {
+
+void RewriteLines(const std::filesystem::path& file, const std::function<void(std::vector<std::string>&)>& edit) {
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  edit(lines);
+  std::ofstream out(file, std::ios::trunc);
+  for (const std::string& line : lines) out << line << '\n';
+}
+
+}  // namespace
+
+TEST_F(ContentCheckerTest, TextTablesMustAgreeWithEnglish) {
+  CopyAssets();
+  // The travel question loses its region name in Korean.
+  RewriteLines(copy / "lang/str_ko.txt", [](auto& lines) { lines.at(18) = "여행을 떠나 볼까요?"; });
+  // An empty line in the fallback table hides everything after it.
+  RewriteLines(copy / "lang/str.txt", [](auto& lines) { lines.insert(lines.begin() + 30, ""); });
+  auto problems = Check(copy);
+  EXPECT_TRUE(Mentions(problems, "lang/str_ko text 18 fills in nothing, lang/str_en fills in {0}")) << problems.size();
+  EXPECT_TRUE(Mentions(problems, "lang/str: lines after an empty line are never read"));
+  EXPECT_TRUE(Mentions(problems, "lang/str has 30 texts, lang/str_en has"));
+  EXPECT_FALSE(Mentions(problems, "lang/str_ko has"));
 }

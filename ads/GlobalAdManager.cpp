@@ -1,0 +1,105 @@
+#include "ads/GlobalAdManager.h"
+
+#include <memory>
+#include <utility>
+
+#include "ads/MobileAdsMgr.h"
+#include "ads/VideoAdsMgr.h"
+#include "engine/Engine.h"
+#include "engine/core/FindOrCreate.h"
+
+engine::ObjectRef<GlobalAdManager> GlobalAdManager::Manager;
+
+namespace {
+
+// The callback behind it runs on the first call only, whichever of an
+// ad's paths (its close, a fallback, a refusal) gets there first.
+template <class... Args>
+std::function<void(Args...)> Once(std::function<void(Args...)> fn) {
+  auto pending = std::make_shared<std::function<void(Args...)>>(std::move(fn));
+  return [pending](Args... args) {
+    if (!*pending) return;
+    std::function<void(Args...)> run = std::exchange(*pending, nullptr);
+    run(args...);
+  };
+}
+
+}  // namespace
+
+void GlobalAdManager::Init() {
+  if (Manager) return;
+  Manager = engine::FindOrCreate<GlobalAdManager>(engine::Engine::Current().GetScene(), "GlobalAdManager");
+  Manager->Startup();
+}
+
+void GlobalAdManager::Startup() {
+  if (m_bInit) return;
+  m_bInit = true;
+  MobileAdsMgr::Init();
+  // Load failures are the adapters' business: they log them, and the next request tries again.
+  MobileAdsMgr::Manager->CallbackBannerLoadFailed = [] {};
+  VideoAdsMgr::Init();
+  VideoAdsMgr::Manager->CallbackRewardedVideoLoadFailed = [] {};
+}
+
+void GlobalAdManager::Later(std::function<void()> fn) { Invoke(std::move(fn), 0); }
+
+bool GlobalAdManager::IsBusy() const {
+  return (MobileAdsMgr::Manager && MobileAdsMgr::Manager->IsBusy()) ||
+         (VideoAdsMgr::Manager && VideoAdsMgr::Manager->IsBusy());
+}
+
+bool GlobalAdManager::ShowBanner() {
+  if (MobileAdsMgr::Manager && MobileAdsMgr::Manager->ShowBanner()) return true;
+  return VideoAdsMgr::Manager && VideoAdsMgr::Manager->ShowBanner();
+}
+
+void GlobalAdManager::HideBanner() {
+  if (MobileAdsMgr::Manager) MobileAdsMgr::Manager->HideBanner();
+  if (VideoAdsMgr::Manager) VideoAdsMgr::Manager->HideBanner();
+}
+
+bool GlobalAdManager::LoadInterstitial() {
+  return MobileAdsMgr::Manager && MobileAdsMgr::Manager->IsReadyInterstitial();
+}
+
+bool GlobalAdManager::ShowInterstitial(bool ForceShow, std::function<void()> _callbackRewardedInterstitialFinished) {
+  RewardedInterstitialFinished = _callbackRewardedInterstitialFinished;
+  std::function<void()> done = Once(std::move(_callbackRewardedInterstitialFinished));
+  MobileAdsMgr* mobile = MobileAdsMgr::Manager.Get();
+  if (mobile) mobile->CallbackInterstitialLoadFailed = [] {};
+  if (!IsBusy() && mobile && mobile->ShowInterstitial(ForceShow, done)) return true;
+  Later(done);
+  return false;
+}
+
+bool GlobalAdManager::ShowVideo(bool ForceShow) {
+  if (IsBusy()) return false;
+  MobileAdsMgr* mobile = MobileAdsMgr::Manager.Get();
+  engine::ObjectRef<MobileAdsMgr> mobileRef(mobile);
+  auto fallback = [mobileRef, ForceShow] {
+    if (mobileRef) mobileRef->ShowInterstitial(ForceShow, nullptr);
+  };
+  if (VideoAdsMgr::Manager && VideoAdsMgr::Manager->ShowVideo(ForceShow, fallback)) return true;
+  return mobile && mobile->ShowInterstitial(ForceShow, nullptr);
+}
+
+bool GlobalAdManager::ShowRewardedVideo(bool ForceShow, std::function<void(bool)> _callbackRewardedVideoFinished) {
+  RewardedVideoFinished = _callbackRewardedVideoFinished;
+  std::function<void(bool)> done = Once(std::move(_callbackRewardedVideoFinished));
+  if (IsBusy()) {
+    Later([done] { done(false); });
+    return false;
+  }
+  engine::ObjectRef<GlobalAdManager> self(this);
+  // The mobile network's rewarded video, forced; with nothing shown there either, the answer is no reward.
+  auto fallback = [self, done] {
+    MobileAdsMgr* mobile = MobileAdsMgr::Manager.Get();
+    if (mobile && mobile->ShowRewardedVideo(true, done)) return true;
+    if (self) self->Later([done] { done(false); });
+    return false;
+  };
+  if (VideoAdsMgr::Manager && VideoAdsMgr::Manager->ShowRewardedVideo(ForceShow, done, [fallback] { fallback(); }))
+    return true;
+  return fallback();
+}

@@ -1,0 +1,32 @@
+#include "analytics/EventLogMgr.h"
+
+#include "engine/Engine.h"
+#include "engine/core/FindOrCreate.h"
+#include "engine/sdk/SdkServices.h"
+#include "engine/sdk/UsageAnalytics.h"
+#include "progress/GameDefine.h"
+#include "settings/BuildSettings.h"
+
+std::string EventLogMgr::EVENTLOG_API_KEY = BuildSettings::EventLogApiKey;
+engine::ObjectRef<EventLogMgr> EventLogMgr::Manager;
+
+void EventLogMgr::Init() {
+  if (Manager) return;
+  Manager = engine::FindOrCreate<EventLogMgr>(engine::Engine::Current().GetScene(), "EventLogMgr");
+  Manager->Startup();
+}
+
+void EventLogMgr::Startup() {
+  engine::UsageAnalytics::Options options;
+  options.crashReporting = true;
+  options.logging = true;
+  options.logLevel = engine::UsageAnalytics::LogLevel::Verbose;
+  options.appVersion = std::string(GameDefine::Version);
+  options.apiKey = EVENTLOG_API_KEY;
+  GetEngine().Sdk().UsageAnalytics().Start(options);
+}
+
+void EventLogMgr::ResetForTests() {
+  EVENTLOG_API_KEY = BuildSettings::EventLogApiKey;
+  Manager.Reset();
+}

@@ -1,0 +1,228 @@
+#include "scene/PopUpLayouts.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "scene/SceneArt.h"
+#include "shell/CanvasScaleFix.h"
+#include "shell/ExitPopUp.h"
+#include "shell/GlobalTextScriptUI.h"
+#include "shell/LangManager.h"
+#include "shell/OptionPopUp.h"
+#include "shell/ReviewPopUp.h"
+#include "shell/TutorialPopUp.h"
+#include "shell/UISafeArea.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color kInk{0.04f, 0.22f, 0.33f, 1};
+constexpr Color kSoftInk{0.27f, 0.38f, 0.49f, 1};
+constexpr Color kDim{0.02f, 0.1f, 0.18f, 0.6f};
+// The panel picture's size; its lighter top band holds the title.
+constexpr Vec2 kPanel{600, 640};
+constexpr float kTitleY = 255;
+constexpr int kPopUpSortingOrder = 10;
+
+// A box centred at a point of its parent (canvas units from the parent's
+// centre, y up).
+GameObject* Box(Scene& scene, GameObject* parent, const std::string& name, Vec2 center, Vec2 size) {
+  GameObject* object = scene.CreateObject(name, parent);
+  auto* rect = object->AddComponent<RectTransform>();
+  rect->SetAnchorsAndSize({0.5f, 0.5f}, size);
+  rect->AnchoredPosition(center);
+  return object;
+}
+
+// A text from the tables; it follows the language.
+Text* Caption(Scene& scene, GameObject* parent, const std::string& name, Vec2 center, Vec2 size, int32_t textId,
+              float fontSize, bool bold = false, Color color = kInk) {
+  GameObject* object = Box(scene, parent, name, center, size);
+  auto* text = object->AddComponent<Text>();
+  text->FontSize(fontSize);
+  text->Bold(bold);
+  text->Color(color);
+  object->AddComponent<GlobalTextScriptUI>()->TextID = textId;
+  return text;
+}
+
+Image* Picture(Scene& scene, GameObject* parent, const std::string& name, const char* picture, Vec2 center,
+               Vec2 size) {
+  auto* image = Box(scene, parent, name, center, size)->AddComponent<Image>();
+  image->Sprite(SceneArt::Picture(picture));
+  image->PreserveAspect(true);
+  return image;
+}
+
+Button* PictureButton(Scene& scene, GameObject* parent, const std::string& name, const char* picture, Vec2 center,
+                      Vec2 size, std::function<void()> onClick) {
+  Image* image = Picture(scene, parent, name, picture, center, size);
+  auto* button = image->GetGameObject().AddComponent<Button>();
+  button->AddListener(std::move(onClick));
+  return button;
+}
+
+// A plate with a word on its face (the plate pictures keep a shadow strip
+// along their bottom edge, so the word sits a little high).
+Button* PlateButton(Scene& scene, GameObject* parent, const std::string& name, const char* picture, Vec2 center,
+                    Vec2 size, int32_t textId, std::function<void()> onClick) {
+  Button* button = PictureButton(scene, parent, name, picture, center, size, std::move(onClick));
+  button->GetComponent<Image>()->PreserveAspect(false);
+  Caption(scene, &button->GetGameObject(), "Label", {0, 4}, {size.x - 28, size.y - 16}, textId, 32, true,
+          Color::White());
+  return button;
+}
+
+// A closed pop-up: a dimmed backdrop over the whole screen, which keeps
+// touches from the buttons behind it, and its panel inside the safe area.
+struct Frame {
+  GameObject* root;
+  GameObject* panel;
+};
+
+Frame PopUpFrame(Scene& scene, GameObject* canvas, const std::string& name) {
+  GameObject* root = scene.CreateObject(name, canvas);
+  root->SetActive(false);
+  root->AddComponent<RectTransform>()->Stretch();
+  root->AddComponent<Image>()->Color(kDim);
+  GameObject* safe = scene.CreateObject("SafeArea", root);
+  safe->AddComponent<RectTransform>()->Stretch();
+  safe->AddComponent<UISafeArea>();
+  Image* panel = Picture(scene, safe, "Panel", "UI/panel_popup", {0, 0}, kPanel);
+  panel->PreserveAspect(false);
+  return {root, &panel->GetGameObject()};
+}
+
+// The on and off pictures of a switch, in the order the pop-ups index them.
+std::vector<std::shared_ptr<Sprite>> OnOff(const char* on, const char* off) {
+  return {SceneArt::Picture(on), SceneArt::Picture(off)};
+}
+
+}  // namespace
+
+OptionPopUp* PopUpLayouts::BuildOptionPopUp(Scene& scene, GameObject* canvas) {
+  Frame frame = PopUpFrame(scene, canvas, "OptionPopUp");
+  auto* popUp = frame.root->AddComponent<OptionPopUp>();
+  GameObject* panel = frame.panel;
+  Caption(scene, panel, "Title", {0, kTitleY}, {500, 70}, LangText::OptionsTitle, 44, true);
+
+  // One row a setting: its name on the left, its switch on the right.
+  Caption(scene, panel, "SoundLabel", {-120, 140}, {280, 70}, LangText::Sound, 36);
+  popUp->sSoundButton = PictureButton(scene, panel, "SoundButton", "UI/btn_sound_on", {150, 140}, {112, 112},
+                                      [popUp] { popUp->OnClickSoundButton(); });
+  popUp->sSoundButtonImages = OnOff("UI/btn_sound_on", "UI/btn_sound_off");
+  Caption(scene, panel, "MusicLabel", {-120, 10}, {280, 70}, LangText::Music, 36);
+  popUp->sMusicButton = PictureButton(scene, panel, "MusicButton", "UI/btn_music_on", {150, 10}, {112, 112},
+                                      [popUp] { popUp->OnClickMusicButton(); });
+  popUp->sMusicButtonImages = OnOff("UI/btn_music_on", "UI/btn_music_off");
+  Caption(scene, panel, "LanguageLabel", {-120, -120}, {280, 70}, LangText::Language, 36);
+  Button* language = PictureButton(scene, panel, "LanguageButton", "UI/plate_button", {120, -120}, {250, 96},
+                                   [popUp] { popUp->OnClickLanguageButton(); });
+  language->GetComponent<Image>()->PreserveAspect(false);
+  popUp->sLanguageButtonImage = Picture(scene, &language->GetGameObject(), "Flag", "UI/btn_lang_ko", {-78, 4}, {64, 64});
+  popUp->sLanguageButtonImage->RaycastTarget(false);
+  popUp->sLanguageButtonImages = {SceneArt::Picture("UI/btn_lang_ko"), SceneArt::Picture("UI/btn_lang_en")};
+  // The language's own name, the same in every language.
+  GameObject* name = Box(scene, &language->GetGameObject(), "Label", {30, 4}, {150, 70});
+  popUp->sLanguageButtonText = name->AddComponent<Text>();
+  popUp->sLanguageButtonText->FontSize(30);
+  popUp->sLanguageButtonText->Bold(true);
+
+  PlateButton(scene, panel, "OkButton", "UI/plate_yes", {0, -240}, {240, 96}, LangText::OK,
+              [popUp] { popUp->OnClickOkButton(); });
+  // For builds that try a first start again; never shown in play.
+  popUp->objInitBtn = &PlateButton(scene, frame.root, "InitDataButton", "UI/plate_no", {0, -400}, {260, 96},
+                                   LangText::ResetData, [popUp] { popUp->OnClickInitDataButton(); })
+                           ->GetGameObject();
+  // A phone without a back key closes it from its corner too.
+  popUp->objIOS = &PictureButton(scene, panel, "CloseButton", "UI/btn_close", {262, 282}, {84, 84},
+                                 [popUp] { popUp->OnClickOkButton(); })
+                       ->GetGameObject();
+  return popUp;
+}
+
+ExitPopUp* PopUpLayouts::BuildExitPopUp(Scene& scene, GameObject* canvas) {
+  Frame frame = PopUpFrame(scene, canvas, "ExitPopUp");
+  auto* popUp = frame.root->AddComponent<ExitPopUp>();
+  GameObject* panel = frame.panel;
+  Caption(scene, panel, "Question", {0, 200}, {520, 140}, LangText::ExitQuestion, 38, true);
+  Caption(scene, panel, "MoreGames", {0, 92}, {520, 50}, LangText::MoreGames, 30, false, kSoftInk);
+  for (int i = 0; i < ExitPopUp::kOtherGameCount; ++i)
+    PictureButton(scene, panel, "OtherGameButton" + std::to_string(i + 1), "UI/btn_store", {-195.0f + 130 * i, -5},
+                  {110, 110}, [popUp, i] { popUp->OnClickOtherGameButton(i); });
+  PlateButton(scene, panel, "YesButton", "UI/plate_yes", {-135, -210}, {240, 96}, LangText::Yes,
+              [popUp] { popUp->OnClickYesButton(); });
+  PlateButton(scene, panel, "NoButton", "UI/plate_no", {135, -210}, {240, 96}, LangText::No,
+              [popUp] { popUp->OnClickNoButton(); });
+  return popUp;
+}
+
+ReviewPopUp* PopUpLayouts::BuildReviewPopUp(Scene& scene, GameObject* canvas) {
+  Frame frame = PopUpFrame(scene, canvas, "ReviewPopUp");
+  auto* popUp = frame.root->AddComponent<ReviewPopUp>();
+  GameObject* panel = frame.panel;
+  Caption(scene, panel, "Question", {0, 185}, {520, 170}, LangText::ReviewQuestion, 38, true);
+  for (int i = 0; i < 3; ++i)
+    Picture(scene, panel, "Star" + std::to_string(i + 1), "UI/star_filled", {-120.0f + 120 * i, i == 1 ? 30.0f : 10.0f},
+            {100, 100})
+        ->RaycastTarget(false);
+  PlateButton(scene, panel, "WriteReviewButton", "UI/plate_yes", {-135, -200}, {240, 96}, LangText::RateNow,
+              [popUp] { popUp->OnClickWriteReviewButton(); });
+  PlateButton(scene, panel, "LaterButton", "UI/plate_no", {135, -200}, {240, 96}, LangText::Later,
+              [popUp] { popUp->OnClickLatterButton(); });
+  return popUp;
+}
+
+TutorialPopUp* PopUpLayouts::BuildTutorialPopUp(Scene& scene, GameObject* canvas) {
+  Frame frame = PopUpFrame(scene, canvas, "TutorialPopUp");
+  auto* popUp = frame.root->AddComponent<TutorialPopUp>();
+  GameObject* panel = frame.panel;
+  Caption(scene, panel, "Title", {0, kTitleY}, {500, 70}, LangText::TutorialTitle, 44, true);
+  const struct {
+    const char* picture;
+    int32_t text;
+  } pages[TutorialPopUp::kPageCount] = {{"UI/tutorial_1", LangText::TutorialPage1},
+                                        {"UI/tutorial_2", LangText::TutorialPage2},
+                                        {"UI/tutorial_3", LangText::TutorialPage3}};
+  for (int i = 0; i < TutorialPopUp::kPageCount; ++i) {
+    GameObject* page = Box(scene, panel, "Page" + std::to_string(i + 1), {0, 0}, kPanel);
+    Picture(scene, page, "Picture", pages[i].picture, {0, 60}, {480, 300})->RaycastTarget(false);
+    Caption(scene, page, "Text", {0, -152}, {520, 100}, pages[i].text, 32);
+    popUp->sTutorials.push_back(page);
+  }
+  Caption(scene, panel, "TapToContinue", {0, -238}, {480, 40}, LangText::TapToContinue, 26, false, kSoftInk);
+  // A touch anywhere turns the page.
+  frame.root->AddComponent<PointerEvents>()->down = [popUp](const PointerEventData&) {
+    popUp->OnPointerDownTutorial();
+  };
+  return popUp;
+}
+
+PopUps PopUpLayouts::Build(Scene& scene, Board* board, ViewController* viewController, GameView* gameView,
+                           GameObject* transition) {
+  (void)viewController;
+  (void)gameView;
+  (void)transition;
+  GameObject* canvas = scene.CreateObject("PopUpCanvas");
+  canvas->AddComponent<RectTransform>();
+  canvas->AddComponent<Canvas>()->SortingOrder(kPopUpSortingOrder);
+  canvas->AddComponent<CanvasScaleFix>();
+  PopUps popUps;
+  popUps.option = BuildOptionPopUp(scene, canvas);
+  popUps.exit = BuildExitPopUp(scene, canvas);
+  popUps.review = BuildReviewPopUp(scene, canvas);
+  popUps.tutorial = BuildTutorialPopUp(scene, canvas);
+  popUps.tutorial->sBoard = board;
+  return popUps;
+}

@@ -1,0 +1,154 @@
+// The texts of the current language: one text a line of a packaged table
+// ("lang/str_en", "lang/str_ko", ...), addressed by line number. The
+// language is taken from the device at first start, and a language the
+// player picks later is remembered under the plain stored setting "lang".
+// Labels register a handler and are refreshed, in the order they
+// registered, whenever the language changes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Tracked.h"
+
+enum class eNATIONCODE : int32_t {
+  KO = 0,
+  EN = 1,
+  JP = 2,
+  CN = 3,
+  TW = 4,
+  RU = 5,
+  SP = 6,
+  FR = 7,
+  TR = 8,
+  DE = 9,
+  ID = 10,
+  GB = 11,
+  AU = 12,
+  IE = 13,
+  CA = 14,
+  NZ = 15,
+  MAX = 16,
+  eNATIONCODE_ALL = 255,
+  eNATIONCODE_NONE = 256,
+};
+
+// Text IDs: the line of each text in every table (assets/lang/README.md says
+// what each one is for). New texts go at the end, so IDs never move.
+namespace LangText {
+inline constexpr int32_t TapToStart = 0;
+inline constexpr int32_t OptionsTitle = 1;
+inline constexpr int32_t Sound = 2;
+inline constexpr int32_t Music = 3;
+inline constexpr int32_t PauseTitle = 4;
+inline constexpr int32_t Continue = 5;
+inline constexpr int32_t Retry = 6;
+inline constexpr int32_t WorldMap = 7;
+inline constexpr int32_t ExitQuestion = 8;
+inline constexpr int32_t Yes = 9;
+inline constexpr int32_t No = 10;
+inline constexpr int32_t ReviewQuestion = 11;
+inline constexpr int32_t RateNow = 12;
+inline constexpr int32_t Later = 13;
+inline constexpr int32_t TutorialTitle = 14;
+inline constexpr int32_t TutorialPage1 = 15;
+inline constexpr int32_t TutorialPage2 = 16;
+inline constexpr int32_t TutorialPage3 = 17;
+inline constexpr int32_t TravelQuestion = 18;
+inline constexpr int32_t StageNumber = 19;
+inline constexpr int32_t DifficultyTitle = 20;
+inline constexpr int32_t Easy = 21;
+inline constexpr int32_t Normal = 22;
+inline constexpr int32_t Hard = 23;
+inline constexpr int32_t StageClear = 24;
+inline constexpr int32_t Next = 25;
+inline constexpr int32_t Hint = 26;
+inline constexpr int32_t Skip = 27;
+inline constexpr int32_t Undo = 28;
+inline constexpr int32_t AdStageQuestion = 29;
+inline constexpr int32_t NoVideo = 30;
+inline constexpr int32_t LockedStage = 31;
+inline constexpr int32_t FirstStartHint = 32;
+inline constexpr int32_t JourneyComplete = 33;
+inline constexpr int32_t PassportTitle = 34;
+inline constexpr int32_t Close = 35;
+inline constexpr int32_t OK = 36;
+inline constexpr int32_t Share = 37;
+inline constexpr int32_t PhotoCredit = 38;
+inline constexpr int32_t CreditsTitle = 39;
+inline constexpr int32_t CreditsLine = 40;
+inline constexpr int32_t Loading = 41;
+inline constexpr int32_t RegionProgress = 42;
+inline constexpr int32_t HintsLeft = 43;
+inline constexpr int32_t RetryQuestion = 44;
+inline constexpr int32_t LeaveStageQuestion = 45;
+inline constexpr int32_t Welcome = 46;
+inline constexpr int32_t TutorialPresetNote = 47;
+inline constexpr int32_t RegionClosed = 48;
+inline constexpr int32_t ShareText = 49;
+inline constexpr int32_t Language = 50;
+inline constexpr int32_t ResetData = 51;
+inline constexpr int32_t MoreGames = 52;
+inline constexpr int32_t TapToContinue = 53;
+inline constexpr int32_t OwnGridQuestion = 54;
+inline constexpr int32_t GridSizeTitle = 55;
+inline constexpr int32_t Grid4x4 = 56;
+inline constexpr int32_t Grid5x5 = 57;
+inline constexpr int32_t Cancel = 58;
+inline constexpr int32_t SwapCount = 59;
+inline constexpr int32_t PictureMissing = 60;
+}  // namespace LangText
+
+class LangManager : public engine::Component {
+ public:
+  // The plain stored setting that remembers the player's choice.
+  static constexpr const char* kLangKey = "lang";
+
+  static engine::ObjectRef<LangManager> Manager;
+  // Language-change handlers, called in the order they were added.
+  static inline std::vector<std::function<void()>> LangChangeList;
+
+  // The current table, raw lines as the resource holds them.
+  std::vector<std::string> stringList;
+  eNATIONCODE NationCode = eNATIONCODE::EN;
+
+  // Finds or makes the live instance, then always runs its Startup; a
+  // second Init therefore drops every registered handler.
+  static void Init();
+  void Startup();
+
+  // GetLangString of the live instance ("" when there is none).
+  static std::string GetString(int index);
+  // Text `index` of the current table with every backslash-n turned into a
+  // line break; "" past the end of the table (or for a negative index).
+  std::string GetLangString(int index) const;
+  static eNATIONCODE GetGameNationCode();
+  // The device's language as one of the codes the game has tables for.
+  static eNATIONCODE GetSystemNationCode();
+  bool CanChangeNationCode(eNATIONCODE newcode) const;
+  // Switches to another language, remembers it, reloads the table and
+  // refreshes every label; the current language does nothing at all.
+  void ChangeNationCode(eNATIONCODE newcode);
+  static void AddLangChangeEvent(std::function<void()> methodName);
+  // Calls every handler in order; one that throws stops the rest.
+  void RunLangChangeEvent();
+
+  // "lang/str" plus the language's suffix; codes above ID have none.
+  static std::string ResourceName(eNATIONCODE code);
+  // The lines of a table: a byte-order mark skipped, LF, CR LF or CR line
+  // ends, and nothing read after the first empty line.
+  static std::vector<std::string> ParseTable(std::string_view bytes);
+  // `format` with every {0} replaced by `value`.
+  static std::string FillIn(std::string format, std::string_view value);
+
+  static void ResetForTests();
+
+ private:
+  void loadString();
+
+  bool m_bInit = false;
+};

@@ -1,0 +1,115 @@
+#include "shell/OptionPopUp.h"
+
+#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "puzzle/SoundManager.h"
+#include "shell/LangManager.h"
+
+namespace {
+
+// A button's picture out of an on/off pair; a pair missing a picture is logged.
+void ShowState(engine::Button* button, const OptionPopUp::Pictures& pictures, bool on) {
+  if (!button) return;
+  if (pictures.size() < 2) {
+    engine::Log::Error(button->GetGameObject().Name() + ": a switch needs an on and an off picture");
+    return;
+  }
+  if (auto* image = button->GetComponent<engine::Image>()) image->Sprite(pictures[on ? 0 : 1]);
+}
+
+}  // namespace
+
+void OptionPopUp::OnEnable() {
+  if (objInitBtn) objInitBtn->SetActive(false);
+  ShowPlatformGroups(objAndroid, objIOS);
+  ChangeLangButton(GameDefine::CountryCode);
+  SetSoundOnOff(GameDefine::SoundOn);
+  SetMusicOnOff(GameDefine::MusicOn);
+}
+
+void OptionPopUp::ChangeLangButton(ePlayCode code) {
+  if (code == ePlayCode::English) ShowLanguage("English", 1);
+  else if (code == ePlayCode::Korean) ShowLanguage("Korean", 0);
+}
+
+void OptionPopUp::SetSoundOnOff(bool onoff) { SoundSwitch(sSoundButton, sSoundButtonImages, onoff); }
+
+void OptionPopUp::SetMusicOnOff(bool onoff) { MusicSwitch(sMusicButton, sMusicButtonImages, onoff); }
+
+void OptionPopUp::OnClickSoundButton() {
+  ClickSound();
+  SetSoundOnOff(!GameDefine::SoundOn);
+}
+
+void OptionPopUp::OnClickMusicButton() {
+  ClickSound();
+  SetMusicOnOff(!GameDefine::MusicOn);
+}
+
+void OptionPopUp::OnClickLanguageButton() {
+  ClickSound();
+  ePlayCode next;
+  const char* label;
+  size_t picture;
+  if (GameDefine::CountryCode == ePlayCode::English) {
+    next = ePlayCode::Korean;
+    label = "Korea";
+    picture = 0;
+  } else if (GameDefine::CountryCode == ePlayCode::Korean) {
+    next = ePlayCode::English;
+    label = "English";
+    picture = 1;
+  } else {
+    return;
+  }
+  GameDefine::COUNTRYCODE(next);
+  if (LangManager::Manager) LangManager::Manager->ChangeNationCode(static_cast<eNATIONCODE>(next));
+  ShowLanguage(label, picture);
+}
+
+void OptionPopUp::OnClickInitDataButton() { GetEngine().Prefs().DeleteAll(); }
+
+void OptionPopUp::OnClickOkButton() {
+  ClickSound();
+  GetGameObject().SetActive(false);
+}
+
+void OptionPopUp::SoundSwitch(engine::Button* button, const Pictures& pictures, bool onoff) {
+  ShowState(button, pictures, onoff);
+  GameDefine::SOUNDON(onoff);
+}
+
+void OptionPopUp::MusicSwitch(engine::Button* button, const Pictures& pictures, bool onoff) {
+  ShowState(button, pictures, onoff);
+  GameDefine::MUSICON(onoff);
+  if (!SoundManager::Manager) return;
+  if (onoff) SoundManager::Manager->BgmStart();
+  else SoundManager::Manager->BgmStop();
+}
+
+void OptionPopUp::ShowPlatformGroups(engine::GameObject* android, engine::GameObject* ios) {
+  const std::string& platform = engine::Engine::Current().GetDevice().PlatformName();
+  if (platform != "android" && platform != "ios") return;
+  if (android) android->SetActive(platform == "android");
+  if (ios) ios->SetActive(platform == "ios");
+}
+
+void OptionPopUp::ClickSound() {
+  if (SoundManager::Manager) SoundManager::Manager->ButtonClickSound();
+}
+
+void OptionPopUp::ShowLanguage(const char* label, size_t picture) {
+  if (sLanguageButtonText) sLanguageButtonText->Content(label);
+  if (!sLanguageButtonImage) return;
+  if (picture >= sLanguageButtonImages.size()) {
+    engine::Log::Error("OptionPopUp: the language button needs a Korean and an English picture");
+    return;
+  }
+  sLanguageButtonImage->Sprite(sLanguageButtonImages[picture]);
+}

@@ -1,0 +1,68 @@
+// The option pop-up: sound, music and the language switch between Korean
+// and English. Its data-reset button stays hidden; it is there for builds
+// that test a first start. The pause pop-up's sound and music switches
+// work the same way and change the same settings, through the shared
+// helpers at the end.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/resources/Sprite.h"
+#include "progress/GameDefine.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+class OptionPopUp : public engine::Component {
+ public:
+  using Pictures = std::vector<std::shared_ptr<engine::Sprite>>;
+
+  // Buttons whose picture shows the state: index 0 on, index 1 off.
+  engine::Button* sSoundButton = nullptr;
+  engine::Button* sMusicButton = nullptr;
+  Pictures sSoundButtonImages;
+  Pictures sMusicButtonImages;
+  engine::Text* sLanguageButtonText = nullptr;
+  engine::Image* sLanguageButtonImage = nullptr;
+  // Index 0 Korean, index 1 English.
+  Pictures sLanguageButtonImages;
+  engine::GameObject* objInitBtn = nullptr;
+  // Controls meant for one phone platform only.
+  engine::GameObject* objAndroid = nullptr;
+  engine::GameObject* objIOS = nullptr;
+
+  // The language button for a code: "English" or "Korean"; other codes
+  // leave it as it is.
+  void ChangeLangButton(ePlayCode code);
+  // Shows the state on the button and stores the setting.
+  void SetSoundOnOff(bool onoff);
+  // Likewise, and fades the music in or out.
+  void SetMusicOnOff(bool onoff);
+  void OnClickSoundButton();
+  void OnClickMusicButton();
+  // Switches the game between Korean and English and relabels every text.
+  void OnClickLanguageButton();
+  // Deletes every stored setting.
+  void OnClickInitDataButton();
+  void OnClickOkButton();
+
+  // Shared with the pause pop-up.
+  static void SoundSwitch(engine::Button* button, const Pictures& pictures, bool onoff);
+  static void MusicSwitch(engine::Button* button, const Pictures& pictures, bool onoff);
+  // On Android `android` only, on iPhone `ios` only; elsewhere both stay.
+  static void ShowPlatformGroups(engine::GameObject* android, engine::GameObject* ios);
+  // The click sound every button of these pop-ups makes.
+  static void ClickSound();
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  void ShowLanguage(const char* label, size_t picture);
+};

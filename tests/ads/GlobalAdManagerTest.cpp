@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ads/GlobalAdManager.h"
+#include "ads/MobileAdsMgr.h"
+#include "ads/VideoAdsMgr.h"
+#include "tests/ads/AdsFixture.h"
+
+namespace {
+
+class GlobalAdManagerTest : public testing_support::AdsFixture {
+ public:
+  GlobalAdManager& Ads() { return *GlobalAdManager::Manager; }
+  // Asks for a rewarded video; the answers land in `answers`.
+  bool AskRewarded(bool force = true) {
+    return Ads().ShowRewardedVideo(force, [this](bool rewarded) { answers.push_back(rewarded); });
+  }
+  std::vector<bool> answers;
+};
+
+enum class Player { Watches, ClosesEarly, SeesNothing };
+
+TEST_F(GlobalAdManagerTest, EveryRewardedRequestEndsInOneAnswerWhateverTheNetworksDo) {
+  struct Case {
+    const char* name;
+    const char* ads;
+    const char* rewardedUnit;
+    Player player;
+    const char* shown;  // the panel's subtitle
+    bool rewarded;
+  };
+  const std::vector<Case> cases = {
+      {"video network, watched", "", "unit", Player::Watches, "Rewarded video \u00b7 rewardedVideo", true},
+      {"video network, closed early", "", "unit", Player::ClosesEarly, "Rewarded video \u00b7 rewardedVideo", false},
+      {"no fill, the mobile network steps in", "network.rewardedVideo=nofill", "unit", Player::Watches, "Rewarded ad",
+       true},
+      {"video network silent, mobile steps in", "network=never", "unit", Player::ClosesEarly, "Rewarded ad", false},
+      {"load failure on both", "network.rewardedVideo=fail; mobile.rewarded=fail:Network error", "unit",
+       Player::SeesNothing, "", false},
+      {"neither network ever answers", "network=never; mobile=never", "unit", Player::SeesNothing, "", false},
+      {"no fill and no rewarded unit", "network.rewardedVideo=nofill", "", Player::SeesNothing, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    UseAds(c.ads);
+    MobileAdsMgr::VideoID = c.rewardedUnit;
+    StartAds();
+    Step(2);  // the placements have loaded, or failed to
+    answers.clear();
+    EXPECT_TRUE(AskRewarded());
+    EXPECT_TRUE(answers.empty()) << "never answered inside the call";
+    switch (c.player) {
+      case Player::Watches:
+        ASSERT_TRUE(WaitForAd());
+        EXPECT_EQ(Showing(), c.shown);
+        WatchToTheEnd();
+        break;
+      case Player::ClosesEarly:
+        ASSERT_TRUE(WaitForAd());
+        EXPECT_EQ(Showing(), c.shown);
+        CloseEarly();
+        break;
+      case Player::SeesNothing: EXPECT_FALSE(WaitForAd(8)); break;
+    }
+    Step(8);
+    EXPECT_EQ(answers, std::vector<bool>{c.rewarded});
+    EXPECT_FALSE(Overlay().IsOpen());
+    EXPECT_FALSE(Ads().IsBusy());
+  }
+}
+
+TEST_F(GlobalAdManagerTest, ASecondRequestWhileOneIsUnderWayIsDeclinedAndTheFirstGoesOn) {
+  StartAds();
+  Step(2);
+  std::vector<std::string> heard;
+  ASSERT_TRUE(AskRewarded());
+  ASSERT_TRUE(WaitForAd());
+  EXPECT_FALSE(Ads().ShowRewardedVideo(true, [&](bool r) { heard.push_back(r ? "second true" : "second false"); }));
+  EXPECT_FALSE(Ads().ShowInterstitial(false, [&] { heard.push_back("interstitial"); }));
+  Frames(1);
+  EXPECT_EQ(heard, (std::vector<std::string>{"second false", "interstitial"}));
+  WatchToTheEnd();
+  EXPECT_EQ(answers, std::vector<bool>{true});
+}
+
+TEST_F(GlobalAdManagerTest, InterstitialIsPreloadedShownOnceAndReloadedAfterItCloses) {
+  UseAds("mobile.interstitial=ready:1");
+  StartAds();
+  int closed = 0;
+  // Nothing is loaded yet: the moment passes without an ad, and the callback still runs.
+  EXPECT_FALSE(Ads().ShowInterstitial(false, [&] { ++closed; }));
+  Frames(1);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(Overlay().IsOpen());
+
+  Step(1.5);
+  ASSERT_TRUE(Ads().LoadInterstitial());
+  ASSERT_TRUE(Ads().ShowInterstitial(false, [&] { ++closed; }));
+  ASSERT_TRUE(WaitForAd());
+  EXPECT_EQ(Showing(), "Interstitial ad");
+  EXPECT_FALSE(Ads().LoadInterstitial()) << "the one on screen is not ready again";
+  CloseEarly();
+  EXPECT_EQ(closed, 2);
+  EXPECT_FALSE(Ads().LoadInterstitial());
+  Step(1.5);
+  EXPECT_TRUE(Ads().LoadInterstitial()) << "the next one loaded after the close";
+}
+
+TEST_F(GlobalAdManagerTest, NoInterstitialWhenAdsAreOffUnlessForced) {
+  StartAds();
+  Step(2);
+  MobileAdsMgr::UseAD = false;
+  int closed = 0;
+  EXPECT_FALSE(Ads().ShowInterstitial(false, [&] { ++closed; }));
+  EXPECT_TRUE(Ads().ShowInterstitial(true, [&] { ++closed; }));
+  CloseEarly();
+  EXPECT_EQ(closed, 2);
+}
+
+TEST_F(GlobalAdManagerTest, BannerComesFromTheMobileNetworkElseTheVideoNetworkAndHidesEverywhere) {
+  struct Case {
+    const char* name;
+    bool mobileBanner;
+    bool mobileShows, videoShows;
+  };
+  for (const Case& c : {Case{"mobile banner", true, true, false}, Case{"mobile banner off", false, false, true}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    StartAds();
+    MobileAdsMgr::UseBanner = c.mobileBanner;
+    EXPECT_TRUE(Ads().ShowBanner());
+    Step(2);
+    EXPECT_EQ(MobileAdsMgr::Manager->m_bBannerShow, c.mobileShows);
+    EXPECT_EQ(VideoAdsMgr::Manager->m_bBannerShow, c.videoShows);
+    EXPECT_EQ(BannersDrawn(), 1);
+    // Both adapters are told, whichever showed it.
+    VideoAdsMgr::Manager->ShowBanner();
+    Frames(1);
+    Ads().HideBanner();
+    Frames(1);
+    EXPECT_EQ(BannersDrawn(), 0);
+  }
+}
+
+TEST_F(GlobalAdManagerTest, SkippableVideoFallsBackToAnInterstitial) {
+  UseAds("network.video=nofill");
+  StartAds();
+  Step(2);
+  EXPECT_TRUE(Ads().ShowVideo(false));
+  ASSERT_TRUE(WaitForAd());
+  EXPECT_EQ(Showing(), "Interstitial ad");
+  CloseEarly();
+  // Within the gap the video network declines at once, and the interstitial is tried (none is loaded yet).
+  VideoAdsMgr::Manager->NotADTime = GetEngine().GetTime().Now() + 60;
+  EXPECT_FALSE(Ads().ShowVideo(false));
+  Step(2);
+  EXPECT_TRUE(Ads().ShowVideo(false));
+  ASSERT_TRUE(WaitForAd(1));
+  EXPECT_EQ(Showing(), "Interstitial ad");
+}
+
+}  // namespace

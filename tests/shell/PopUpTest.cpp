@@ -1,0 +1,191 @@
+// The pop-ups as a player meets them: the real scene on the null backends,
+// opened as the game opens them and used through their buttons.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/device/Device.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "progress/GameDefine.h"
+#include "progress/SmartPrefs.h"
+#include "puzzle/Board.h"
+#include "puzzle/SoundManager.h"
+#include "scene/SceneArt.h"
+#include "settings/BuildSettings.h"
+#include "shell/ExitPopUp.h"
+#include "shell/LangManager.h"
+#include "shell/OptionPopUp.h"
+#include "shell/ReviewPopUp.h"
+#include "shell/TutorialPopUp.h"
+#include "tests/support/GameFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class PopUpTest : public testing_support::GameFixture {
+ public:
+  template <class T>
+  T& Open(const char* name) {
+    GameObject* object = GetScene().Find(std::string("PopUpCanvas/") + name);
+    EXPECT_NE(object, nullptr) << name;
+    object->SetActive(true);
+    Frames(1);
+    return *object->GetComponent<T>();
+  }
+  bool IsOpen(const char* name) { return GetScene().Find(std::string("PopUpCanvas/") + name)->ActiveSelf(); }
+  std::string TextOf(const std::string& path) {
+    GameObject* object = GetScene().Find(path);
+    EXPECT_NE(object, nullptr) << path;
+    return object ? object->GetComponent<Text>()->Content() : "";
+  }
+  const Sprite* PictureOf(Button* button) { return button->GetComponent<Image>()->Sprite().get(); }
+};
+
+}  // namespace
+
+TEST_F(PopUpTest, OptionSwitchesShowAndStoreTheirState) {
+  GameDefine::SOUNDON(true);
+  GameDefine::MUSICON(false);
+  auto& option = Open<OptionPopUp>("OptionPopUp");
+  EXPECT_EQ(PictureOf(option.sSoundButton), option.sSoundButtonImages[0].get());
+  EXPECT_EQ(PictureOf(option.sMusicButton), option.sMusicButtonImages[1].get());
+  EXPECT_FALSE(SoundManager::Manager->IsFadingIn());
+
+  Click("SoundButton");
+  EXPECT_FALSE(GameDefine::SoundOn);
+  EXPECT_FALSE(SmartPrefs::GetBool("GameSound", true));
+  EXPECT_EQ(PictureOf(option.sSoundButton), option.sSoundButtonImages[1].get());
+
+  Click("MusicButton");
+  EXPECT_TRUE(GameDefine::MusicOn);
+  EXPECT_TRUE(SmartPrefs::GetBool("GameMusic", false));
+  EXPECT_EQ(PictureOf(option.sMusicButton), option.sMusicButtonImages[0].get());
+  EXPECT_TRUE(SoundManager::Manager->IsFadingIn());
+
+  Click("OkButton");
+  EXPECT_FALSE(IsOpen("OptionPopUp"));
+}
+
+TEST_F(PopUpTest, OpeningTheOptionsWithMusicOffFadesItOut) {
+  GameDefine::MUSICON(true);
+  SoundManager::Manager->BgmStart();
+  Step(1);
+  GameDefine::MUSICON(false);
+  Open<OptionPopUp>("OptionPopUp");
+  EXPECT_TRUE(SoundManager::Manager->IsFadingOut());
+}
+
+TEST_F(PopUpTest, TheDataResetButtonIsHiddenWheneverTheOptionsOpen) {
+  auto& option = Open<OptionPopUp>("OptionPopUp");
+  EXPECT_FALSE(option.objInitBtn->ActiveSelf());
+  option.objInitBtn->SetActive(true);
+  option.OnClickOkButton();
+  Open<OptionPopUp>("OptionPopUp");
+  EXPECT_FALSE(option.objInitBtn->ActiveSelf());
+}
+
+TEST_F(PopUpTest, TheDataResetDeletesEveryStoredEntry) {
+  GameDefine::TOTALSCORE(120);
+  GetEngine().Prefs().SetInt("lang", 1);
+  GetEngine().Prefs().SetString("ts_account", "someone");
+  auto& option = Open<OptionPopUp>("OptionPopUp");
+  option.OnClickInitDataButton();
+  int entries = 0;
+  GetEngine().Prefs().ForEach([&](const std::string&, const PlayerPrefs::Value&) { ++entries; });
+  EXPECT_EQ(entries, 0);
+}
+
+TEST_F(PopUpTest, TheLanguageButtonSwitchesBetweenKoreanAndEnglish) {
+  // English texts from the device, while the stored choice is still the
+  // initial Korean: the button follows the stored choice.
+  ASSERT_EQ(LangManager::GetGameNationCode(), eNATIONCODE::EN);
+  GameDefine::COUNTRYCODE(ePlayCode::English);
+  auto& option = Open<OptionPopUp>("OptionPopUp");
+  EXPECT_EQ(option.sLanguageButtonText->Content(), "English");
+  EXPECT_EQ(TextOf("PopUpCanvas/OptionPopUp/SafeArea/Panel/Title"), "Options");
+
+  Click("LanguageButton");
+  EXPECT_EQ(GameDefine::CountryCode, ePlayCode::Korean);
+  EXPECT_EQ(SmartPrefs::GetInt("CountryCode", -1), 0);
+  EXPECT_EQ(GetEngine().Prefs().GetInt("lang", -1), 0);
+  EXPECT_EQ(option.sLanguageButtonText->Content(), "Korea");
+  EXPECT_EQ(option.sLanguageButtonImage->Sprite(), option.sLanguageButtonImages[0]);
+  EXPECT_EQ(TextOf("PopUpCanvas/OptionPopUp/SafeArea/Panel/Title"), "옵션");
+
+  option.OnClickOkButton();
+  Open<OptionPopUp>("OptionPopUp");
+  EXPECT_EQ(option.sLanguageButtonText->Content(), "Korean");
+
+  Click("LanguageButton");
+  EXPECT_EQ(GameDefine::CountryCode, ePlayCode::English);
+  EXPECT_EQ(GetEngine().Prefs().GetInt("lang", -1), 1);
+  EXPECT_EQ(option.sLanguageButtonText->Content(), "English");
+  EXPECT_EQ(option.sLanguageButtonImage->Sprite(), option.sLanguageButtonImages[1]);
+  EXPECT_EQ(TextOf("PopUpCanvas/OptionPopUp/SafeArea/Panel/Title"), "Options");
+}
+
+TEST_F(PopUpTest, ExitQuitsClosesOrOpensTheOtherGamesStorePages) {
+  Open<ExitPopUp>("ExitPopUp");
+  for (int i = 1; i <= ExitPopUp::kOtherGameCount; ++i) Click("OtherGameButton" + std::to_string(i));
+  EXPECT_EQ(GetEngine().GetDevice().OpenedUrls(),
+            (std::vector<std::string>(std::begin(BuildSettings::StoreOtherGame), std::end(BuildSettings::StoreOtherGame))));
+  Click("NoButton");
+  EXPECT_FALSE(IsOpen("ExitPopUp"));
+  EXPECT_EQ(GetEngine().GetDevice().QuitRequests(), 0);
+
+  Open<ExitPopUp>("ExitPopUp");
+  Click("YesButton");
+  EXPECT_EQ(GetEngine().GetDevice().QuitRequests(), 1);
+}
+
+TEST_F(PopUpTest, WritingAReviewEndsThePromptsAndLaterKeepsThem) {
+  GameDefine::OPENREVIEW(3);
+  auto& review = Open<ReviewPopUp>("ReviewPopUp");
+  Click("LaterButton");
+  EXPECT_FALSE(IsOpen("ReviewPopUp"));
+  EXPECT_EQ(GameDefine::OpenReviewCount, 3);
+  EXPECT_TRUE(GetEngine().GetDevice().OpenedUrls().empty());
+
+  review.OpenReviewPopUp();
+  Frames(1);
+  Click("WriteReviewButton");
+  EXPECT_FALSE(IsOpen("ReviewPopUp"));
+  EXPECT_EQ(GameDefine::OpenReviewCount, 0);
+  EXPECT_EQ(SmartPrefs::GetInt("OpenReview", -1), 0);
+  EXPECT_EQ(GetEngine().GetDevice().OpenedUrls(), std::vector<std::string>{BuildSettings::StorePage});
+}
+
+TEST_F(PopUpTest, ThreeTouchesTurnTheTutorialsPagesAndGiveTheBoardBack) {
+  Board& board = GetBoard();
+  auto& tutorial = Open<TutorialPopUp>("TutorialPopUp");
+  auto shown = [&] {
+    std::vector<bool> pages;
+    for (GameObject* page : tutorial.sTutorials) pages.push_back(page->ActiveSelf());
+    return pages;
+  };
+  EXPECT_FALSE(board.Enabled());
+  EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+  for (int touch = 1; touch <= 2; ++touch) {
+    Tap(100, 100 + 300 * touch);  // anywhere, even outside the panel
+    Frames(2);
+    EXPECT_EQ(tutorial.tutorialCount, touch);
+    std::vector<bool> only(3, false);
+    only[static_cast<size_t>(touch)] = true;
+    EXPECT_EQ(shown(), only);
+    EXPECT_FALSE(board.Enabled());
+  }
+  Tap(360, 640);
+  Frames(2);
+  EXPECT_FALSE(IsOpen("TutorialPopUp"));
+  EXPECT_TRUE(board.Enabled());
+
+  // It starts again from the first page.
+  Open<TutorialPopUp>("TutorialPopUp");
+  EXPECT_EQ(tutorial.tutorialCount, 0);
+  EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+}
