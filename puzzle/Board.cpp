@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Camera.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/EventSystem.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
 #include "puzzle/GameView.h"
@@ -301,6 +302,8 @@ void Board::SwapPictureBlockTouchPlay() {
     return;
   }
   if (touch.phase != engine::TouchPhase::Began) return;
+  // A touch on a button or a pop-up is theirs, even one that closed it.
+  if (GetEngine().Events().PointerPressed()) return;
 
   Vec3 world = GetEngine().MainCamera().ScreenToWorldPoint({touch.position.x, touch.position.y, 0});
   for (Block* block : _gameBoard) {

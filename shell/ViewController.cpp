@@ -45,8 +45,10 @@ void ViewController::ShowOptionPopUp() {
 
 void ViewController::ShowPausePopUp() {
   ButtonClickSound();
+  // Without a pause pop-up nothing would give the board its taps back.
+  if (!sPausePopUp) return;
   if (sBoard) sBoard->SetBoardEnable(false);
-  if (sPausePopUp) sPausePopUp->SetActive(true);
+  sPausePopUp->SetActive(true);
 }
 
 bool ViewController::isShowOptionPopUp() const { return sOptionPopUp && sOptionPopUp->ActiveInHierarchy(); }
