@@ -131,7 +131,14 @@ void RegionClearStageData::InitRegion(const std::vector<MapRegion*>& regions) {
     RegionSaveData* region = Find(marker->RegionName());
     if (!region) {
       engine::Log::Warning("no stored record for the region " + marker->RegionName() + "; starting it afresh");
-      region = &MakeRegionInitData(marker->RegionName());
+      try {
+        region = &MakeRegionInitData(marker->RegionName());
+      } catch (const StageTableError& e) {
+        // Without its stage table the region cannot be played: it shows closed.
+        engine::Log::Error("the region " + marker->RegionName() + " stays closed: " + e.what());
+        marker->CurrentState(MapRegion::NOTTRAVEL);
+        continue;
+      }
     }
     marker->CurrentState(static_cast<MapRegion::TravelState>(region->RegionState()));
   }

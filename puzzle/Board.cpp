@@ -106,7 +106,7 @@ bool Board::MakeBoard(int columnCount, int rowCount, const std::string& category
   _currentStageNum = stageNum;
   if (!picture || picture->Width() <= 0) {
     engine::Log::Error("the board cannot show stage " + std::to_string(stageNum + 1) + " of " + categoryName +
-                       ": its photograph " + PictureName(categoryName, stageNum + 1) + " is missing");
+                       ": its photograph " + PictureName(categoryName, stageNum + 1) + " is missing or cannot be read");
     _currentColumn = _currentRow = 0;
     if (sMiniBoard) sMiniBoard->UnShowPictureBoard();
     return false;

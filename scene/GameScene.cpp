@@ -28,8 +28,6 @@
 #include "shell/ExitPopUp.h"
 #include "shell/OptionPopUp.h"
 #include "shell/TutorialPopUp.h"
-#include "shell/CustomGlobalTextScriptUI.h"
-#include "shell/LangManager.h"
 #include "shell/ViewController.h"
 #include "worldmap/CategoryView.h"
 

@@ -1,15 +1,19 @@
 #include "scene/MapScreen.h"
 
+#include <optional>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/device/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "scene/RegionList.h"
 #include "scene/SceneUi.h"
+#include "scene/WorldMapContent.h"
 #include "worldmap/CategoryView.h"
 #include "worldmap/MapRegion.h"
 
@@ -43,9 +47,10 @@ CategoryView* MapScreen::Build(Scene& scene, GameObject* canvas) {
   view->sRegionObjects = content;
 
   Engine& engine = Engine::Current();
-  std::vector<RegionEntry> regions = RegionList::Load(engine);
+  std::optional<WorldMapContent> map = WorldMapContent::Load(engine.GetResources());
+  const bool korean = engine.GetDevice().SystemLanguage() == Device::Language::Korean;
   float y = 0;
-  for (const RegionEntry& entry : regions) {
+  for (const WorldMapContent::Region& entry : map ? map->regions : std::vector<WorldMapContent::Region>{}) {
     Button* button = SceneUi::PictureButton(scene, entry.name, content, "UI/plate_button", {0.5f, 1}, {0, -y},
                                             {560, 108}, nullptr);
     auto* marker = button->GetGameObject().AddComponent<MapRegion>();
@@ -53,7 +58,7 @@ CategoryView* MapScreen::Build(Scene& scene, GameObject* canvas) {
     marker->sTotalStageCount = entry.stages;
     button->AddListener([view, marker] { view->EnterRegion(*marker); });
     SceneUi::Label(scene, "Title", &button->GetGameObject(), {0.5f, 0.5f}, {0, 0}, {520, 90}, 36)
-        ->Content(RegionList::Title(entry, engine));
+        ->Content(korean ? entry.titleKo : entry.title);
     y += kRowPitch;
   }
   content->GetComponent<RectTransform>()->SizeDelta({620, y});

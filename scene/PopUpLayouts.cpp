@@ -156,8 +156,8 @@ ExitPopUp* PopUpLayouts::BuildExitPopUp(Scene& scene, GameObject* canvas) {
   Frame frame = PopUpFrame(scene, canvas, "ExitPopUp");
   auto* popUp = frame.root->AddComponent<ExitPopUp>();
   GameObject* panel = frame.panel;
-  Caption(scene, panel, "Question", {0, 200}, {520, 140}, LangText::ExitQuestion, 38, true);
-  Caption(scene, panel, "MoreGames", {0, 92}, {520, 50}, LangText::MoreGames, 30, false, kSoftInk);
+  Caption(scene, panel, "Question", {0, 200}, {540, 140}, LangText::ExitQuestion, 38, true);
+  Caption(scene, panel, "MoreGames", {0, 92}, {540, 50}, LangText::MoreGames, 30, false, kSoftInk);
   for (int i = 0; i < ExitPopUp::kOtherGameCount; ++i)
     PictureButton(scene, panel, "OtherGameButton" + std::to_string(i + 1), "UI/btn_store", {-195.0f + 130 * i, -5},
                   {110, 110}, [popUp, i] { popUp->OnClickOtherGameButton(i); });
@@ -172,7 +172,7 @@ ReviewPopUp* PopUpLayouts::BuildReviewPopUp(Scene& scene, GameObject* canvas) {
   Frame frame = PopUpFrame(scene, canvas, "ReviewPopUp");
   auto* popUp = frame.root->AddComponent<ReviewPopUp>();
   GameObject* panel = frame.panel;
-  Caption(scene, panel, "Question", {0, 185}, {520, 170}, LangText::ReviewQuestion, 38, true);
+  Caption(scene, panel, "Question", {0, 185}, {540, 170}, LangText::ReviewQuestion, 38, true);
   for (int i = 0; i < 3; ++i)
     Picture(scene, panel, "Star" + std::to_string(i + 1), "UI/star_filled", {-120.0f + 120 * i, i == 1 ? 30.0f : 10.0f},
             {100, 100})
@@ -198,7 +198,7 @@ TutorialPopUp* PopUpLayouts::BuildTutorialPopUp(Scene& scene, GameObject* canvas
   for (int i = 0; i < TutorialPopUp::kPageCount; ++i) {
     GameObject* page = Box(scene, panel, "Page" + std::to_string(i + 1), {0, 0}, kPanel);
     Picture(scene, page, "Picture", pages[i].picture, {0, 60}, {480, 300})->RaycastTarget(false);
-    Caption(scene, page, "Text", {0, -152}, {520, 100}, pages[i].text, 32);
+    Caption(scene, page, "Text", {0, -152}, {540, 100}, pages[i].text, 32);
     popUp->sTutorials.push_back(page);
   }
   Caption(scene, panel, "TapToContinue", {0, -238}, {480, 40}, LangText::TapToContinue, 26, false, kSoftInk);

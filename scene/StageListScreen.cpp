@@ -109,7 +109,7 @@ StageView* StageListScreen::Build(Scene& scene, GameObject* canvas) {
   notice->AddComponent<Image>()->Color({0.04f, 0.22f, 0.33f, 0.92f});
   Text* message = SceneUi::Label(scene, "NoticeText", notice, {0.5f, 0.5f}, {0, 0}, {560, 180}, 32);
   message->Color({1, 1, 1, 1});
-  message->GetGameObject().AddComponent<GlobalTextScriptUI>()->TextID = LangText::PictureMissing;
+  message->GetGameObject().AddComponent<GlobalTextScriptUI>()->TextID = LangText::StageUnavailable;
   notice->SetActive(false);
   view->sNotice = notice;
   return view;

@@ -100,7 +100,7 @@ inline constexpr int32_t Grid4x4 = 56;
 inline constexpr int32_t Grid5x5 = 57;
 inline constexpr int32_t Cancel = 58;
 inline constexpr int32_t SwapCount = 59;
-inline constexpr int32_t PictureMissing = 60;
+inline constexpr int32_t StageUnavailable = 60;
 }  // namespace LangText
 
 class LangManager : public engine::Component {

@@ -4,6 +4,7 @@
 #include "ads/VideoAdsMgr.h"
 #include "analytics/EventLogMgr.h"
 #include "analytics/GlobalAnalyticManager.h"
+#include "analytics/VeltoManager.h"
 #include "engine/Engine.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -25,6 +26,7 @@ void VeltoDefine::Init() {
   engine::Engine& engine = engine::Engine::Current();
   engine.GetDevice().SleepTimeout(kNeverSleep);
   SmartPrefs::Init();
+  VeltoManager::Init();
   GameDefine::Init();
   SoundManager::Init();
   // The video network reads its consent flags as it starts.

@@ -1,6 +1,7 @@
 #include "tools/ContentChecker.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -17,6 +18,7 @@
 #include "scene/GameScene.h"
 #include "scene/MiniBlockTemplate.h"
 #include "scene/SceneArt.h"
+#include "scene/WorldMapContent.h"
 #include "shell/GlobalTextScript.h"
 #include "shell/LangManager.h"
 
@@ -45,6 +47,24 @@ std::string ReadFile(const std::filesystem::path& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// "Map/worldmap_r2_c7.jpg" -> "Map/worldmap_rR_cC.jpg": a map tile is
+// credited by the line of the picture it is cut from. Other names stay.
+std::string CreditedName(const std::string& relative) {
+  const std::string ext = ".jpg";
+  if (!relative.starts_with("Map/") || !relative.ends_with(ext)) return relative;
+  std::string stem = relative.substr(0, relative.size() - ext.size());
+  auto digitsBefore = [&stem](size_t end) {
+    size_t start = end;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(stem[start - 1]))) --start;
+    return start;
+  };
+  size_t c = digitsBefore(stem.size());
+  if (c == stem.size() || c < 2 || stem.compare(c - 2, 2, "_c") != 0) return relative;
+  size_t r = digitsBefore(c - 2);
+  if (r == c - 2 || r < 2 || stem.compare(r - 2, 2, "_r") != 0) return relative;
+  return stem.substr(0, r - 2) + "_rR_cC" + ext;
 }
 
 }  // namespace
@@ -79,8 +99,7 @@ void ContentChecker::CheckRegions() {
     Problem("Map/regions.json does not parse or has no list of regions");
     return;
   }
-  if (!map.contains("picture") || !map["picture"].is_string() || !resources.LoadSprite(map["picture"].get<std::string>()))
-    Problem("Map/regions.json names no map picture that decodes");
+  CheckMapTiles();
   std::set<std::string> seen;
   for (const auto& region : map["regions"]) {
     if (!region.contains("name") || !region["name"].is_string()) {
@@ -175,6 +194,30 @@ void ContentChecker::CheckSceneAssets() {
               ", which the text tables do not have");
 }
 
+void ContentChecker::CheckMapTiles() {
+  engine::Resources& resources = engine::Engine::Current().GetResources();
+  auto map = WorldMapContent::Load(resources);
+  if (!map) {
+    Problem("Map/regions.json does not describe the map picture and its tiles");
+    return;
+  }
+  for (int row = 0; row < map->rows; ++row)
+    for (int column = 0; column < map->columns; ++column) {
+      std::string name = map->TileName(row, column);
+      engine::Rect expected = map->TilePixels(row, column);
+      auto tile = resources.LoadSprite(name);
+      if (!tile) {
+        Problem("the map tile " + name + " is missing or does not decode");
+      } else if (tile->Width() != expected.width || tile->Height() != expected.height) {
+        Problem("the map tile " + name + " is " + std::to_string(int(tile->Width())) + " x " +
+                std::to_string(int(tile->Height())) + " pixels, not " + std::to_string(int(expected.width)) + " x " +
+                std::to_string(int(expected.height)));
+      }
+      tile.reset();
+      resources.UnloadUnused();
+    }
+}
+
 void ContentChecker::CheckAttribution() {
   std::string attribution = ReadFile(root_ / "ATTRIBUTION.md");
   if (attribution.empty()) {
@@ -191,6 +234,8 @@ void ContentChecker::CheckAttribution() {
       if (!it->is_regular_file()) continue;
       std::string relative = std::filesystem::relative(it->path(), root_).generic_string();
       if (relative == "Map/regions.json") continue;
+      // The map's tiles share the credit line of the picture they are cut from.
+      relative = CreditedName(relative);
       if (attribution.find("| " + relative + " |") == std::string::npos)
         Problem(relative + " has no attribution line in ATTRIBUTION.md");
     }

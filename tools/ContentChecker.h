@@ -19,6 +19,8 @@ class ContentChecker {
 
  private:
   void CheckRegions();
+  // Every tile of the map picture is there, decodes and has its size.
+  void CheckMapTiles();
   void CheckTextTables();
   void CheckSceneAssets();
   void CheckAttribution();

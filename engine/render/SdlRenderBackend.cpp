@@ -137,7 +137,10 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
   }
-  return textures_[key] = {uploaded, pixels ? pixels->w : 0, pixels ? pixels->h : 0, texture.Revision(), frame_};
+  int width = pixels ? pixels->w : 0, height = pixels ? pixels->h : 0;
+  // A file-backed picture lives on in the uploaded texture only.
+  if (texture.Streamed()) texture.ReleasePixels();
+  return textures_[key] = {uploaded, width, height, texture.Revision(), frame_};
 }
 
 void SdlRenderBackend::Draw(const SpriteDraw& sprite) {

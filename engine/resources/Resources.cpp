@@ -24,6 +24,19 @@ int ExtensionRank(const std::filesystem::path& path) {
 }
 
 bool IsSvg(const std::filesystem::path& path) { return Resources::Key(path.extension().string()) == ".svg"; }
+
+// The JPEG decoder fills what a cut-short file lacks with grey and calls it
+// a warning, so such a file would show as a picture half grey. A whole file
+// holds its end marker (FF D9) among its last bytes; the coded picture data
+// before it never holds that pair, so a file cut anywhere in it has none.
+bool IsCutShortJpeg(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) return false;
+  constexpr size_t kTail = 4096;
+  size_t from = bytes.size() > kTail ? bytes.size() - kTail : 2;
+  for (size_t i = from; i + 1 < bytes.size(); ++i)
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xD9) return false;
+  return true;
+}
 }  // namespace
 
 std::string Resources::Key(std::string_view name) {
@@ -100,13 +113,35 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view name) {
   if (IsSvg(*path)) {
     if (auto bytes = LoadBytes(key)) texture = Texture::FromSvg(key, std::move(*bytes));
   } else {
-    SDL_Surface* surface = IMG_Load(path->string().c_str());
+    auto bytes = LoadBytes(key);
+    if (!bytes) return nullptr;
+    if (IsCutShortJpeg(*bytes)) {
+      Log::Error("cannot decode picture " + std::string(name) + ": the JPEG file ends before its picture does");
+      return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!surface) {
       Log::Error("cannot decode picture " + std::string(name) + ": " + IMG_GetError());
       return nullptr;
     }
     texture = Texture::FromSurface(key, surface);
   }
+  if (!texture) return nullptr;
+  auto sprite = Sprite::Whole(std::move(texture));
+  sprites_[key] = sprite;
+  return sprite;
+}
+
+std::shared_ptr<Sprite> Resources::LoadStreamedSprite(std::string_view name, int width, int height) {
+  std::string key = Key(name);
+  if (auto cached = sprites_.find(key); cached != sprites_.end()) return cached->second;
+  auto path = PathOf(key);
+  if (!path) {
+    Log::Warning("missing picture: " + std::string(name));
+    return nullptr;
+  }
+  auto texture = Texture::FromFile(key, *path, width, height);
   if (!texture) return nullptr;
   auto sprite = Sprite::Whole(std::move(texture));
   sprites_[key] = sprite;

@@ -33,6 +33,10 @@ class Resources {
   std::optional<std::vector<uint8_t>> LoadBytes(std::string_view name) const;
   // Decoded once and kept until UnloadUnused finds nobody else holding it.
   std::shared_ptr<Sprite> LoadSprite(std::string_view name);
+  // A picture of a known size read from its file only when a backend first
+  // draws it, and kept by the backend alone (Texture::FromFile); none when
+  // the file is missing. Cached like LoadSprite.
+  std::shared_ptr<Sprite> LoadStreamedSprite(std::string_view name, int width, int height);
   // Serves a picture made in code under a resource name, in place of any
   // file of that name (generated art, test pictures of exact sizes).
   void AddSprite(std::string_view name, std::shared_ptr<Sprite> sprite) { sprites_[Key(name)] = std::move(sprite); }

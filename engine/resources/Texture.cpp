@@ -84,6 +84,20 @@ std::shared_ptr<Texture> Texture::FromSvg(std::string name, std::vector<uint8_t>
   return texture;
 }
 
+std::shared_ptr<Texture> Texture::FromFile(std::string name, std::filesystem::path file, int width, int height) {
+  if (file.empty() || width <= 0 || height <= 0) return nullptr;
+  std::shared_ptr<Texture> texture(new Texture(std::move(name), Kind::Bitmap, width, height));
+  texture->file_ = std::move(file);
+  return texture;
+}
+
+void Texture::ReleasePixels() const {
+  if (!Streamed()) return;
+  SDL_FreeSurface(pixels_);
+  SDL_FreeSurface(grey_);
+  pixels_ = grey_ = nullptr;
+}
+
 SDL_Surface* Texture::MakeGrey(SDL_Surface* source) {
   if (!source) return nullptr;
   SDL_Surface* grey = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0);
@@ -103,6 +117,18 @@ SDL_Surface* Texture::MakeGrey(SDL_Surface* source) {
 
 SDL_Surface* Texture::Pixels(Look look) const {
   if (kind_ != Kind::Bitmap) return nullptr;
+  if (!pixels_ && Streamed() && !unreadable_) {
+    pixels_ = ToRgba(IMG_Load(file_.string().c_str()));
+    if (pixels_ && (pixels_->w != width_ || pixels_->h != height_)) {
+      Log::Error("the picture " + name_ + " is " + std::to_string(pixels_->w) + " x " + std::to_string(pixels_->h) +
+                 " pixels, not the " + std::to_string(width_) + " x " + std::to_string(height_) + " expected");
+      SDL_FreeSurface(pixels_);
+      pixels_ = nullptr;
+    } else if (!pixels_) {
+      Log::Error("cannot decode picture " + name_ + ": " + IMG_GetError());
+    }
+    unreadable_ = !pixels_;
+  }
   if (look == Look::Color) return pixels_;
   if (!grey_) grey_ = MakeGrey(pixels_);
   return grey_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +34,12 @@ class Texture {
   static std::shared_ptr<Texture> VerticalGradient(std::string name, uint32_t top, uint32_t bottom, int height);
   // Keeps the SVG source; none when it does not rasterise.
   static std::shared_ptr<Texture> FromSvg(std::string name, std::vector<uint8_t> source);
+  // A bitmap of a known size whose pixels stay in the file until a backend
+  // first asks for them, and are dropped again once it has uploaded them
+  // (ReleasePixels): a big picture cut into tiles costs memory only for the
+  // tiles drawn, and only on the GPU. Asked again (a backend evicted its
+  // copy), the file is read again.
+  static std::shared_ptr<Texture> FromFile(std::string name, std::filesystem::path file, int width, int height);
 
   const std::string& Name() const { return name_; }
   Kind GetKind() const { return kind_; }
@@ -52,8 +59,15 @@ class Texture {
   uint32_t PixelAt(int x, int y) const;
 
   // RGBA32 pixels of a bitmap in the given look; the grey look is made the
-  // first time it is asked for and kept. None for a vector picture.
+  // first time it is asked for and kept. None for a vector picture, and for
+  // a file-backed one whose file does not decode (logged once).
   SDL_Surface* Pixels(Look look = Look::Color) const;
+  // File-backed (FromFile): the backend drops the pixels after uploading.
+  bool Streamed() const { return !file_.empty(); }
+  // Frees the decoded pixels of a file-backed bitmap; the next Pixels reads
+  // the file again. Nothing for other textures.
+  void ReleasePixels() const;
+  bool HasPixels() const { return pixels_ != nullptr; }
   // A vector picture rasterised at this size, kept for the last few sizes.
   SDL_Surface* Rasterize(int width, int height, Look look = Look::Color) const;
 
@@ -67,8 +81,10 @@ class Texture {
   int height_;
   uint64_t id_;
   uint64_t revision_ = 0;
-  SDL_Surface* pixels_ = nullptr;
+  mutable SDL_Surface* pixels_ = nullptr;
   mutable SDL_Surface* grey_ = nullptr;
+  std::filesystem::path file_;
+  mutable bool unreadable_ = false;
   std::vector<uint8_t> svg_;
   mutable std::map<std::pair<int, int>, std::pair<SDL_Surface*, SDL_Surface*>> rasters_;
 };

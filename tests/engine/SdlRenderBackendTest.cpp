@@ -2,6 +2,9 @@
 
 #include <fstream>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "engine/core/Log.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SdlTextRenderer.h"
@@ -174,4 +177,58 @@ TEST(SdlRenderBackendTest, SvgRastersFollowTheDrawnSizeInSteps) {
   EXPECT_LE(backend->CachedTextureCount(), 3u);
   draw(40);
   EXPECT_EQ(backend->CachedTextureCount(), 4u) << "a much smaller size gets a raster of its own";
+}
+
+TEST(SdlRenderBackendTest, FileBackedPicturesAreReadWhenFirstDrawnAndLiveOnlyInTheRendererAfterwards) {
+  auto backend = SdlRenderBackend::Offscreen(60, 30);
+  ASSERT_TRUE(backend);
+  // The bottom-right tile of the map: 600 x 300 pixels of sea and land.
+  auto file = testing_support::EngineFixture::AssetsDir() / "Map/worldmap_r4_c8.jpg";
+  auto tile = Texture::FromFile("tile", file, 600, 300);
+  ASSERT_TRUE(tile);
+  EXPECT_FALSE(tile->HasPixels()) << "nothing is read before it is drawn";
+
+  auto shot = std::filesystem::temp_directory_path() / "globelle-streamed-test.png";
+  auto frame = [&](bool draw) {
+    backend->BeginFrame(Color(1, 0, 1));
+    if (draw) {
+      SpriteDraw s;
+      s.texture = tile.get();
+      s.source = Rect(0, 0, 600, 300);
+      s.center = {30, 15};
+      s.size = {60, 30};
+      s.tint = Color::White();
+      backend->Draw(s);
+    }
+    backend->EndFrame();
+  };
+  // The drawn frame shows the picture, not the magenta it was cleared to.
+  auto drewPicture = [&] {
+    EXPECT_TRUE(backend->SaveScreenshot(shot));
+    SDL_Surface* png = IMG_Load(shot.string().c_str());
+    if (!png) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(png);
+    const auto* p = static_cast<const Uint8*>(rgba->pixels) + 15 * rgba->pitch + 30 * 4;
+    bool magenta = p[0] > 240 && p[1] < 15 && p[2] > 240;
+    SDL_FreeSurface(rgba);
+    return !magenta;
+  };
+
+  frame(true);
+  EXPECT_TRUE(drewPicture());
+  EXPECT_FALSE(tile->HasPixels()) << "the decoded copy is dropped once uploaded";
+  for (uint64_t i = 0; i <= SdlRenderBackend::kEvictAfterFrames + 60; ++i) frame(false);
+  EXPECT_EQ(backend->CachedTextureCount(), 0u);
+  frame(true);
+  EXPECT_TRUE(drewPicture()) << "after the renderer let it go, the file is read again";
+  EXPECT_FALSE(tile->HasPixels());
+  std::filesystem::remove(shot);
+
+  // A file that is not the size it was announced at is refused, once, and never drawn.
+  Log::SetEcho(false);
+  auto wrong = Texture::FromFile("wrong", file, 10, 10);
+  EXPECT_EQ(wrong->Pixels(), nullptr);
+  EXPECT_EQ(wrong->Pixels(), nullptr);
+  Log::SetEcho(true);
 }

@@ -224,11 +224,18 @@ TEST_F(RegionClearStageDataTest, ADamagedTextKeepsTheRegionsBeforeTheBadEntry) {
     ASSERT_EQ(errors.size(), 1u) << entry;
     EXPECT_NE(errors[0].find("Third=1/1"), std::string::npos) << "the unread text is in the log: " << errors[0];
   }
-  // The markers the damaged text lost start afresh, so the map still starts.
-  auto markers = Markers({"SampleRegion", "SecondRegion"});
+  // The markers the damaged text lost start afresh, so the map still starts;
+  // one whose stage table cannot be read stays closed, with a log line.
+  errors.clear();
+  auto markers = Markers({"SampleRegion", "SecondRegion", "RegionWithoutTable"});
+  markers[2]->CurrentState(MapRegion::FIRSTTRAVEL);
   RCSD::InitRegion(markers);
   EXPECT_EQ(markers[1]->CurrentState(), MapRegion::FIRSTTRAVEL);
   EXPECT_EQ(RCSD::GetRegionStageState("SecondRegion", 1), static_cast<int>(StageCellState::UNLOCK));
+  EXPECT_EQ(markers[2]->CurrentState(), MapRegion::NOTTRAVEL);
+  EXPECT_THROW(RCSD::GetRegionState("RegionWithoutTable"), RegionRecordError);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("RegionWithoutTable"), std::string::npos) << errors[0];
 }
 
 TEST_F(RegionClearStageDataTest, ARecordEditedOutsideTheGameReadsAsEmptyAndTheMapStillStarts) {

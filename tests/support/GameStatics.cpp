@@ -5,6 +5,7 @@
 #include "ads/VideoAdsMgr.h"
 #include "analytics/EventLogMgr.h"
 #include "analytics/GlobalAnalyticManager.h"
+#include "analytics/VeltoManager.h"
 #include "progress/ClearStageData.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
@@ -29,6 +30,7 @@ void ResetGameStatics() {
   VideoAdsMgr::ResetForTests();
   GlobalAnalyticManager::ResetForTests();
   EventLogMgr::ResetForTests();
+  VeltoManager::ResetForTests();
   LangManager::ResetForTests();
   VeltoDefine::ResetForTests();
   ViewController::ResetForTests();

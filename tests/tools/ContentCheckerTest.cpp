@@ -69,8 +69,13 @@ TEST_F(ContentCheckerTest, EachKindOfGapIsReported) {
   {  // a new photograph nobody credited
     std::filesystem::copy_file(copy / "Pictures/Asia/Asia_001.jpg", copy / "Pictures/Asia/Asia_009.jpg");
   }
+  std::filesystem::remove(copy / "Map/worldmap_r1_c3.jpg");
+  std::filesystem::copy_file(copy / "Map/worldmap_r0_c0.jpg", copy / "Map/worldmap_r4_c8.jpg",
+                             std::filesystem::copy_options::overwrite_existing);
   auto problems = Check(copy);
   EXPECT_TRUE(Mentions(problems, "no photograph Pictures/France/France_003")) << problems.size();
+  EXPECT_TRUE(Mentions(problems, "the map tile Map/worldmap_r1_c3 is missing"));
+  EXPECT_TRUE(Mentions(problems, "the map tile Map/worldmap_r4_c8 is 600 x 600 pixels, not 600 x 300"));
   EXPECT_TRUE(Mentions(problems, "Pictures/India/India_002 does not decode"));
   EXPECT_TRUE(Mentions(problems, "Germany: its stage table does not parse"));
   EXPECT_TRUE(Mentions(problems, "lang/str_ko has"));
