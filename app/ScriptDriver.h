@@ -15,6 +15,7 @@
 
 #include "engine/core/Vector.h"
 #include "engine/device/DesktopPointer.h"
+#include "engine/device/DumpSection.h"
 
 namespace engine {
 class Engine;
@@ -33,7 +34,8 @@ struct ScriptCommand {
 
 class ScriptDriver {
  public:
-  static constexpr float kReferenceWidth = 720, kReferenceHeight = 1280;
+  static constexpr float kReferenceWidth = engine::DumpSection::kReferenceWidth;
+  static constexpr float kReferenceHeight = engine::DumpSection::kReferenceHeight;
 
   // Parses a whole script; name is how the log refers to it.
   static ScriptDriver FromText(std::string_view text, const std::string& name);

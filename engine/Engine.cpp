@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -46,6 +47,9 @@ Engine::Engine(EngineOptions options) : dataDir_(std::move(options.dataDir)), ra
   device_ = options.device ? std::move(options.device) : std::make_unique<Device>();
   resources_ = std::make_unique<Resources>(options.assets);
   prefs_ = std::make_unique<PlayerPrefs>(dataDir_.empty() ? std::filesystem::path() : dataDir_ / "prefs.json");
+  // A cleared stage must survive a crash a moment later, and a frame must
+  // never wait for the disk: changes are written behind, a burst in one go.
+  prefs_->StartWritingBehind(std::chrono::milliseconds(250));
   http_ = std::make_unique<HttpClient>();
   tweens_ = std::make_unique<TweenEngine>(time_);
   camera_ = std::make_unique<Camera>();

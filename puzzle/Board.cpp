@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/device/Platform.h"
 #include "engine/input/Camera.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/EventSystem.h"
@@ -598,7 +599,8 @@ void Board::Dump(nlohmann::ordered_json& out) const {
     cell["name"] = block->GetGameObject().Name();
     cell["home"] = {block->InitColumn(), block->InitRow()};
     cell["current"] = {block->CurrentColumn(), block->CurrentRow()};
-    cell["rect"] = {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    cell["rect"] = ReferenceRect(engine::Rect::FromMinMax({topLeft.x, topLeft.y}, {bottomRight.x, bottomRight.y}),
+                                 GetEngine().GetPlatform().ScreenSize());
     cell["state"] = block->GetBlockState() == Block::STOP ? "STOP" : "ANIMATING";
     cell["placed"] = block->IsPositionMatch();
     cell["selected"] = block->IsSelected();

@@ -33,13 +33,11 @@ class GameFlowScriptTest : public testing_support::GameFixture {
     while (driver.BeforeFrame(GetEngine())) GetEngine().Frame(kDt);
   }
 
-  // A script line tapping the centre of a dumped rectangle.
-  std::string TapLine(const ordered_json& rect) {
-    ordered_json screen = Dump()["screen"];
-    float x = (rect[0].get<float>() + rect[2].get<float>() / 2) * ScriptDriver::kReferenceWidth / screen[0].get<float>();
-    float y = (rect[1].get<float>() + rect[3].get<float>() / 2) * ScriptDriver::kReferenceHeight / screen[1].get<float>();
+  // A script line tapping the centre of a dumped rectangle (both are in the reference space).
+  static std::string TapLine(const ordered_json& rect) {
     std::ostringstream line;
-    line << "tap " << x << " " << y << "\n";
+    line << "tap " << rect[0].get<float>() + rect[2].get<float>() / 2 << " " << rect[1].get<float>() + rect[3].get<float>() / 2
+         << "\n";
     return line.str();
   }
 

@@ -13,6 +13,9 @@
 #include "puzzle/CsvFileLoad.h"
 #include "puzzle/SoundManager.h"
 #include "shell/LangManager.h"
+#include "web/RealTimeRankManager.h"
+#include "web/WebJsonManager.h"
+#include "ads/VeltoADManager.h"
 #include "shell/VeltoDefine.h"
 #include "shell/ViewController.h"
 
@@ -32,6 +35,9 @@ void ResetGameStatics() {
   EventLogMgr::ResetForTests();
   VeltoManager::ResetForTests();
   LangManager::ResetForTests();
+  WebJsonManager::ResetForTests();
+  RealTimeRankManager::ResetForTests();
+  VeltoADManager::ResetForTests();
   VeltoDefine::ResetForTests();
   ViewController::ResetForTests();
 }
