@@ -284,3 +284,4 @@ void GameView::LeaveForMissingPicture() {
   sViewController->ShowCategoryView(false);
   if (sViewController->sStageView) sViewController->sStageView->ShowPictureMissing();
 }
+

@@ -25,8 +25,13 @@
 #include "scene/MiniBlockTemplate.h"
 #include "scene/PopUpLayouts.h"
 #include "scene/StageListScreen.h"
+#include "scene/TransitionOverlay.h"
+#include "shell/BackgroundTransition.h"
+#include "shell/DifficultyModeSelectPopUp.h"
 #include "shell/ExitPopUp.h"
 #include "shell/OptionPopUp.h"
+#include "shell/PausePopUp.h"
+#include "shell/ShadowThresholdCustomEffect.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/ViewController.h"
 #include "worldmap/CategoryView.h"
@@ -113,6 +118,12 @@ void GameScene::Build(Engine& engine) {
   BuildBackground(scene);
   BuildSoundManager(scene);
 
+  // The camera's look: the darkest parts of the world lean toward the deep
+  // blue of the game's ink, so black edges of photographs never look holed.
+  auto* shadow = scene.CreateObject("MainCamera")->AddComponent<ShadowThresholdCustomEffect>();
+  shadow->sShadowMaterial.threshold = 0.12f;
+  shadow->sShadowMaterial.color = {0.04f, 0.16f, 0.28f, 0.35f};
+
   // The controller runs the start-up sequence when it becomes active, once
   // every screen is wired to it.
   GameObject* controllerObject = scene.CreateObject("ViewController");
@@ -138,7 +149,10 @@ void GameScene::Build(Engine& engine) {
   CategoryView* map = MapScreen::Build(scene, canvasObject);
   StageView* stageList = StageListScreen::Build(scene, canvasObject);
   GameView* gameView = GameScreen::Build(scene, *canvas, *board, *controller, pictureBoard, pictureFrame);
-  GameObject* transition = GameScreen::BuildTransition(scene, *gameView, *stageList, *board);
+  BackgroundTransition* transition = TransitionOverlay::Build(scene, &stageList->GetGameObject(), gameView, board);
+  GameObject* transitionObject = &transition->GetGameObject();
+  gameView->_transitionBackground = transitionObject;
+  gameView->_transitionAnimator = transitionObject->GetComponent<Animator>();
 
   controller->sCategoryView = map;
   controller->sStageView = stageList;
@@ -150,17 +164,19 @@ void GameScene::Build(Engine& engine) {
   stageList->sBoard = board;
   stageList->sGameView = gameView;
   stageList->sViewController = controller;
-  stageList->sTransitionBackground = transition;
+  stageList->sTransitionBackground = transitionObject;
   board->sGameView = gameView;
   board->sStageView = stageList;
   board->sViewController = controller;
 
-  PopUps popUps = PopUpLayouts::Build(scene, board, controller, gameView, transition);
+  PopUps popUps = PopUpLayouts::Build(scene, board, controller, gameView, transitionObject);
   controller->sOptionPopUp = &popUps.option->GetGameObject();
+  controller->sPausePopUp = &popUps.pause->GetGameObject();
   controller->sExitPopUp = &popUps.exit->GetGameObject();
   controller->sTutorialPopUp = &popUps.tutorial->GetGameObject();
   gameView->sTutorialPopUp = &popUps.tutorial->GetGameObject();
   board->sReviewPopUp = popUps.review;
+  stageList->sDifficultyModeSelectPopUp = &popUps.difficultyModeSelect->GetGameObject();
 
   controllerObject->SetActive(true);
   map->GetGameObject().SetActive(true);

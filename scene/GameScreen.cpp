@@ -9,7 +9,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "progress/StageView.h"
 #include "puzzle/Board.h"
 #include "puzzle/ColorUseCount.h"
 #include "puzzle/GameView.h"
@@ -83,7 +82,7 @@ void BuildClearPanel(Scene& scene, GameObject* root, GameView& view, Board& boar
   show.LocalScale("", {{0, {0.8f, 0.8f, 1}}, {0.2f, {1, 1, 1}, Ease::OutBack}})
       .LocalScale("Stamp", {{0, {0, 0, 1}}, {0.2f, {2.4f, 2.4f, 1}}, {0.45f, {1, 1, 1}, Ease::InQuad}});
   animator->AddTimeline("Show", std::move(show));
-  animator->EntryTrigger("Show");
+  animator->EntryState("Show");
   view.sClearUI = panel;
 }
 
@@ -132,44 +131,4 @@ GameView* GameScreen::Build(Scene& scene, Canvas& canvas, Board& board, ViewCont
 
   BuildClearPanel(scene, root, *view, board);
   return view;
-}
-
-GameObject* GameScreen::BuildTransition(Scene& scene, GameView& gameView, StageView& stageView, Board& board) {
-  GameObject* root = scene.CreateObject("TransitionCanvas");
-  root->AddComponent<RectTransform>();
-  // Above the screens, below the pop-ups.
-  root->AddComponent<Canvas>()->SortingOrder(50);
-  GameObject* cover = SceneUi::Fill(scene, "TransitionBackground", root);
-  cover->SetActive(false);
-  auto* image = cover->AddComponent<Image>();
-  image->Sprite(SceneArt::Picture("UI/transition_cover"));
-  image->RaycastTarget(true);
-
-  auto* animator = cover->AddComponent<Animator>();
-  // Opening a stage: the list goes at once, and the cover fades off the board.
-  Timeline open(0.4f);
-  open.Channel("", SceneArt::ImageAlpha, {{0, 1}, {0.4f, 0, Ease::OutQuad}})
-      .Event(0, "UnShowStageView")
-      .Event(0.4f, "UnShow");
-  // Replay and next: the cover comes, the board is built behind it, it goes.
-  auto change = [](const char* build) {
-    Timeline t(0.6f);
-    t.Channel("", SceneArt::ImageAlpha, {{0, 0}, {0.25f, 1, Ease::InQuad}, {0.35f, 1}, {0.6f, 0, Ease::OutQuad}})
-        .Event(0.3f, build)
-        .Event(0.6f, "UnShow");
-    return t;
-  };
-  animator->AddTimeline("Open", std::move(open));
-  animator->AddTimeline("ReplayTransition", change("ReplayStage"));
-  animator->AddTimeline("PlayNextTransition", change("PlayNextStage"));
-  animator->EntryTrigger("Open");
-  StageView* list = &stageView;
-  Board* b = &board;
-  animator->On("UnShowStageView", [list] { list->UnShowStageView(); });
-  animator->On("UnShow", [cover] { cover->SetActive(false); });
-  animator->On("ReplayStage", [b] { b->RePlay(); });
-  animator->On("PlayNextStage", [b] { b->PlayNext(); });
-  gameView._transitionBackground = cover;
-  gameView._transitionAnimator = animator;
-  return cover;
 }

@@ -1,7 +1,6 @@
 // The game screen's UI around the board: the top row (back, home, score,
 // skip, pause), the swap count, the item buttons with their badges, the
-// colour button beside the reference picture, the clear panel, and the
-// transition overlay that covers a change of stage.
+// colour button beside the reference picture and the clear panel.
 #pragma once
 
 namespace engine {
@@ -12,7 +11,6 @@ class Scene;
 
 class Board;
 class GameView;
-class StageView;
 class ViewController;
 
 class GameScreen {
@@ -23,7 +21,4 @@ class GameScreen {
   // every screen.
   static GameView* Build(engine::Scene& scene, engine::Canvas& canvas, Board& board, ViewController& controller,
                          engine::GameObject* pictureBoard, engine::GameObject* pictureFrame);
-  // The overlay over every screen while a stage starts, replays or moves on.
-  static engine::GameObject* BuildTransition(engine::Scene& scene, GameView& gameView, StageView& stageView,
-                                             Board& board);
 };

@@ -5,7 +5,6 @@
 
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/device/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "scene/SceneUi.h"
 #include "scene/WorldMapContent.h"
+#include "shell/GlobalTextScriptUI.h"
 #include "worldmap/CategoryView.h"
 #include "worldmap/MapRegion.h"
 
@@ -48,7 +48,6 @@ CategoryView* MapScreen::Build(Scene& scene, GameObject* canvas) {
 
   Engine& engine = Engine::Current();
   std::optional<WorldMapContent> map = WorldMapContent::Load(engine.GetResources());
-  const bool korean = engine.GetDevice().SystemLanguage() == Device::Language::Korean;
   float y = 0;
   for (const WorldMapContent::Region& entry : map ? map->regions : std::vector<WorldMapContent::Region>{}) {
     Button* button = SceneUi::PictureButton(scene, entry.name, content, "UI/plate_button", {0.5f, 1}, {0, -y},
@@ -57,8 +56,10 @@ CategoryView* MapScreen::Build(Scene& scene, GameObject* canvas) {
     marker->sRegionName = entry.name;
     marker->sTotalStageCount = entry.stages;
     button->AddListener([view, marker] { view->EnterRegion(*marker); });
-    SceneUi::Label(scene, "Title", &button->GetGameObject(), {0.5f, 0.5f}, {0, 0}, {520, 90}, 36)
-        ->Content(korean ? entry.titleKo : entry.title);
+    Text* title = SceneUi::Label(scene, "Title", &button->GetGameObject(), {0.5f, 0.5f}, {0, 0}, {520, 90}, 36);
+    title->Content(entry.title);
+    // In the player's language, and again when it changes.
+    if (entry.textId >= 0) title->GetGameObject().AddComponent<GlobalTextScriptUI>()->TextID = entry.textId;
     y += kRowPitch;
   }
   content->GetComponent<RectTransform>()->SizeDelta({620, y});

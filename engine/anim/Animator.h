@@ -25,11 +25,13 @@ class Animator : public Component {
   // Starts the trigger's timeline from its beginning, also when it is the one
   // playing; an unknown name is logged and changes nothing.
   void SetTrigger(std::string_view name);
+  // The timeline that starts from its beginning whenever the animator
+  // becomes active, as an overlay opening plays its own animation; a
+  // trigger set in the same frame takes over before it has moved. "" for
+  // none: an animator then resumes where it was.
+  void EntryState(std::string name) { entry_ = std::move(name); }
   // Adds a handler for a timeline event; several may share a name.
   void On(std::string event, std::function<void()> handler);
-  // The trigger fired each time the animator becomes active (an overlay
-  // that plays as it is shown); none by default.
-  void EntryTrigger(std::string name) { entry_ = std::move(name); }
 
   // The timeline last started ("" before any); it stays named after it ends.
   const std::string& CurrentState() const { return state_; }

@@ -8,12 +8,15 @@
 #pragma once
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector.h"
 
 namespace engine {
+
+struct ScreenPass;
 
 class Camera {
  public:
@@ -48,10 +51,18 @@ class Camera {
   // World units to screen pixels as one mapping, for the renderer.
   Affine WorldToScreenMatrix() const;
 
+  // Full-screen passes run over the camera's picture every frame, in the
+  // order they were added, before the UI is drawn on top. The owner of a
+  // pass removes it before the pass goes away.
+  void AddImageEffect(const ScreenPass* pass);
+  void RemoveImageEffect(const ScreenPass* pass);
+  const std::vector<const ScreenPass*>& ImageEffects() const { return effects_; }
+
  private:
   Vec2 screen_{720, 1280};
   Vec2 position_;
   engine::Color background_ = engine::Color::Black();
+  std::vector<const ScreenPass*> effects_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // screen pixels (y down), already sorted into drawing order.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,6 +57,28 @@ struct FillDraw {
   Rect clip;
 };
 
+// A full-screen pass over what the world layer drew, before the UI: the
+// frame's pixels are copied back through one of the backend's shaders.
+struct ScreenPass {
+  enum class Shader {
+    // Pixels darker than `threshold` (luminance, 0..1) are blended toward
+    // `color` by its alpha; the rest pass unchanged.
+    ShadowThreshold,
+  };
+  Shader shader = Shader::ShadowThreshold;
+  float threshold = 0.5f;
+  Color color = Color::Black();
+
+  // What the shader makes of one straight-alpha RGBA pixel, in place.
+  void Apply(uint8_t* rgba) const {
+    // Whole numbers first: most pixels are brighter and leave at once.
+    unsigned luminance = (77u * rgba[0] + 150u * rgba[1] + 29u * rgba[2]) >> 8;
+    if (static_cast<float>(luminance) >= threshold * 255.0f) return;
+    const float target[3] = {color.r * 255.0f, color.g * 255.0f, color.b * 255.0f};
+    for (int c = 0; c < 3; ++c) rgba[c] = static_cast<uint8_t>(rgba[c] + (target[c] - rgba[c]) * color.a + 0.5f);
+  }
+};
+
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
@@ -64,6 +87,7 @@ class RenderBackend {
   virtual void Draw(const TextDraw& text) = 0;
   virtual void Draw(const LineDraw& line) = 0;
   virtual void Draw(const FillDraw& fill) = 0;
+  virtual void Draw(const ScreenPass& pass) = 0;
   virtual void EndFrame() = 0;
   // Writes the last finished frame as PNG; false when this backend has no pixels.
   virtual bool SaveScreenshot(const std::filesystem::path& /*file*/) { return false; }

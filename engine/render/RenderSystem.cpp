@@ -90,6 +90,8 @@ void RenderSystem::Draw(RenderBackend& backend) {
     }
   }
 
+  for (const ScreenPass* pass : camera_.ImageEffects()) backend.Draw(*pass);
+
   canvases_.clear();
   Canvas::CollectRoots(scene_, canvases_);
   for (Canvas* canvas : canvases_) canvas->Walk([&](const Canvas::Node& node) { DrawUi(node, backend); });

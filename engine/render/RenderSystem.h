@@ -1,6 +1,7 @@
 // Draws one frame: the world layer (every active, enabled SpriteRenderer and
 // LineRenderer, by sorting order and, within one order, in hierarchy order,
-// through the main camera), then the UI layer (every canvas in hierarchy
+// through the main camera), the camera's full-screen passes over it, then
+// the UI layer (every canvas in hierarchy
 // order, its Images and Texts depth-first, clipped by their RectMasks).
 // Pictures that end up off the screen or outside their clip are not sent.
 // The lists it sorts are kept from frame to frame, so a steady scene draws

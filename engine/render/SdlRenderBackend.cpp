@@ -74,6 +74,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Offscreen(int width, int hei
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
+  if (passTexture_) SDL_DestroyTexture(passTexture_);
   for (auto& [key, cached] : textures_) SDL_DestroyTexture(cached.texture);
   for (auto& [key, cached] : texts_) SDL_DestroyTexture(cached.texture);
   SDL_DestroyRenderer(renderer_);
@@ -254,6 +255,37 @@ void SdlRenderBackend::Draw(const FillDraw& fill) {
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_FRect r{fill.rect.x, fill.rect.y, fill.rect.width, fill.rect.height};
   SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlRenderBackend::Draw(const ScreenPass& pass) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (offscreen_) {
+    // The software renderer draws straight into the surface.
+    SDL_RenderFlush(renderer_);
+    SDL_LockSurface(offscreen_);
+    for (int y = 0; y < offscreen_->h; ++y) {
+      auto* row = static_cast<uint8_t*>(offscreen_->pixels) + y * offscreen_->pitch;
+      for (int x = 0; x < offscreen_->w; ++x) pass.Apply(row + x * 4);
+    }
+    SDL_UnlockSurface(offscreen_);
+    return;
+  }
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  if (!passTexture_ || w != passWidth_ || h != passHeight_) {
+    if (passTexture_) SDL_DestroyTexture(passTexture_);
+    passTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    passWidth_ = w;
+    passHeight_ = h;
+    passPixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    if (!passTexture_) Log::Error(std::string("cannot make the screen pass's picture: ") + SDL_GetError());
+  }
+  if (!passTexture_) return;
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, passPixels_.data(), w * 4) != 0) return;
+  for (size_t i = 0; i < passPixels_.size(); i += 4) pass.Apply(&passPixels_[i]);
+  SDL_UpdateTexture(passTexture_, nullptr, passPixels_.data(), w * 4);
+  SDL_SetTextureBlendMode(passTexture_, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, passTexture_, nullptr, nullptr);
 }
 
 void SdlRenderBackend::EndFrame() {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SdlTextRenderer.h"
@@ -43,6 +44,9 @@ class SdlRenderBackend : public RenderBackend {
   void Draw(const TextDraw& text) override;
   void Draw(const LineDraw& line) override;
   void Draw(const FillDraw& fill) override;
+  // The frame's pixels read back, run through the shader on the CPU and
+  // written again: SDL's renderer has no shaders of its own.
+  void Draw(const ScreenPass& pass) override;
   void EndFrame() override;
   // The last presented frame: the offscreen picture, or the window renderer's pixels.
   bool SaveScreenshot(const std::filesystem::path& file) override;
@@ -74,6 +78,11 @@ class SdlRenderBackend : public RenderBackend {
   std::map<TextureKey, CachedTexture> textures_;
   std::map<std::string, CachedTexture> texts_;
   uint64_t frame_ = 0;
+  // A window's frame for screen passes: read back into these pixels and
+  // drawn again from this texture, both kept while the size stays.
+  std::vector<uint8_t> passPixels_;
+  SDL_Texture* passTexture_ = nullptr;
+  int passWidth_ = 0, passHeight_ = 0;
 };
 
 }  // namespace engine

@@ -237,3 +237,32 @@ TEST_F(RenderSystemTest, NullBackendKeepsOnlyTheLastFinishedFrame) {
   EXPECT_TRUE(Backend().LastFrame()[0].texture.empty());
   ExpectRect(Backend().LastFrame()[1].rect, {1, 2, 3, 4});
 }
+
+TEST_F(RenderSystemTest, ImageEffectsRunOverTheWorldBeforeTheUi) {
+  AddSprite("world");
+  GameObject* canvasObject = GetScene().CreateObject("Canvas");
+  canvasObject->AddComponent<Canvas>();
+  GameObject* label = GetScene().CreateObject("Label", canvasObject);
+  label->AddComponent<RectTransform>()->SetAnchorsAndSize({.5f, .5f}, {100, 40});
+  label->AddComponent<Text>()->Content("ui");
+  ScreenPass first, second;
+  first.threshold = 0.25f;
+  second.threshold = 0.75f;
+  Camera& camera = GetEngine().MainCamera();
+  camera.AddImageEffect(&first);
+  camera.AddImageEffect(&second);
+  camera.AddImageEffect(&first);  // once is enough
+
+  Frames(1);
+  auto frame = Backend().LastFrame();
+  ASSERT_EQ(frame.size(), 4u);
+  EXPECT_EQ(frame[0].texture, "world");
+  EXPECT_EQ(frame[1].kind, DrawRecord::Kind::Pass);
+  EXPECT_FLOAT_EQ(frame[1].threshold, 0.25f);
+  EXPECT_FLOAT_EQ(frame[2].threshold, 0.75f);
+  EXPECT_EQ(frame[3].text, "ui");
+
+  camera.RemoveImageEffect(&first);
+  camera.RemoveImageEffect(&second);
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"world", "ui"}));
+}

@@ -179,6 +179,34 @@ TEST(SdlRenderBackendTest, SvgRastersFollowTheDrawnSizeInSteps) {
   EXPECT_EQ(backend->CachedTextureCount(), 4u) << "a much smaller size gets a raster of its own";
 }
 
+TEST(SdlRenderBackendTest, AScreenPassRunsItsShaderOverWhatWasDrawnBeforeIt) {
+  auto backend = SdlRenderBackend::Offscreen(40, 20);
+  ASSERT_TRUE(backend);
+  backend->BeginFrame(Color::White());
+  FillDraw dark;
+  dark.rect = Rect(0, 0, 20, 20);
+  dark.color = Color(0.1f, 0.1f, 0.1f, 1);
+  backend->Draw(dark);
+  ScreenPass pass;
+  pass.threshold = 0.5f;
+  pass.color = Color(1, 0, 0, 0.5f);
+  backend->Draw(pass);
+  FillDraw after;  // drawn after the pass: untouched by it
+  after.rect = Rect(0, 15, 40, 5);
+  after.color = Color::Black();
+  backend->Draw(after);
+  backend->EndFrame();
+
+  auto file = std::filesystem::temp_directory_path() / "globelle-pass-test.png";
+  ASSERT_TRUE(backend->SaveScreenshot(file));
+  auto frame = Texture::FromSurface("frame", IMG_Load(file.string().c_str()));
+  std::filesystem::remove(file);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->PixelAt(5, 5), 0x8d0d0dffu) << "dark: half way to red";
+  EXPECT_EQ(frame->PixelAt(30, 5), 0xffffffffu) << "bright: as it was";
+  EXPECT_EQ(frame->PixelAt(5, 17), 0x000000ffu);
+}
+
 TEST(SdlRenderBackendTest, FileBackedPicturesAreReadWhenFirstDrawnAndLiveOnlyInTheRendererAfterwards) {
   auto backend = SdlRenderBackend::Offscreen(60, 30);
   ASSERT_TRUE(backend);
