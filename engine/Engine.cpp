@@ -155,8 +155,8 @@ void Engine::RunFrame(float dt) {
   // 8. Web.
   http_->Poll();
 
-  // 9. Draw.
-  renderSystem_->Draw(*renderBackend_);
+  // 9. Draw; a frame the screen already shows is not drawn again.
+  renderSystem_->Draw(*renderBackend_, events.repaint);
 }
 
 }  // namespace engine

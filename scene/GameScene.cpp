@@ -170,10 +170,6 @@ void GameScene::Build(Engine& engine) {
   board->sViewController = controller;
 
   PopUps popUps = PopUpLayouts::Build(scene, board, controller, gameView, transitionObject);
-  controller->sOptionPopUp = &popUps.option->GetGameObject();
-  controller->sPausePopUp = &popUps.pause->GetGameObject();
-  controller->sExitPopUp = &popUps.exit->GetGameObject();
-  controller->sTutorialPopUp = &popUps.tutorial->GetGameObject();
   gameView->sTutorialPopUp = &popUps.tutorial->GetGameObject();
   board->sReviewPopUp = popUps.review;
   stageList->sDifficultyModeSelectPopUp = &popUps.difficultyModeSelect->GetGameObject();

@@ -14,6 +14,7 @@
 #include "scene/SceneUi.h"
 #include "scene/WorldMapContent.h"
 #include "shell/GlobalTextScriptUI.h"
+#include "shell/ViewController.h"
 #include "worldmap/CategoryView.h"
 #include "worldmap/MapRegion.h"
 
@@ -32,6 +33,9 @@ CategoryView* MapScreen::Build(Scene& scene, GameObject* canvas) {
 
   SceneUi::Picture(scene, "Title", root, "UI/title_logo", {0.5f, 1}, {0, -24}, {480, 200})->PreserveAspect(true);
   view->sScoreText = SceneUi::Label(scene, "ScoreText", root, {1, 1}, {-24, -24}, {160, 56}, 34, TextDraw::Align::End);
+  SceneUi::PictureButton(scene, "OptionButton", root, "UI/btn_option", {0, 1}, {14, -14}, {96, 96}, [view] {
+    if (view->sViewController) view->sViewController->ShowOptionPopUp();
+  });
 
   // The regions in a scrolling column below the title.
   GameObject* viewport = SceneUi::Box(scene, "Regions", root, {0.5f, 1}, {0, -270}, {620, 0});

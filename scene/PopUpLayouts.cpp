@@ -25,6 +25,8 @@
 #include "shell/ReviewPopUp.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/UISafeArea.h"
+#include "shell/ViewController.h"
+#include "web/RankingPanel.h"
 
 using namespace engine;
 
@@ -264,6 +266,40 @@ DifficultyModeSelectPopUp* PopUpLayouts::BuildDifficultyModeSelectPopUp(Scene& s
   return popUp;
 }
 
+RankingPanel* PopUpLayouts::BuildRankingPanel(Scene& scene, GameObject* canvas) {
+  Frame frame = PopUpFrame(scene, canvas, "RankingPanel");
+  auto* ranking = frame.root->AddComponent<RankingPanel>();
+  GameObject* panel = frame.panel;
+  Caption(scene, panel, "Title", {0, kTitleY}, {500, 70}, LangText::RankingTitle, 44, true);
+  constexpr int kRows = 9;
+  constexpr float kRowWidth = 540, kRowHeight = 42, kTop = 182, kStep = 46;
+  for (int i = 0; i < kRows; ++i) {
+    GameObject* line = Box(scene, panel, "Row" + std::to_string(i + 1), {0, kTop - kStep * i}, {kRowWidth, kRowHeight});
+    RankingPanel::Row row;
+    row.objRoot = line;
+    row.sBackground = line->AddComponent<Image>();
+    row.sBackground->Color(ranking->RowColor);
+    auto label = [&](const char* name, float x, float width, Text::Align align) {
+      auto* text = Box(scene, line, name, {x, 0}, {width, kRowHeight})->AddComponent<Text>();
+      text->FontSize(28);
+      text->Color(kInk);
+      text->HorizontalAlign(align);
+      return text;
+    };
+    row.sRank = label("Rank", -232, 64, Text::Align::Center);
+    row.sName = label("Name", -28, 300, Text::Align::Start);
+    row.sScore = label("Score", 178, 170, Text::Align::End);
+    line->SetActive(false);
+    ranking->sRows.push_back(row);
+  }
+  Text* message = Caption(scene, panel, "Message", {0, 0}, {520, 200}, LangText::Loading, 32, false, kSoftInk);
+  ranking->sMessage = message->GetComponent<GlobalTextScriptUI>();
+  PlateButton(scene, panel, "CloseButton", "UI/plate_button", {0, -262}, {220, 84}, LangText::Close,
+              [ranking] { ranking->Close(); });
+  PictureButton(scene, panel, "CornerCloseButton", "UI/btn_close", {262, 282}, {84, 84}, [ranking] { ranking->Close(); });
+  return ranking;
+}
+
 PopUps PopUpLayouts::Build(Scene& scene, Board* board, ViewController* viewController, GameView* gameView,
                            GameObject* transition) {
   GameObject* canvas = scene.CreateObject("PopUpCanvas");
@@ -287,5 +323,14 @@ PopUps PopUpLayouts::Build(Scene& scene, Board* board, ViewController* viewContr
   popUps.difficultyModeSelect->sTransitionBackground = transition;
   popUps.difficultyModeSelect->sBoard = board;
   popUps.difficultyModeSelect->sGameView = gameView;
+  viewController->sOptionPopUp = popUps.option;
+  viewController->sPausePopUp = popUps.pause;
+  viewController->sExitPopUp = popUps.exit;
+  viewController->sTutorialPopUp = popUps.tutorial;
+  viewController->sReviewPopUp = popUps.review;
+  viewController->sDifficultyChoicePopUp = popUps.difficultyChoice;
+  viewController->sDifficultyModeSelectPopUp = popUps.difficultyModeSelect;
+  viewController->sBoard = board;
+  popUps.ranking = BuildRankingPanel(scene, canvas);
   return popUps;
 }

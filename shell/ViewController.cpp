@@ -9,9 +9,24 @@
 #include "progress/StageView.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameView.h"
-#include "puzzle/SoundManager.h"
+#include "shell/DifficultyChoicePopUp.h"
+#include "shell/DifficultyModeSelectPopUp.h"
+#include "shell/ExitPopUp.h"
+#include "shell/OptionPopUp.h"
+#include "shell/PausePopUp.h"
+#include "shell/ReviewPopUp.h"
+#include "shell/TutorialPopUp.h"
 #include "shell/VeltoDefine.h"
 #include "worldmap/CategoryView.h"
+
+namespace {
+
+// Whether a pop-up or screen is up, by its own active flag.
+bool IsOpen(const engine::Component* component) { return component && component->GetGameObject().ActiveSelf(); }
+
+void Close(engine::Component* component) { component->GetGameObject().SetActive(false); }
+
+}  // namespace
 
 void ViewController::Awake() {
   VeltoDefine::Init();
@@ -34,24 +49,20 @@ void ViewController::ShowAllClear() {
   if (sCategoryView) sCategoryView->ShowAllClear();
 }
 
-void ViewController::ButtonClickSound() const {
-  if (SoundManager* sound = SoundManager::Manager.Get()) sound->ButtonClickSound();
-}
-
 void ViewController::ShowOptionPopUp() {
-  ButtonClickSound();
-  if (sOptionPopUp) sOptionPopUp->SetActive(true);
+  OptionPopUp::ClickSound();
+  if (sOptionPopUp) sOptionPopUp->GetGameObject().SetActive(true);
 }
 
 void ViewController::ShowPausePopUp() {
-  ButtonClickSound();
+  OptionPopUp::ClickSound();
   // Without a pause pop-up nothing would give the board its taps back.
   if (!sPausePopUp) return;
   if (sBoard) sBoard->SetBoardEnable(false);
-  sPausePopUp->SetActive(true);
+  sPausePopUp->GetGameObject().SetActive(true);
 }
 
-bool ViewController::isShowOptionPopUp() const { return sOptionPopUp && sOptionPopUp->ActiveInHierarchy(); }
+bool ViewController::isShowOptionPopUp() const { return sOptionPopUp && sOptionPopUp->IsActiveAndEnabled(); }
 
 void ViewController::SetZoomInOutOff() {
   if (sCategoryView) sCategoryView->SetZoomInOutOff();
@@ -104,22 +115,32 @@ void ViewController::BackKey() {
     device.Quit();
     return;
   }
-  if (IsActive(sTutorialPopUp)) {
-    sTutorialPopUp->SetActive(false);
-  } else if (IsActive(sPausePopUp)) {
-    sPausePopUp->SetActive(false);
+  // The first rule that matches, and only that one: the top pop-up first.
+  if (IsOpen(sTutorialPopUp)) {
+    Close(sTutorialPopUp);
+    // The tutorial held the board; it is given back unless the pause
+    // pop-up under the tutorial still holds it.
+    if (sBoard && !IsOpen(sPausePopUp)) sBoard->SetBoardEnable(true);
+  } else if (IsOpen(sPausePopUp)) {
+    Close(sPausePopUp);
     if (sBoard) sBoard->SetBoardEnable(true);
-  } else if (IsActive(sOptionPopUp)) {
-    sOptionPopUp->SetActive(false);
-  } else if (IsActive(sExitPopUp)) {
-    sExitPopUp->SetActive(false);
-  } else if (sGameView && sGameView->GetGameObject().ActiveSelf()) {
-    // The pause pop-up stops the board itself as it opens.
-    if (sPausePopUp) sPausePopUp->SetActive(true);
-  } else if (sStageView && sStageView->GetGameObject().ActiveSelf()) {
+  } else if (IsOpen(sOptionPopUp)) {
+    Close(sOptionPopUp);
+  } else if (IsOpen(sExitPopUp)) {
+    Close(sExitPopUp);
+  } else if (IsOpen(sReviewPopUp)) {
+    sReviewPopUp->OnClickLatterButton();
+  } else if (IsOpen(sDifficultyModeSelectPopUp)) {
+    sDifficultyModeSelectPopUp->OnClickCancelButton();
+  } else if (IsOpen(sDifficultyChoicePopUp)) {
+    Close(sDifficultyChoicePopUp);
+  } else if (IsOpen(sGameView)) {
+    // The pause pop-up holds the board itself as it opens.
+    if (sPausePopUp) sPausePopUp->GetGameObject().SetActive(true);
+  } else if (IsOpen(sStageView)) {
     sStageView->OnClickPrevButton();
   } else if (sCategoryView && sCategoryView->IsShow()) {
-    if (sExitPopUp) sExitPopUp->SetActive(true);
+    if (sExitPopUp) sExitPopUp->GetGameObject().SetActive(true);
   }
 }
 
@@ -134,10 +155,11 @@ void ViewController::Dump(nlohmann::ordered_json& out) const {
   out["map"] = sCategoryView && sCategoryView->IsShow();
   out["stageList"] = sStageView && active(&sStageView->GetGameObject());
   out["game"] = sGameView && active(&sGameView->GetGameObject());
-  out["optionPopUp"] = active(sOptionPopUp);
-  out["pausePopUp"] = active(sPausePopUp);
-  out["exitPopUp"] = active(sExitPopUp);
-  out["tutorialPopUp"] = active(sTutorialPopUp);
+  auto open = [&](const engine::Component* popUp) { return popUp && active(&popUp->GetGameObject()); };
+  out["optionPopUp"] = open(sOptionPopUp);
+  out["pausePopUp"] = open(sPausePopUp);
+  out["exitPopUp"] = open(sExitPopUp);
+  out["tutorialPopUp"] = open(sTutorialPopUp);
   auto& stack = out["viewStack"];
   stack = nlohmann::ordered_json::array();
   for (const auto& view : _uictrl) stack.push_back(view ? view->Name() : "(destroyed)");

@@ -14,8 +14,15 @@
 
 class Board;
 class CategoryView;
+class DifficultyChoicePopUp;
+class DifficultyModeSelectPopUp;
+class ExitPopUp;
 class GameView;
+class OptionPopUp;
+class PausePopUp;
+class ReviewPopUp;
 class StageView;
+class TutorialPopUp;
 
 class ViewController : public engine::Component, public engine::DumpSection {
  public:
@@ -23,10 +30,15 @@ class ViewController : public engine::Component, public engine::DumpSection {
   CategoryView* sCategoryView = nullptr;
   StageView* sStageView = nullptr;
   GameView* sGameView = nullptr;
-  engine::GameObject* sOptionPopUp = nullptr;
-  engine::GameObject* sPausePopUp = nullptr;
-  engine::GameObject* sExitPopUp = nullptr;
-  engine::GameObject* sTutorialPopUp = nullptr;
+  OptionPopUp* sOptionPopUp = nullptr;
+  PausePopUp* sPausePopUp = nullptr;
+  ExitPopUp* sExitPopUp = nullptr;
+  TutorialPopUp* sTutorialPopUp = nullptr;
+  // The pop-ups the back key closes beyond those four, so that every
+  // pop-up closes with Escape on the desktop.
+  ReviewPopUp* sReviewPopUp = nullptr;
+  DifficultyChoicePopUp* sDifficultyChoicePopUp = nullptr;
+  DifficultyModeSelectPopUp* sDifficultyModeSelectPopUp = nullptr;
   Board* sBoard = nullptr;
 
   // The map screen: hides its all-clear overlay, then shows or hides it.
@@ -70,8 +82,6 @@ class ViewController : public engine::Component, public engine::DumpSection {
  private:
   // The first rule of the back key that matches this frame's state.
   void BackKey();
-  void ButtonClickSound() const;
-  static bool IsActive(const engine::GameObject* object) { return object && object->ActiveSelf(); }
 
   static inline std::vector<engine::ObjectRef<engine::GameObject>> _uictrl;
 };

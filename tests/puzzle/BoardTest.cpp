@@ -242,6 +242,31 @@ TEST_F(BoardTest, TapsWaitWhileAnExchangeIsPendingButNotWhileBlocksSlide) {
   EXPECT_EQ(GetBoard().SwappingBlock1(), others[0]);
 }
 
+// Where two sliding blocks overlap, a tap takes the one drawn on top, and
+// only that one: picking both would swap them back as a miss never made.
+TEST_F(BoardTest, ATapWhereSlidingBlocksOverlapSelectsOnlyTheOneOnTop) {
+  Build(3, 3, 0);
+  auto [a, b] = MissPair();
+  ASSERT_NE(a, nullptr);
+  TapBlock(a);
+  TapBlock(b);
+  Step(0.3);  // the exchange starts
+  // Both slide towards each other's cell and meet half way.
+  Vec3 start = a->GetTransform().Position();
+  while ((a->GetTransform().Position() - start).Length() < (b->GetTransform().Position() - start).Length()) Frames(1);
+  ASSERT_EQ(a->GetBlockState(), Block::ANIMATING);
+  Vec3 meet = (a->GetTransform().Position() + b->GetTransform().Position()) * 0.5f;
+  TapWorld(meet);
+  Frames(2);
+  EXPECT_NE(a->IsSelected(), b->IsSelected());
+  EXPECT_FALSE(GetBoard().IsSwapping());
+  Block* top = a->GetPictureRenderer()->SortingOrder() >= b->GetPictureRenderer()->SortingOrder() ? a : b;
+  EXPECT_EQ(GetBoard().SwappingBlock1(), top);
+  Step(1.0);
+  EXPECT_EQ(GetBoard().SwapCount(), 1);
+  EXPECT_EQ(GetBoard().CurrentCorrectCount(), 1);
+}
+
 TEST_F(BoardTest, TheLastExchangeIsJudgedAndClearedInOneFrame) {
   Build(1, 2, 0);
   RegionClearStageData::SetRegionStageOpen(kRegion, kNoPresetStage + 1);

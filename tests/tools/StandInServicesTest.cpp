@@ -12,9 +12,11 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/sdk/FfmpegVideoPlayer.h"
 #include "engine/sdk/SdlGifPlayer.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "progress/SmartPrefs.h"
+#include "scene/HouseAdLayout.h"
+#include "settings/BuildSettings.h"
 #include "tests/support/GameStatics.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ProgressFixture.h"
@@ -25,7 +27,6 @@ using testing_support::LocalHttpServer;
 namespace {
 
 constexpr const char* kRankKey = "ZGV2LWtleS0xMjM0NTY3OA==";
-constexpr const char* kAdKey = "house-key";
 
 // The game's clients against the stand-in services, served on 127.0.0.1 by
 // the test's own server around the very answers globelle-services gives.
@@ -35,7 +36,7 @@ class StandInServicesTest : public testing_support::ProgressFixture {
     ProgressFixture::SetUp();
     engine::Log::SetEcho(false);
     services = std::make_unique<StandInServices>(StandInServices::Settings{
-        server.Url(""), TestDataDir() / ".." / ".." / "tools" / "stand-in-media", kRankKey, kAdKey});
+        server.Url(""), TestDataDir() / ".." / ".." / "tools" / "stand-in-media", kRankKey, BuildSettings::HouseAdAppKey});
     for (std::string path : {"/realrank/v1/autojoin", "/realrank/v1/get", "/realrank/v1/put", "/veltod/get",
                              "/media/lumen.gif", "/media/tidal.mp4"})
       server.On(path, [this](const LocalHttpServer::Request& in) {
@@ -77,19 +78,12 @@ class StandInServicesTest : public testing_support::ProgressFixture {
                      (row.isme ? " me" : ""));
     return rows;
   }
-  // One start of the game's title with the house ad on it.
+  // One start of the game's title with the house ad on it, as the scene builds it.
   bool StartTitle() {
     if (house) GetScene().Destroy(house);
     RealTime(0.01);
-    house = GetScene().CreateObject("HouseAd");
-    house->AddComponent<engine::SdlGifPlayer>();
-    house->AddComponent<engine::FfmpegVideoPlayer>();
-    engine::GameObject* panel = GetScene().CreateObject("Panel", house);
-    auto* ad = house->AddComponent<VeltoADManager>();
-    ad->Panel = panel;
-    ad->GifTargetForUI = panel->AddComponent<engine::Image>();
-    ad->gameCode = "globelle";
-    ad->appKey = kAdKey;
+    house = &HouseAdLayout::Build(GetScene(), nullptr, {0.5f, 0.5f}, {0, 0})->GetGameObject();
+    engine::GameObject* panel = house->FindChild("Panel");
     RealTime(0.01);
     for (int i = 0; i < 150 && !panel->ActiveSelf(); ++i) RealTime(0.01);
     return panel->ActiveSelf();
@@ -159,10 +153,13 @@ TEST_F(StandInServicesTest, TheHouseAdsShowTheGifThenAfterATapTheMp4) {
   auto* ad = VeltoADManager::Manager.Get();
   ASSERT_EQ(ad->AdList().size(), 2u);
   EXPECT_TRUE(house->GetComponent<engine::SdlGifPlayer>()->IsPlaying());
-  ad->ButtonRun();
+  EXPECT_EQ(house->FindChild("Panel")->FindChild("Title")->GetComponent<engine::Text>()->Content(),
+            "Lumen Lines - a puzzle of light");
+  // A tap on the panel.
+  house->FindChild("Panel")->GetComponent<engine::Button>()->Click();
   ASSERT_EQ(GetEngine().GetDevice().OpenedUrls().size(), 1u);
-  EXPECT_EQ(GetEngine().GetDevice().OpenedUrls()[0],
-            "https://store.example.invalid/apps/details?id=com.example.lumen&fromapp=globelle");
+  EXPECT_EQ(GetEngine().GetDevice().OpenedUrls()[0], "https://store.example.invalid/apps/details?id=com.example.lumen"
+                                                     "&fromapp=" + std::string(BuildSettings::HouseAdGameCode));
 
   // The service leaves out the tapped game: the video comes next.
   ASSERT_TRUE(StartTitle());

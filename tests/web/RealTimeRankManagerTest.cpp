@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "progress/SmartPrefs.h"
 #include "tests/support/GameStatics.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/RankServiceAnswers.h"
 #include "tests/support/ProgressFixture.h"
 
 using engine::Json;
@@ -37,24 +37,10 @@ class RealTimeRankManagerTest : public testing_support::ProgressFixture {
     testing_support::ResetGameStatics();
   }
 
-  // Every endpoint answers what the test last set for it.
-  void Serve() {
-    for (const char* endpoint : {"autojoin", "get", "put"}) {
-      std::string name = endpoint;
-      server.On(std::string("/realrank/v1/") + endpoint, [this, name](const LocalHttpServer::Request&) {
-        std::lock_guard lock(mutex);
-        return LocalHttpServer::Reply{200, answers[name], "application/json"};
-      });
-    }
-    server.Start();
-  }
-  void Answer(const std::string& endpoint, const std::string& json) {
-    std::lock_guard lock(mutex);
-    answers[endpoint] = json;
-  }
+  void Answer(const std::string& endpoint, const std::string& json) { service.Answer(endpoint, json); }
   void InitAgainstServer() {
     RealTimeRankManager::Init("globelle-test", kKey);
-    RealTimeRankManager::webServerAddress = server.Url("/realrank/v1/");
+    RealTimeRankManager::webServerAddress = service.Address();
   }
 
   // Runs one request to its end; the text of its failure, or "" for a success.
@@ -79,15 +65,13 @@ class RealTimeRankManagerTest : public testing_support::ProgressFixture {
   }
 
   std::vector<std::string> logged;
-  std::mutex mutex;
-  std::map<std::string, std::string> answers;
-  LocalHttpServer server;
+  testing_support::RankServiceAnswers service;
+  LocalHttpServer& server = service.server;
 };
 
 }  // namespace
 
 TEST_F(RealTimeRankManagerTest, RequestsRefusedBeforeInitAndBeforeJoiningSendNothing) {
-  Serve();
   int calls = 0;
   auto success = [&] { ++calls; };
   auto failed = [&](const std::string&) { ++calls; };
@@ -117,7 +101,6 @@ TEST_F(RealTimeRankManagerTest, RequestsRefusedBeforeInitAndBeforeJoiningSendNot
 }
 
 TEST_F(RealTimeRankManagerTest, JoiningKeepsTheTokenAndStoresTheIdThatTheNextStartSends) {
-  Serve();
   GetEngine().Prefs().SetString("ts_account", "traveller@example.invalid");
   InitAgainstServer();
   EXPECT_EQ(RealTimeRankManager::gamerankIdx, 0);
@@ -158,7 +141,6 @@ TEST_F(RealTimeRankManagerTest, JoiningKeepsTheTokenAndStoresTheIdThatTheNextSta
 }
 
 TEST_F(RealTimeRankManagerTest, RowsAreReadInOrderAndABrokenRowFailsWithoutTouchingThem) {
-  Serve();
   InitAgainstServer();
   RealTimeRankManager::gamerankIdx = 5;
   RealTimeRankManager::webServerToken = kToken;
