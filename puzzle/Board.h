@@ -95,7 +95,7 @@ class Board : public engine::Component, public engine::DumpSection {
   void HintSwapBlock(int column1, int row1, int column2, int row2);
   void SetMiniBoardAllBlockDefault();
 
-  // Records a finished stage and starts the clear presentation.
+  // Reports a finished stage, records it and starts the clear presentation.
   void StageClear();
   // Records the current stage as cleared by a rewarded video, with the
   // result of 5 misses, without a clear presentation.

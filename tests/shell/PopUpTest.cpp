@@ -280,14 +280,7 @@ TEST_F(PopUpTest, EachGridSizeButtonStoresItsModeAndLeavesTheGameScreen) {
 }
 
 TEST_F(PopUpTest, TheTransitionOverlayActsWhileTheScreenIsCovered) {
-  // A stage of a region's list, as a stage cell opens it.
-  auto* controller = GetScene().FindObjectOfType<ViewController>();
-  const std::string region = "NorthAmerica";
-  controller->ShowCategoryView(false);
-  controller->ShowStageView(true);
-  controller->MakeStageCellList(region, RegionClearStageData::GetCategoryStageTotalCount(region));
-  Vec2 grid = RegionClearStageData::GetRegionStageColumnRowCount(region, 1);
-  ASSERT_TRUE(GetBoard().MakeBoard(static_cast<int>(grid.x), static_cast<int>(grid.y), region, 0));
+  PlayStage("NorthAmerica", 1);
   GameObject* overlay = Find("TransitionCanvas/TransitionBackground");
   GameObject* gameView = Find("Canvas/GameView");
   Board& board = GetBoard();
@@ -323,12 +316,7 @@ class BackKeyTest : public PopUpTest {
   // On the game screen with a board in play, as a stage cell opens it.
   void SetUp() override {
     PopUpTest::SetUp();
-    GameDefine::TUTORIALOPEN(false);
-    GetScene().FindObjectOfType<ViewController>()->ShowCategoryView(false);
-    GetScene().FindObjectOfType<GameView>(true)->ShowGameView();
-    RegionClearStageData::GetCategoryStageTotalCount("France");
-    ASSERT_TRUE(GetBoard().MakeBoard(3, 3, "France", 0));
-    Frames(2);
+    PlayStage("France", 1);
   }
   void Back() {
     GetEngine().GetInput().InjectBackKey();
