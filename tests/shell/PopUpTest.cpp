@@ -82,8 +82,32 @@ TEST_F(PopUpTest, OptionSwitchesShowAndStoreTheirState) {
   EXPECT_EQ(PictureOf(option.sMusicButton), option.sMusicButtonImages[0].get());
   EXPECT_TRUE(SoundManager::Manager->IsFadingIn());
 
+  auto& controller = *GetScene().FindObjectOfType<ViewController>();
+  EXPECT_TRUE(controller.isShowOptionPopUp());
   Click("OkButton");
   EXPECT_FALSE(IsOpen("OptionPopUp"));
+  EXPECT_FALSE(controller.isShowOptionPopUp());
+}
+
+TEST_F(PopUpTest, ThePlatformGroupsShowOnTheirOwnPlatformOnly) {
+  // The corner close button is for phones without a back key; the options
+  // sort their groups each time they open, the pause pop-up once.
+  auto closeShown = [&](const char* popUp) {
+    return Find(std::string("PopUpCanvas/") + popUp + "/SafeArea/Panel/CloseButton")->ActiveSelf();
+  };
+  GetEngine().GetDevice().PlatformName("android");
+  Open<PausePopUp>("PausePopUp");
+  EXPECT_FALSE(closeShown("PausePopUp"));
+  const struct {
+    const char* platform;
+    bool shown;
+  } cases[] = {{"android", false}, {"ios", true}, {"desktop", true}, {"android", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.platform);
+    GetEngine().GetDevice().PlatformName(c.platform);
+    Open<OptionPopUp>("OptionPopUp").OnClickOkButton();
+    EXPECT_EQ(closeShown("OptionPopUp"), c.shown);
+  }
 }
 
 TEST_F(PopUpTest, OpeningTheOptionsWithMusicOffFadesItOut) {
