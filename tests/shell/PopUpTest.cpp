@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progress/GameDefine.h"
+#include "progress/RegionClearStageData.h"
 #include "progress/SmartPrefs.h"
 #include "puzzle/Board.h"
 #include "puzzle/SoundManager.h"
@@ -35,6 +36,7 @@
 #include "shell/ReviewPopUp.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/ViewController.h"
+#include "worldmap/CategoryView.h"
 #include "tests/support/GameFixture.h"
 
 using namespace engine;
@@ -251,13 +253,14 @@ TEST_F(PopUpTest, PauseHomeLeavesTheGameScreenWithAnInterstitialWhenOneIsReady) 
   GlobalAdManager::Init();
   Step(1.5);
   ASSERT_TRUE(GlobalAdManager::Manager->LoadInterstitial());
-  GameObject* map = GetScene().CreateObject("Map");
-  map->SetActive(false);
-  GetScene().FindObjectOfType<ViewController>()->sCategoryView = map;
-  Open<PausePopUp>("PausePopUp").OnClickHomeButton();
+  PlayStage("NorthAmerica", 1);
+  CategoryView& map = *GetScene().FindObjectOfType<ViewController>()->sCategoryView;
+  ASSERT_FALSE(map.IsShow());
+  Open<PausePopUp>("PausePopUp");
+  Click("PopUpCanvas/PausePopUp/SafeArea/Panel/HomeButton");
   EXPECT_FALSE(IsOpen("PausePopUp"));
   EXPECT_FALSE(Find("Canvas/GameView")->ActiveSelf());
-  EXPECT_TRUE(map->ActiveSelf());
+  EXPECT_TRUE(map.IsShow());
   EXPECT_TRUE(StepUntil(600, [&] { return GetEngine().Sdk().Overlay().IsOpen(); }));
 }
 
@@ -306,7 +309,7 @@ TEST_F(PopUpTest, EachGridSizeButtonStoresItsModeAndLeavesTheGameScreen) {
 }
 
 TEST_F(PopUpTest, TheTransitionOverlayActsWhileTheScreenIsCovered) {
-  GameScene::PlayFirstStage(GetEngine());
+  PlayStage("NorthAmerica", 1);
   GameObject* overlay = Find("TransitionCanvas/TransitionBackground");
   GameObject* gameView = Find("Canvas/GameView");
   Board& board = GetBoard();
@@ -339,6 +342,11 @@ namespace {
 
 class BackKeyTest : public PopUpTest {
  public:
+  // On the game screen with a board in play, as a stage cell opens it.
+  void SetUp() override {
+    PopUpTest::SetUp();
+    PlayStage("France", 1);
+  }
   void Back() {
     GetEngine().GetInput().InjectBackKey();
     Frames(2);
