@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "analytics/GlobalAnalyticManager.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -300,32 +301,37 @@ void Board::SwapPictureBlockTouchPlay() {
   if (touch.phase != engine::TouchPhase::Began) return;
 
   Vec3 world = GetEngine().MainCamera().ScreenToWorldPoint({touch.position.x, touch.position.y, 0});
-  for (Block* block : _gameBoard) {
-    if (!block) continue;
-    Vec3 centre = block->GetTransform().Position();
-    Vec3 size = block->GetSpriteMaskScale();
+  // Taps are taken while blocks slide, so two blocks may lie under the
+  // finger: the one drawn on top is the one the player sees and means.
+  auto order = [](Block* b) { return b->GetPictureRenderer() ? b->GetPictureRenderer()->SortingOrder() : 0; };
+  Block* block = nullptr;
+  for (Block* candidate : _gameBoard) {
+    if (!candidate) continue;
+    Vec3 centre = candidate->GetTransform().Position();
+    Vec3 size = candidate->GetSpriteMaskScale();
     bool hit = centre.x - size.x / 2 <= world.x && world.x <= centre.x + size.x / 2 &&
                centre.y - size.y / 2 <= world.y && world.y <= centre.y + size.y / 2;
-    if (!hit) continue;
-    WithSound([](SoundManager& s) { s.BlockClickSound(); });
-    // A placed block only flashes: it can never be picked up again.
-    if (block->IsPositionMatch()) {
-      block->MatchSelectScaleTo();
-      return;
-    }
-    _clickBlock = block;
-    if (!_swappingBlock1) {
-      _swappingBlock1 = block;
-      block->SetSelectBlock(true);
-    } else if (_swappingBlock1.Get() == block) {
-      block->SetSelectBlock(false);
-      _swappingBlock1.Reset();
-    } else {
-      _swappingBlock2 = block;
-      block->SetSelectBlock(true);
-      _isSwapping = true;
-      _pendingSwapCall = Invoke([this] { SwapBlock(); }, 0.3f);
-    }
+    if (hit && (!block || order(candidate) > order(block))) block = candidate;
+  }
+  if (!block) return;
+  WithSound([](SoundManager& s) { s.BlockClickSound(); });
+  // A placed block only flashes: it can never be picked up again.
+  if (block->IsPositionMatch()) {
+    block->MatchSelectScaleTo();
+    return;
+  }
+  _clickBlock = block;
+  if (!_swappingBlock1) {
+    _swappingBlock1 = block;
+    block->SetSelectBlock(true);
+  } else if (_swappingBlock1.Get() == block) {
+    block->SetSelectBlock(false);
+    _swappingBlock1.Reset();
+  } else {
+    _swappingBlock2 = block;
+    block->SetSelectBlock(true);
+    _isSwapping = true;
+    _pendingSwapCall = Invoke([this] { SwapBlock(); }, 0.3f);
   }
 }
 
@@ -444,6 +450,7 @@ void Board::SetMiniBoardAllBlockDefault() {
 void Board::StageClear() {
   if (sPlayTime) sPlayTime->StopTime();
   const std::string& region = _currentCategoryName;
+  GlobalAnalyticManager::ClearRegion(region, _currentStageNum);
   int stage = _currentStageNum + 1;
   int misses = _currentCorrectCount;
   auto state = static_cast<StageCellState>(RegionClearStageData::GetCategoryStageState(region, stage));

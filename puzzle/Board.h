@@ -79,7 +79,7 @@ class Board : public engine::Component, public engine::DumpSection {
   void HintSwapBlock(int column1, int row1, int column2, int row2);
   void SetMiniBoardAllBlockDefault();
 
-  // Records a finished stage and starts the clear presentation.
+  // Reports a finished stage, records it and starts the clear presentation.
   void StageClear();
   // Builds the current stage again, or the region's next one (if any).
   void RePlay();

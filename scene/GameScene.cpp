@@ -4,12 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "ads/GlobalAdManager.h"
+#include "ads/VideoAdsMgr.h"
+#include "analytics/EventLogMgr.h"
+#include "analytics/GlobalAnalyticManager.h"
+#include "analytics/VeltoManager.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Texture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/core/Log.h"
@@ -27,9 +34,10 @@
 #include "scene/BoardEffects.h"
 #include "scene/MiniBlockTemplate.h"
 #include "scene/PopUpLayouts.h"
+#include "scene/SceneArt.h"
 #include "scene/TransitionOverlay.h"
-#include "shell/BackgroundTransition.h"
 #include "scene/WorldMapContent.h"
+#include "shell/BackgroundTransition.h"
 #include "shell/CanvasScaleFix.h"
 #include "shell/CustomGlobalTextScriptUI.h"
 #include "shell/GlobalTextScriptUI.h"
@@ -203,6 +211,14 @@ void GameScene::Build(Engine& engine) {
   gameView->sNoticeText->GetGameObject().AddComponent<GlobalTextScriptUI>();
   gameView->sNoticeText->GetGameObject().SetActive(false);
   viewController->sGameView = gameView;
+  // The way to the options until the map screen carries its own button.
+  GameObject* optionButton = scene.CreateObject("OptionButton", gameViewObject);
+  auto* optionRect = optionButton->AddComponent<RectTransform>();
+  optionRect->SetAnchorsAndSize({1, 1}, {88, 88});
+  optionRect->Pivot({1, 1});
+  optionRect->AnchoredPosition({-28, -104});
+  optionButton->AddComponent<Image>()->Sprite(SceneArt::Picture("UI/btn_option"));
+  optionButton->AddComponent<Button>()->AddListener([viewController] { viewController->ShowOptionPopUp(); });
 
   GameObject* pictureBoardObject = scene.CreateObject("PictureBoard");
   pictureBoardObject->AddComponent<PictureBoard>();
@@ -231,10 +247,20 @@ void GameScene::Build(Engine& engine) {
   BackgroundTransition* transition = TransitionOverlay::Build(scene, nullptr, gameView, board);
   PopUpLayouts::Build(scene, board, viewController, gameView, &transition->GetGameObject());
 
-  // The start-up steps that exist so far: the store, the settings, sound, the texts.
+  // The start-up steps, in their order: the store, the play statistics
+  // (which count this launch), the settings, sound, the ad consent values
+  // (before the ad networks start, which hand them over), advertising, the
+  // texts, then analytics. The scene is built once per run, so each step
+  // runs once; a manager's Init on a live instance does nothing again.
   SmartPrefs::Init();
+  VeltoManager::Init();
   GameDefine::Init();
   SoundManager::Init();
+  VideoAdsMgr::UseCCPA = false;
+  VideoAdsMgr::UseGDPR = false;
+  GlobalAdManager::Init();
   LangManager::Init();
+  GlobalAnalyticManager::Init();
+  EventLogMgr::Init();
   viewController->SetScoreText(GameDefine::TotalScore);
 }

@@ -25,6 +25,7 @@
 #include "shell/ReviewPopUp.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/UISafeArea.h"
+#include "shell/ViewController.h"
 #include "web/RankingPanel.h"
 
 using namespace engine;
@@ -322,6 +323,14 @@ PopUps PopUpLayouts::Build(Scene& scene, Board* board, ViewController* viewContr
   popUps.difficultyModeSelect->sTransitionBackground = transition;
   popUps.difficultyModeSelect->sBoard = board;
   popUps.difficultyModeSelect->sGameView = gameView;
+  viewController->sOptionPopUp = popUps.option;
+  viewController->sPausePopUp = popUps.pause;
+  viewController->sExitPopUp = popUps.exit;
+  viewController->sTutorialPopUp = popUps.tutorial;
+  viewController->sReviewPopUp = popUps.review;
+  viewController->sDifficultyChoicePopUp = popUps.difficultyChoice;
+  viewController->sDifficultyModeSelectPopUp = popUps.difficultyModeSelect;
+  viewController->sBoard = board;
   popUps.ranking = BuildRankingPanel(scene, canvas);
   return popUps;
 }

@@ -23,12 +23,14 @@ struct SpriteDraw {
   Color tint;
   bool clipped = false;
   Rect clip;     // screen pixels, top-left origin
+  bool operator==(const SpriteDraw&) const = default;
 };
 
 struct TextRun {
   std::string text;
   Color color;
   bool bold = false;
+  bool operator==(const TextRun&) const = default;
 };
 
 struct TextDraw {
@@ -41,12 +43,14 @@ struct TextDraw {
   bool wrap = true;
   bool clipped = false;
   Rect clip;
+  bool operator==(const TextDraw&) const = default;
 };
 
 struct LineDraw {
   std::vector<Vec2> points;  // screen pixels
   float startWidth = 1, endWidth = 1;
   Color startColor, endColor;
+  bool operator==(const LineDraw&) const = default;
 };
 
 struct FillDraw {
@@ -55,6 +59,7 @@ struct FillDraw {
   // A plain-colour UI rectangle inside a scrolled list is clipped like a picture.
   bool clipped = false;
   Rect clip;
+  bool operator==(const FillDraw&) const = default;
 };
 
 // A full-screen pass over what the world layer drew, before the UI: the
@@ -68,6 +73,7 @@ struct ScreenPass {
   Shader shader = Shader::ShadowThreshold;
   float threshold = 0.5f;
   Color color = Color::Black();
+  bool operator==(const ScreenPass&) const = default;
 
   // What the shader makes of one straight-alpha RGBA pixel, in place.
   void Apply(uint8_t* rgba) const {

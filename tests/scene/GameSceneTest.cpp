@@ -7,7 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "ads/GlobalAdManager.h"
+#include "ads/MobileAdsMgr.h"
+#include "ads/VideoAdsMgr.h"
+#include "analytics/EventLogMgr.h"
+#include "analytics/GlobalAnalyticManager.h"
+#include "analytics/VeltoManager.h"
 #include "engine/core/Log.h"
+#include "engine/sdk/AdNetworkStandIn.h"
+#include "engine/sdk/AnalyticsLog.h"
+#include "engine/sdk/SdkServices.h"
 #include "engine/ui/Text.h"
 #include "progress/RegionClearStageData.h"
 #include "progress/SmartPrefs.h"
@@ -16,6 +25,7 @@
 #include "scene/GameScene.h"
 #include "shell/LangManager.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/GameStatics.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -102,3 +112,65 @@ TEST_F(DamagedContentTest, ContentThatCannotBeReadLeavesAPlayableGameOrAMessage)
   }
   Log::SetEcho(true);
 }
+
+namespace {
+
+class GameSceneTest : public testing_support::EngineFixture {
+ public:
+  void SetUp() override {
+    testing_support::ResetGameStatics();
+    EngineFixture::SetUp();
+  }
+  void TearDown() override {
+    EngineFixture::TearDown();
+    testing_support::ResetGameStatics();
+  }
+  // "service event" of every analytics line written so far.
+  std::vector<std::string> AnalyticsEvents() {
+    GetEngine().Sdk().Analytics().Flush();
+    std::vector<std::string> events;
+    std::ifstream in(DataDir() / AnalyticsLog::kFileName);
+    for (std::string text; std::getline(in, text);) {
+      Json line = Json::parse(text);
+      events.push_back(line["service"].get<std::string>() + " " + line["event"].get<std::string>());
+    }
+    return events;
+  }
+};
+
+TEST_F(GameSceneTest, StartUpCountsTheLaunchHandsOverConsentBeforeTheAdsStartAndStartsAnalyticsOnce) {
+  // Values left over from anywhere: the start-up must set them before the ad network reads them.
+  VideoAdsMgr::UseGDPR = true;
+  VideoAdsMgr::UseCCPA = true;
+  std::vector<std::string> warnings;
+  Log::SetEcho(false);
+  Log::SetListener([&](Log::Level level, std::string_view line) {
+    if (level == Log::Level::Warning) warnings.emplace_back(line);
+  });
+  GameScene::Build(GetEngine());
+  Frames(2);
+
+  EXPECT_EQ(SmartPrefs::GetInt("ts_tpc", 0), 1);
+  auto& network = dynamic_cast<AdNetworkStandIn&>(GetEngine().Sdk().AdNetwork());
+  EXPECT_TRUE(network.IsInitialized());
+  using Record = AdNetworkStandIn::MetaDataRecord;
+  EXPECT_EQ(network.MetaData(), (std::vector<Record>{{"gdpr", "consent", "false"}, {"privacy", "consent", "false"}}));
+  EXPECT_TRUE(GlobalAdManager::Manager && MobileAdsMgr::Manager && VideoAdsMgr::Manager);
+  const std::vector<std::string> started = {"app-events initialize", "usage-analytics start"};
+  EXPECT_EQ(AnalyticsEvents(), started);
+
+  // Asked again (a second screen controller), every step finds its manager and does nothing twice.
+  VeltoManager::Init();
+  GlobalAdManager::Init();
+  GlobalAnalyticManager::Init();
+  EventLogMgr::Init();
+  Frames(2);
+  Log::SetListener(nullptr);
+  Log::SetEcho(true);
+  EXPECT_EQ(SmartPrefs::GetInt("ts_tpc", 0), 1);
+  EXPECT_EQ(AnalyticsEvents(), started);
+  EXPECT_EQ(network.MetaData().size(), 2u);
+  for (const std::string& w : warnings) EXPECT_EQ(w.find("already initialised"), std::string::npos) << w;
+}
+
+}  // namespace

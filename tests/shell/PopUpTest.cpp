@@ -8,6 +8,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/device/Device.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -304,4 +305,71 @@ TEST_F(PopUpTest, TheTransitionOverlayActsWhileTheScreenIsCovered) {
   overlay->SetActive(true);
   overlay->GetComponent<Animator>()->SetTrigger("PlayNextTransition");
   EXPECT_NEAR(coveredAt([&] { return board.CurrentStageNum() == stage + 1; }), TransitionOverlay::kCovered, 0.05);
+}
+
+namespace {
+
+class BackKeyTest : public PopUpTest {
+ public:
+  void Back() {
+    GetEngine().GetInput().InjectBackKey();
+    Frames(2);
+  }
+};
+
+}  // namespace
+
+TEST_F(BackKeyTest, OnTheGameScreenItPausesAndResumes) {
+  Board& board = GetBoard();
+  Back();
+  EXPECT_TRUE(IsOpen("PausePopUp"));
+  EXPECT_FALSE(board.Enabled());
+  Back();
+  EXPECT_FALSE(IsOpen("PausePopUp"));
+  EXPECT_TRUE(board.Enabled());
+}
+
+TEST_F(BackKeyTest, WithTheTutorialAndThePauseOpenItClosesOnlyTheTutorial) {
+  Board& board = GetBoard();
+  Open<PausePopUp>("PausePopUp");
+  Open<TutorialPopUp>("TutorialPopUp");
+  Back();
+  EXPECT_FALSE(IsOpen("TutorialPopUp"));
+  EXPECT_TRUE(IsOpen("PausePopUp"));
+  EXPECT_FALSE(board.Enabled()) << "the pause pop-up still holds the board";
+  Back();
+  EXPECT_FALSE(IsOpen("PausePopUp"));
+  EXPECT_TRUE(board.Enabled());
+}
+
+TEST_F(BackKeyTest, ClosingTheTutorialGivesTheBoardBack) {
+  Open<TutorialPopUp>("TutorialPopUp");
+  ASSERT_FALSE(GetBoard().Enabled());
+  Back();
+  EXPECT_FALSE(IsOpen("TutorialPopUp"));
+  EXPECT_TRUE(GetBoard().Enabled());
+}
+
+TEST_F(BackKeyTest, EveryOtherPopUpClosesAndOnlyThatOne) {
+  GameDefine::OPENREVIEW(3);
+  for (const char* name : {"OptionPopUp", "ExitPopUp", "ReviewPopUp", "DifficultyChoicePopUp",
+                           "DifficultyModeSelectPopUp"}) {
+    SCOPED_TRACE(name);
+    Find("Canvas/GameView")->SetActive(true);
+    Find(std::string("PopUpCanvas/") + name)->SetActive(true);
+    Frames(1);
+    Back();
+    EXPECT_FALSE(IsOpen(name));
+    EXPECT_FALSE(IsOpen("PausePopUp")) << "the same press does not pause too";
+  }
+  EXPECT_EQ(GameDefine::OpenReviewCount, 3) << "the review prompt comes back later";
+  EXPECT_FALSE(Find("Canvas/GameView")->ActiveSelf()) << "leaving the grid sizes is their cancel";
+}
+
+TEST_F(BackKeyTest, OnAPlatformWithoutPhoneRulesItQuitsAtOnce) {
+  GetEngine().GetDevice().PlatformName("other");
+  Open<OptionPopUp>("OptionPopUp");
+  Back();
+  EXPECT_EQ(GetEngine().GetDevice().QuitRequests(), 1);
+  EXPECT_TRUE(IsOpen("OptionPopUp"));
 }

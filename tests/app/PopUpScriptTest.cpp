@@ -1,0 +1,118 @@
+// The game program as a player starts it, driven by a script: the
+// language it speaks and keeps, and the pop-ups over the game screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/GameStatics.h"
+
+namespace {
+
+class PopUpScriptTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("globelle-script-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  // Runs the headless game on the script's lines, then the dump it wrote.
+  nlohmann::json Play(const std::string& lang, const std::string& script) {
+    testing_support::ResetGameStatics();
+    std::ofstream(dir / "script.txt") << script << "dump " << (dir / "dump.json").string() << "\nquit\n";
+    std::string error;
+    auto line = CommandLine::Parse({"--headless", "--data-dir", (dir / "data").string(), "--assets",
+                                    testing_support::EngineFixture::AssetsDir().string(), "--seed", "7", "--lang",
+                                    lang, "--script", (dir / "script.txt").string()},
+                                   error);
+    EXPECT_TRUE(line) << error;
+    if (line) EXPECT_EQ(GameApp(*line).Run(), 0);
+    testing_support::ResetGameStatics();
+    return nlohmann::json::parse(std::ifstream(dir / "dump.json"), nullptr, false);
+  }
+  static std::vector<std::string> Texts(const nlohmann::json& dump) {
+    std::vector<std::string> texts;
+    for (const auto& e : dump["ui"])
+      if (e["kind"] == "text") texts.push_back(e["text"]);
+    return texts;
+  }
+  static bool Shows(const nlohmann::json& dump, const std::string& text) {
+    auto texts = Texts(dump);
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
+
+  std::filesystem::path dir;
+};
+
+}  // namespace
+
+TEST_F(PopUpScriptTest, AGermanDeviceWithNoStoredChoiceGetsEnglishAndWritesNothing) {
+  nlohmann::json dump = Play("de", "frames 3\n");
+  ASSERT_TRUE(dump.is_object());
+  EXPECT_TRUE(Shows(dump, "Swaps: 0")) << dump["ui"].dump();
+  EXPECT_FALSE(dump["prefs"].contains("lang")) << dump["prefs"].dump();
+
+  // The same player on a Korean device: Korean, still nothing stored.
+  dump = Play("ko", "frames 3\n");
+  EXPECT_TRUE(Shows(dump, "바꾼 횟수: 0"));
+  EXPECT_FALSE(dump["prefs"].contains("lang"));
+}
+
+namespace {
+
+// The centre of the active button of that name, in the reference space the
+// script taps in.
+std::string CentreOf(const nlohmann::json& dump, const std::string& name) {
+  for (const auto& e : dump["ui"])
+    if (e["kind"] == "button" && e["name"] == name) {
+      const auto& r = e["rect"];
+      return std::to_string(r[0].get<float>() + r[2].get<float>() / 2) + " " +
+             std::to_string(r[1].get<float>() + r[3].get<float>() / 2);
+    }
+  ADD_FAILURE() << "no button " << name << " in " << dump["ui"].dump();
+  return "0 0";
+}
+
+}  // namespace
+
+TEST_F(PopUpScriptTest, TheOptionsLanguageButtonRelabelsEveryTextAndTheChoiceSurvivesARestart) {
+  nlohmann::json dump = Play("en", "frames 3\n");
+  const std::string option = CentreOf(dump, "OptionButton");
+  dump = Play("en", "tap " + option + "\nframes 3\n");
+  EXPECT_TRUE(Shows(dump, "Options"));
+  const std::string language = CentreOf(dump, "LanguageButton");
+
+  // CountryCode starts as Korean, so the first press chooses English: the
+  // texts were English already, and now the choice is stored.
+  dump = Play("en", "tap " + option + "\nframes 3\ntap " + language + "\nframes 3\ntap " + language + "\nframes 3\n");
+  EXPECT_TRUE(Shows(dump, "옵션"));
+  EXPECT_TRUE(Shows(dump, "바꾼 횟수: 0")) << "the game screen under the pop-up too";
+  EXPECT_TRUE(Shows(dump, "Korea")) << "the button right after the switch";
+  EXPECT_FALSE(Shows(dump, "Swaps: 0"));
+  EXPECT_EQ(dump["prefs"]["lang"], 0);
+
+  // An English device, started again: the stored choice wins.
+  dump = Play("en", "frames 3\n");
+  EXPECT_TRUE(Shows(dump, "바꾼 횟수: 0"));
+  EXPECT_FALSE(Shows(dump, "Swaps: 0"));
+}
+
+TEST_F(PopUpScriptTest, TheBackKeyPausesTheBoardAndOkGivesItBack) {
+  nlohmann::json dump = Play("en", "key back\nframes 3\n");
+  EXPECT_TRUE(Shows(dump, "Paused"));
+  EXPECT_EQ(dump["sections"]["board"]["enabled"], false);
+  const std::string ok = CentreOf(dump, "OkButton");
+
+  dump = Play("en", "key back\nframes 3\ntap " + ok + "\nframes 3\n");
+  EXPECT_FALSE(Shows(dump, "Paused"));
+  EXPECT_EQ(dump["sections"]["board"]["enabled"], true);
+}
