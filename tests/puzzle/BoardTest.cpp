@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Camera.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Texture.h"
@@ -13,8 +14,11 @@
 #include "engine/sdk/SdkServices.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
+#include "shell/ViewController.h"
 #include "puzzle/Board.h"
+#include "puzzle/MiniBlock.h"
 #include "puzzle/MiniBoard.h"
+#include "puzzle/PictureBoard.h"
 #include "tests/support/GameFixture.h"
 
 using namespace engine;
@@ -36,6 +40,10 @@ class BoardTest : public testing_support::GameFixture {
     RegionClearStageData::GetCategoryStageTotalCount(kRegion);  // makes the region's record
     RegionClearStageData::GetRegionSaveData(kRegion).StagePlayDatas()[static_cast<size_t>(stage)].ExceptBlockCount(
         preset);
+    // The board shows with the game screen; here it is played on its own,
+    // with the map screen out of the way of the taps.
+    GetScene().FindObjectOfType<ViewController>()->ShowCategoryView(false);
+    GetBoard().GetGameObject().SetActive(true);
     ASSERT_TRUE(GetBoard().MakeBoard(down, across, kRegion, stage));
     Frames(1);
   }
@@ -275,6 +283,36 @@ TEST_F(BoardTest, ATapWhereSlidingBlocksOverlapSelectsOnlyTheOneOnTop) {
   Step(1.0);
   EXPECT_EQ(GetBoard().SwapCount(), 1);
   EXPECT_EQ(GetBoard().CurrentCorrectCount(), 1);
+}
+
+// Held, the reference picture is shown large above every board block, even
+// a sliding one; let go, it goes back where the board put it.
+TEST_F(BoardTest, TheHeldReferencePictureDrawsOnTopAndReturnsWhereTheBoardPutIt) {
+  Build(3, 3, 0);
+  auto* picture = GetScene().FindObjectOfType<PictureBoard>(true);
+  ASSERT_NE(picture, nullptr);
+  Transform& holder = picture->GetTransform();
+  const Vec3 position = holder.Position(), scale = holder.LocalScale();
+  EXPECT_NEAR(position.y, 3.3f, 1e-5);
+  EXPECT_NEAR(scale.x, 0.9f, 1e-6);
+  Blocks().front()->StartSwapAnimation();
+  auto minis = picture->GetGameObject().GetComponentsInChildren<MiniBlock>();
+  ASSERT_FALSE(minis.empty());
+
+  Vec3 screen = GetEngine().MainCamera().WorldToScreenPoint(minis.front()->GetTransform().Position());
+  GetEngine().GetInput().InjectDown(0, {screen.x, screen.y});
+  Frames(1);
+  ASSERT_TRUE(picture->IsEnlarged());
+  for (MiniBlock* mini : minis)
+    for (Block* block : Blocks())
+      EXPECT_GT(mini->GetPictureRenderer()->SortingOrder(), block->GetPictureRenderer()->SortingOrder());
+
+  GetEngine().GetInput().InjectUp(0, {screen.x, screen.y});
+  Frames(1);
+  EXPECT_FALSE(picture->IsEnlarged());
+  EXPECT_EQ(holder.Position(), position);
+  EXPECT_EQ(holder.LocalScale(), scale);
+  for (MiniBlock* mini : minis) EXPECT_EQ(mini->GetPictureRenderer()->SortingOrder(), mini->Index());
 }
 
 TEST_F(BoardTest, TheLastExchangeIsJudgedAndClearedInOneFrame) {
