@@ -114,7 +114,10 @@ void Engine::Frame(float dt) {
 }
 
 void Engine::RunFrame(float dt) {
-  time_.BeginFrame(dt);
+  // Away from the game (minimised, the focus elsewhere) its time stands
+  // still, as a phone's would with the game in the background: the frame
+  // that notices the return spent its time away too.
+  time_.BeginFrame(paused_ ? 0 : dt);
   routines_.SetClock(time_.Now(), time_.FrameCount());
   // Sounds started during this frame are stamped with this frame's time.
   audio_->Update(time_.Now());

@@ -1,7 +1,10 @@
 #include "scene/TransitionOverlay.h"
 
 #include "engine/anim/Animator.h"
+#include <cstdint>
+
 #include "engine/core/Color.h"
+#include "engine/resources/Texture.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -16,8 +19,8 @@ namespace {
 
 // Above the screens, below the pop-ups.
 constexpr int kTransitionSortingOrder = 5;
-// The deep end of the cover picture's sea, for the sides a wide window shows.
-constexpr Color kSea{0.09f, 0.42f, 0.62f, 1};
+// The cover picture's sea, top to bottom, behind it for the sides a wide window shows.
+constexpr uint32_t kSeaTop = 0x6cc4f0ff, kSeaBottom = 0x1c6ea4ff;
 constexpr float kUncovered = 0.45f;
 
 // Covers the screen, runs the timeline's own events once nothing shows
@@ -47,7 +50,7 @@ BackgroundTransition* TransitionOverlay::Build(Scene& scene, GameObject* stageVi
   root->SetActive(false);
   root->AddComponent<RectTransform>()->Stretch();
   // Keeps every touch from the screens while it plays.
-  root->AddComponent<Image>()->Color(kSea);
+  root->AddComponent<Image>()->Sprite(Sprite::Whole(Texture::VerticalGradient("transition_sea", kSeaTop, kSeaBottom, 256)));
   GameObject* cover = scene.CreateObject("Cover", root);
   cover->AddComponent<RectTransform>()->Stretch();
   auto* picture = cover->AddComponent<Image>();

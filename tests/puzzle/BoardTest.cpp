@@ -1,17 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <utility>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Camera.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Texture.h"
+#include "engine/sdk/AnalyticsLog.h"
+#include "engine/sdk/SdkServices.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
+#include "shell/ViewController.h"
 #include "puzzle/Board.h"
+#include "puzzle/MiniBlock.h"
 #include "puzzle/MiniBoard.h"
+#include "puzzle/PictureBoard.h"
 #include "tests/support/GameFixture.h"
 
 using namespace engine;
@@ -33,6 +40,10 @@ class BoardTest : public testing_support::GameFixture {
     RegionClearStageData::GetCategoryStageTotalCount(kRegion);  // makes the region's record
     RegionClearStageData::GetRegionSaveData(kRegion).StagePlayDatas()[static_cast<size_t>(stage)].ExceptBlockCount(
         preset);
+    // The board shows with the game screen; here it is played on its own,
+    // with the map screen out of the way of the taps.
+    GetScene().FindObjectOfType<ViewController>()->ShowCategoryView(false);
+    GetBoard().GetGameObject().SetActive(true);
     ASSERT_TRUE(GetBoard().MakeBoard(down, across, kRegion, stage));
     Frames(1);
   }
@@ -73,6 +84,18 @@ class BoardTest : public testing_support::GameFixture {
         return {a, occupant};
     }
     return {nullptr, nullptr};
+  }
+  // The analytics events written so far, as "service event {params}".
+  std::vector<std::string> AnalyticsEvents() {
+    GetEngine().Sdk().Analytics().Flush();
+    std::vector<std::string> events;
+    std::ifstream in(DataDir() / AnalyticsLog::kFileName);
+    for (std::string text; std::getline(in, text);) {
+      Json line = Json::parse(text);
+      events.push_back(line["service"].get<std::string>() + " " + line["event"].get<std::string>() + " " +
+                       line["params"].dump());
+    }
+    return events;
   }
   // Two taps and the time for the delayed exchange and both slides.
   void Exchange(Block* a, Block* b) {
@@ -262,6 +285,36 @@ TEST_F(BoardTest, ATapWhereSlidingBlocksOverlapSelectsOnlyTheOneOnTop) {
   EXPECT_EQ(GetBoard().CurrentCorrectCount(), 1);
 }
 
+// Held, the reference picture is shown large above every board block, even
+// a sliding one; let go, it goes back where the board put it.
+TEST_F(BoardTest, TheHeldReferencePictureDrawsOnTopAndReturnsWhereTheBoardPutIt) {
+  Build(3, 3, 0);
+  auto* picture = GetScene().FindObjectOfType<PictureBoard>(true);
+  ASSERT_NE(picture, nullptr);
+  Transform& holder = picture->GetTransform();
+  const Vec3 position = holder.Position(), scale = holder.LocalScale();
+  EXPECT_NEAR(position.y, 3.3f, 1e-5);
+  EXPECT_NEAR(scale.x, 0.9f, 1e-6);
+  Blocks().front()->StartSwapAnimation();
+  auto minis = picture->GetGameObject().GetComponentsInChildren<MiniBlock>();
+  ASSERT_FALSE(minis.empty());
+
+  Vec3 screen = GetEngine().MainCamera().WorldToScreenPoint(minis.front()->GetTransform().Position());
+  GetEngine().GetInput().InjectDown(0, {screen.x, screen.y});
+  Frames(1);
+  ASSERT_TRUE(picture->IsEnlarged());
+  for (MiniBlock* mini : minis)
+    for (Block* block : Blocks())
+      EXPECT_GT(mini->GetPictureRenderer()->SortingOrder(), block->GetPictureRenderer()->SortingOrder());
+
+  GetEngine().GetInput().InjectUp(0, {screen.x, screen.y});
+  Frames(1);
+  EXPECT_FALSE(picture->IsEnlarged());
+  EXPECT_EQ(holder.Position(), position);
+  EXPECT_EQ(holder.LocalScale(), scale);
+  for (MiniBlock* mini : minis) EXPECT_EQ(mini->GetPictureRenderer()->SortingOrder(), mini->Index());
+}
+
 TEST_F(BoardTest, TheLastExchangeIsJudgedAndClearedInOneFrame) {
   Build(1, 2, 0);
   RegionClearStageData::SetRegionStageOpen(kRegion, kNoPresetStage + 1);
@@ -276,6 +329,11 @@ TEST_F(BoardTest, TheLastExchangeIsJudgedAndClearedInOneFrame) {
   EXPECT_FALSE(board.AllMatchClearCheck());
   EXPECT_FALSE(board.InputOK());
   EXPECT_FALSE(board.Enabled());  // the stage clear happened in that same step
+  const std::vector<std::string> events = AnalyticsEvents();
+  const std::vector<std::string> reported = {R"(custom-events France_0009 {"level":"9"})",
+                                             R"(app-events achieved_level {"level":"France_0009"})"};
+  ASSERT_GE(events.size(), reported.size());
+  EXPECT_EQ(std::vector<std::string>(events.end() - long(reported.size()), events.end()), reported);
   EXPECT_EQ(RegionClearStageData::GetCategoryStageState(kRegion, kNoPresetStage + 1),
             static_cast<int>(StageCellState::CLEAR));
   EXPECT_EQ(RegionClearStageData::GetCategoryStageCorrectData(kRegion, kNoPresetStage + 1), 0);
