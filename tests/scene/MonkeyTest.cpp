@@ -3,8 +3,9 @@
 // a fixed seed, on the null backends. Nothing may crash (nor, in the
 // sanitizer build, touch memory it must not), the stored data must load
 // afterwards, and the game must never end where no input reaches anything:
-// after the monkey, the back key and the pop-ups' own buttons lead back to
-// a board that plays an exchange.
+// after the monkey, what a player would do (the pop-ups' own buttons, the
+// back key, a region on the map, the first stage of its list) leads to a
+// board that plays an exchange.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,8 @@
 #include "engine/ui/RectTransform.h"
 #include "puzzle/Block.h"
 #include "puzzle/Board.h"
+#include "progress/StageCell.h"
+#include "progress/StageView.h"
 #include "scene/GameScene.h"
 #include "shell/DifficultyChoicePopUp.h"
 #include "shell/DifficultyModeSelectPopUp.h"
@@ -37,12 +40,13 @@
 namespace {
 
 constexpr int kMonkeyFrames = 20000;
+// A touch screen's pinch, on fingers of its own beside the mouse's and the wheel's.
+constexpr int kPinchA = 3, kPinchB = 4;
 
 class MonkeyTest : public testing_support::GameFixture, public testing::WithParamInterface<uint32_t> {
  public:
   void SetUp() override {
     GameFixture::SetUp();
-    GameScene::PlayFirstStage(GetEngine());
     Frames(2);
     rng_.seed(GetParam());
   }
@@ -102,11 +106,11 @@ class MonkeyTest : public testing_support::GameFixture, public testing::WithPara
       float spread = float(pinchDirection_) * float(30 - pinchFrames_) * 6;
       engine::Vec2 a{pinchAt_.x - 60 - spread, pinchAt_.y}, b{pinchAt_.x + 60 + spread, pinchAt_.y};
       if (--pinchFrames_ > 0) {
-        input.InjectMove(0, a);
-        input.InjectMove(1, b);
+        input.InjectMove(kPinchA, a);
+        input.InjectMove(kPinchB, b);
       } else {
-        input.InjectUp(0, a);
-        input.InjectUp(1, b);
+        input.InjectUp(kPinchA, a);
+        input.InjectUp(kPinchB, b);
       }
     } else if (tapUp_) {
       input.InjectUp(0, *tapUp_);
@@ -139,8 +143,8 @@ class MonkeyTest : public testing_support::GameFixture, public testing::WithPara
           pinchAt_ = AnyPoint();
           pinchFrames_ = 30;
           pinchDirection_ = rng_() % 2 ? 1 : -1;
-          input.InjectDown(0, {pinchAt_.x - 60, pinchAt_.y});
-          input.InjectDown(1, {pinchAt_.x + 60, pinchAt_.y});
+          input.InjectDown(kPinchA, {pinchAt_.x - 60, pinchAt_.y});
+          input.InjectDown(kPinchB, {pinchAt_.x + 60, pinchAt_.y});
           break;
         case 16:
           wheel_.Wheel(AnyPoint(), rng_() % 2 ? 1.0f : -1.0f);
@@ -175,7 +179,13 @@ class MonkeyTest : public testing_support::GameFixture, public testing::WithPara
   void ReleaseEverything() {
     engine::Input& input = GetEngine().GetInput();
     if (input.FindTouch(0)) input.InjectUp(0, dragAt_);
-    if (input.FindTouch(1)) input.InjectUp(1, pinchAt_);
+    if (input.FindTouch(kPinchA)) input.InjectUp(kPinchA, pinchAt_);
+    if (input.FindTouch(kPinchB)) input.InjectUp(kPinchB, pinchAt_);
+    // The wheel's pinch lifts its fingers a few frames after its last notch.
+    for (int frame = 0; frame < 60 && wheel_.Pinching(); ++frame) {
+      wheel_.Update(input);
+      Frames(1);
+    }
     dragFrames_ = pinchFrames_ = 0;
     tapUp_.reset();
     nextTap_.reset();
@@ -196,20 +206,49 @@ class MonkeyTest : public testing_support::GameFixture, public testing::WithPara
     return true;
   }
 
-  // What a player does to get back to the board: the back key, and the
-  // buttons that close a pop-up or carry on.
+  void TapButton(engine::Button* button) {
+    engine::Vec2 centre = button->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    GetEngine().GetInput().InjectDown(0, centre);
+    Frames(1);
+    GetEngine().GetInput().InjectUp(0, centre);
+    Step(2.0);
+  }
+  // A button a tap at its centre reaches: not covered, not scrolled away.
+  bool Reachable(engine::Button* button) {
+    engine::Vec2 centre = button->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    auto hits = GetEngine().Events().RaycastAll(centre);
+    for (engine::GameObject* o = hits.empty() ? nullptr : hits.front().gameObject; o; o = o->Parent())
+      if (o == &button->GetGameObject()) return true;
+    return false;
+  }
+  engine::Button* ActiveButton(const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+      for (engine::Button* b : ActiveButtons())
+        if (b->GetGameObject().Name() == name && Reachable(b)) return b;
+    return nullptr;
+  }
+
+  // What a player does to get back to a board: closes what is open (the
+  // pop-ups' own buttons, else the back key), goes into a region from the
+  // map and into its first stage from the stage list.
   void FindTheWayBack() {
-    const std::vector<std::string> onward = {"OkButton", "CloseButton", "CornerCloseButton", "NoButton",
-                                             "LaterButton", "CancelButton"};
-    for (int round = 0; round < 12 && !BoardTakesInput(); ++round) {
-      GetEngine().GetInput().InjectBackKey();
-      Step(1.5);
-      if (BoardTakesInput()) break;
-      for (engine::Button* b : ActiveButtons()) {
-        if (std::find(onward.begin(), onward.end(), b->GetGameObject().Name()) == onward.end()) continue;
-        Click(b->GetGameObject().Name());
+    for (int round = 0; round < 30 && !BoardTakesInput(); ++round) {
+      auto* list = GetScene().FindObjectOfType<StageView>(true);
+      auto* choice = GetScene().FindObjectOfType<DifficultyChoicePopUp>(true);
+      if (engine::Button* close = ActiveButton({"AdClose", "OkButton", "CloseButton", "CornerCloseButton",
+                                                "NoButton", "LaterButton", "CancelButton"})) {
+        TapButton(close);
+      } else if (engine::Button* yes = ActiveButton({"YesButton"}); yes && choice && choice->IsActiveAndEnabled()) {
+        TapButton(yes);
+      } else if (list && list->GetGameObject().ActiveInHierarchy() && ActiveButton({"PrevButton"}) &&
+                 !GetBoard().GetGameObject().ActiveInHierarchy()) {
+        TapButton(list->Cell(0).GetGameObject().GetComponent<engine::Button>());
+      } else if (engine::Button* region = ActiveButton({"NorthAmerica", "WondersOfTheWorld", "France", "Germany",
+                                                        "Africa", "Europe", "India", "Asia"})) {
+        TapButton(region);
+      } else {
+        GetEngine().GetInput().InjectBackKey();
         Step(1.5);
-        break;
       }
     }
   }
@@ -231,10 +270,11 @@ class MonkeyTest : public testing_support::GameFixture, public testing::WithPara
 
 TEST_P(MonkeyTest, RandomInputNeverCrashesLosesDataOrLeavesTheGameDeaf) {
   engine::Log::SetEcho(false);
-  const int firstStage = GetBoard().CurrentStageNum();
   std::set<std::string> seen;
   for (int frame = 0; frame < kMonkeyFrames; ++frame) {
     MonkeyFrame();
+    Opened<StageView>("stage list", seen);
+    if (GetBoard().GetGameObject().ActiveInHierarchy() && GetBoard().ColumnCount() > 0) seen.insert("board");
     Opened<PausePopUp>("pause", seen);
     Opened<OptionPopUp>("option", seen);
     Opened<ExitPopUp>("exit", seen);
@@ -243,12 +283,14 @@ TEST_P(MonkeyTest, RandomInputNeverCrashesLosesDataOrLeavesTheGameDeaf) {
     Opened<DifficultyChoicePopUp>("difficulty", seen);
     Opened<DifficultyModeSelectPopUp>("mode", seen);
   }
-  // The monkey got about: into the pop-ups the game screen opens, and past
-  // a stage clear into the stages after it.
-  EXPECT_TRUE(seen.contains("pause") && seen.contains("option"));
-  EXPECT_NE(GetBoard().CurrentStageNum(), firstStage);
+  // The monkey got about: into a stage list, onto a board, and into the
+  // pop-ups the map and the game screen open.
+  EXPECT_TRUE(seen.contains("stage list") && seen.contains("board") && seen.contains("pause") &&
+              seen.contains("option") && seen.contains("exit"))
+      << testing::PrintToString(seen);
   ReleaseEverything();
   engine::Log::SetEcho(true);
+  ASSERT_EQ(GetEngine().GetInput().TouchCount(), 0) << "a finger the monkey put down is still down";
 
   // The stored data loads as the game holds it, and nothing was kept aside.
   ASSERT_TRUE(GetEngine().Prefs().Save());
