@@ -12,12 +12,16 @@
 #include "engine/device/Platform.h"
 #include "engine/input/Camera.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/EventSystem.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
 #include "puzzle/GameView.h"
 #include "puzzle/MiniBoard.h"
 #include "puzzle/PlayTime.h"
 #include "puzzle/SoundManager.h"
+#include "shell/ReviewPopUp.h"
+#include "progress/StageView.h"
+#include "engine/ui/Image.h"
 #include "shell/ViewController.h"
 
 using engine::Vec3;
@@ -303,6 +307,8 @@ void Board::SwapPictureBlockTouchPlay() {
     return;
   }
   if (touch.phase != engine::TouchPhase::Began) return;
+  // A touch on a button or a pop-up is theirs, even one that closed it.
+  if (GetEngine().Events().PointerPressed()) return;
 
   Vec3 world = GetEngine().MainCamera().ScreenToWorldPoint({touch.position.x, touch.position.y, 0});
   // Taps are taken while blocks slide, so two blocks may lie under the
@@ -451,34 +457,95 @@ void Board::SetMiniBoardAllBlockDefault() {
   if (sMiniBoard) sMiniBoard->SetAllBlockMaterial(0);
 }
 
-void Board::StageClear() {
-  if (sPlayTime) sPlayTime->StopTime();
-  const std::string& region = _currentCategoryName;
-  GlobalAnalyticManager::ClearRegion(region, _currentStageNum);
+int Board::StarsFor(int misses) { return misses <= 0 ? 3 : misses == 1 ? 2 : 1; }
+
+const std::string& Board::ClearRegion() const {
+  return sStageView && !sStageView->CurrentCategoryName().empty() ? sStageView->CurrentCategoryName()
+                                                                   : _currentCategoryName;
+}
+
+void Board::SetCellState(int index, StageCellState state) const {
+  if (sStageView && sStageView->CurrentCategoryName() == ClearRegion() &&
+      index < static_cast<int>(sStageView->StageCells().size()))
+    sStageView->SetStageCellState(index, static_cast<int>(state));
+}
+
+void Board::SetCellFrame(int index, int misses) const {
+  if (sStageView && sStageView->CurrentCategoryName() == ClearRegion() &&
+      index < static_cast<int>(sStageView->StageCells().size()))
+    sStageView->SetStageCellFrame(index, misses);
+}
+
+void Board::RecordClear(const std::string& region, int firstMisses, int misses) {
   int stage = _currentStageNum + 1;
-  int misses = _currentCorrectCount;
   auto state = static_cast<StageCellState>(RegionClearStageData::GetCategoryStageState(region, stage));
   if (state == StageCellState::UNLOCK || state == StageCellState::ADUNLOCK) {
-    RegionClearStageData::SaveCategoryStageClearData(region, _currentStageNum, misses);
+    RegionClearStageData::SaveCategoryStageClearData(region, _currentStageNum, firstMisses);
+    SetCellState(_currentStageNum, StageCellState::CLEAR);
+    SetCellFrame(_currentStageNum, firstMisses);
     OpenFollowingStages(region, _currentStageNum);
   } else if (misses < RegionClearStageData::GetCategoryStageCorrectData(region, stage)) {
     RegionClearStageData::SaveCategoryStageClearData(region, _currentStageNum, misses);
+    SetCellFrame(_currentStageNum, misses);
   }
-  static const char* kClearTriggers[] = {"StageClear3", "StageClear2", "StageClear1"};
-  if (sAnimator) sAnimator->SetTrigger(kClearTriggers[std::min(std::max(misses, 0), 2)]);
+}
+
+void Board::StageClear() {
+  GlobalAnalyticManager::ClearRegion(ClearRegion(), _currentStageNum);
+  if (sPlayTime) sPlayTime->StopTime();
+  int misses = _currentCorrectCount;
+  RecordClear(ClearRegion(), misses, misses);
+  if (sGameView) sGameView->SetBottomUI(false);
+  int stars = StarsFor(misses);
+  if (sClearMessage) sClearMessage->Sprite(sClearMessages[static_cast<size_t>(3 - stars)]);
+  if (sFrameImage) sFrameImage->Sprite(sStampFrameImage);
+  if (sAnimator) sAnimator->SetTrigger("StageClear" + std::to_string(stars));
   GameDefine::TOTALPLAYSTAGECOUNT(GameDefine::TotalPlayStageCount + 1);
   SetBoardEnable(false);
 }
 
-void Board::RePlay() {
-  engine::Vec2 grid = RegionClearStageData::GetRegionStageColumnRowCount(_currentCategoryName, _currentStageNum + 1);
-  MakeBoard(static_cast<int>(grid.x), static_cast<int>(grid.y), _currentCategoryName, _currentStageNum);
+void Board::ClearCurrentStage() {
+  // The result a stage cleared by a video keeps: one star.
+  constexpr int kVideoClearMisses = 5;
+  if (sPlayTime) sPlayTime->StopTime();
+  RecordClear(ClearRegion(), kVideoClearMisses, _currentCorrectCount);
+  GameDefine::TOTALPLAYSTAGECOUNT(GameDefine::TotalPlayStageCount + 1);
 }
 
+void Board::BuildAndShow(int stageNum) {
+  const std::string region = ClearRegion();
+  engine::Vec2 grid = RegionClearStageData::GetRegionStageColumnRowCount(region, stageNum + 1);
+  if (!MakeBoard(static_cast<int>(grid.x), static_cast<int>(grid.y), region, stageNum)) {
+    if (sGameView) sGameView->LeaveForMissingPicture();
+    return;
+  }
+  if (sGameView) sGameView->SetBottomUI(true);
+}
+
+void Board::RePlay() { BuildAndShow(_currentStageNum); }
+
 void Board::PlayNext() {
-  if (_currentStageNum >= RegionClearStageData::GetCategoryStageTotalCount(_currentCategoryName) - 1) return;
-  engine::Vec2 grid = RegionClearStageData::GetRegionStageColumnRowCount(_currentCategoryName, _currentStageNum + 2);
-  MakeBoard(static_cast<int>(grid.x), static_cast<int>(grid.y), _currentCategoryName, _currentStageNum + 1);
+  int total = sStageView && !sStageView->CurrentCategoryName().empty()
+                  ? sStageView->CurrentCategoryTotalStageCount()
+                  : RegionClearStageData::GetCategoryStageTotalCount(_currentCategoryName);
+  if (_currentStageNum < total - 1) BuildAndShow(_currentStageNum + 1);
+}
+
+void Board::ShowGameViewClearUI() {
+  if (sGameView) sGameView->SetClearUI(true);
+}
+
+void Board::UnShowGameViewClearUI() {
+  if (sGameView) sGameView->SetClearUI(false);
+}
+
+void Board::OpenReviewPopUp() {
+  int r = GameDefine::OPENREVIEW();
+  if (r <= 0) return;
+  GameDefine::OPENREVIEW(r + 1);
+  if (r == 5 || (r - 5 >= 7 && (r - 5) % 7 == 0)) {
+    if (sReviewPopUp) sReviewPopUp->OpenReviewPopUp();
+  }
 }
 
 void Board::PlayStageClearSound() {
@@ -494,9 +561,14 @@ void Board::OpenFollowingStages(const std::string& region, int clearedStage) {
   if (clearedStage + 1 >= total) return;
   // Stages are 1-based from here on. Only a stage still locked is opened: a
   // stage reached earlier (through an ad stage) keeps its state and result.
-  auto openIfLocked = [&region](int stage) {
-    if (static_cast<StageCellState>(RegionClearStageData::GetRegionStageState(region, stage)) == StageCellState::LOCK)
-      RegionClearStageData::SetRegionStageOpen(region, stage);
+  auto openIfLocked = [this, &region](int stage) {
+    if (static_cast<StageCellState>(RegionClearStageData::GetRegionStageState(region, stage)) != StageCellState::LOCK)
+      return;
+    RegionClearStageData::SetRegionStageOpen(region, stage);
+    SetCellState(stage - 1, static_cast<StageType>(RegionClearStageData::GetCategoryStageType(region, stage)) ==
+                                    StageType::AD
+                                ? StageCellState::ADUNLOCK
+                                : StageCellState::UNLOCK);
   };
   int next = clearedStage + 2;
   openIfLocked(next);

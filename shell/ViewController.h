@@ -1,16 +1,19 @@
-// The switchboard between the screens: shows and hides them, opens the
-// option and pause pop-ups, fans a score change out to the screens that
-// show it, and turns the back key into the right step back. The view
-// stack and the start-up sequence come with the screens.
+// The switchboard between the three screens (the map, the stage list, the
+// game screen) and the pop-ups over them. Its creation runs the start-up
+// sequence; then it shows and hides screens, fans a score change out to
+// every screen, turns the back key into the right step back, and writes the
+// stored settings when the application is paused or quits.
 #pragma once
 
-#include "engine/core/Component.h"
+#include <string>
+#include <vector>
 
-namespace engine {
-class GameObject;
-}
+#include "engine/core/Component.h"
+#include "engine/core/Tracked.h"
+#include "engine/device/DumpSection.h"
 
 class Board;
+class CategoryView;
 class DifficultyChoicePopUp;
 class DifficultyModeSelectPopUp;
 class ExitPopUp;
@@ -18,13 +21,14 @@ class GameView;
 class OptionPopUp;
 class PausePopUp;
 class ReviewPopUp;
+class StageView;
 class TutorialPopUp;
 
-class ViewController : public engine::Component {
+class ViewController : public engine::Component, public engine::DumpSection {
  public:
-  // The map screen's and the stage list's objects; none until they are built.
-  engine::GameObject* sCategoryView = nullptr;
-  engine::GameObject* sStageView = nullptr;
+  // Wired by the scene; the controller creates none of them.
+  CategoryView* sCategoryView = nullptr;
+  StageView* sStageView = nullptr;
   GameView* sGameView = nullptr;
   OptionPopUp* sOptionPopUp = nullptr;
   PausePopUp* sPausePopUp = nullptr;
@@ -37,20 +41,47 @@ class ViewController : public engine::Component {
   DifficultyModeSelectPopUp* sDifficultyModeSelectPopUp = nullptr;
   Board* sBoard = nullptr;
 
+  // The map screen: hides its all-clear overlay, then shows or hides it.
   void ShowCategoryView(bool onoff);
+  void ShowStageView(bool onoff);
   void ShowGameView(bool onoff);
+  // The passport display of a region whose stages are all cleared.
+  void ShowAllClear();
   void ShowOptionPopUp();
-  // The board takes no input while the pause pop-up is open.
+  // Also stops the board taking taps while the pop-up is open.
   void ShowPausePopUp();
-  // True while the option pop-up is open (the map ignores drags then).
   bool isShowOptionPopUp() const;
-  // Every screen that shows the score shows this one.
+  void SetZoomInOutOff();
+  // Builds the stage list of a region and reports the choice.
+  void MakeStageCellList(const std::string& categoryname, int totalstagecount);
+  // The map, the stage list and the game screen, in that order.
   void SetScoreText(int score);
+  // The cell state of a 0-based stage of the list on show.
+  int GetCurrentCategoryStageState(int stageNum) const;
+  int GetCurrentCategoryTotalStageCount() const;
+
+  // The view stack, shared by every controller for the life of the process.
+  void PushView(engine::GameObject* view);
+  // The initial view stays: popping it would leave nothing to go back to.
+  void PopView();
+  static size_t ViewCount();
+  static engine::GameObject* TopView();
+
+  std::string DumpName() const override { return "views"; }
+  void Dump(nlohmann::ordered_json& out) const override;
+
+  // Empties the view stack; only tests call it, through ResetGameStatics.
+  static void ResetForTests() { _uictrl.clear(); }
 
  protected:
-  // The back key, read every frame.
+  void Awake() override;
   void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
  private:
+  // The first rule of the back key that matches this frame's state.
   void BackKey();
+
+  static inline std::vector<engine::ObjectRef<engine::GameObject>> _uictrl;
 };

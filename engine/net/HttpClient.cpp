@@ -39,6 +39,12 @@ std::string CurlText(CURLU* url, CURLUPart part) {
 
 const char* MethodName(HttpMethod method) { return method == HttpMethod::Put ? "PUT" : "GET"; }
 
+// "http://127.0.0.1:8765" of "http://127.0.0.1:8765/veltod/get".
+std::string OriginOf(const std::string& url) {
+  size_t scheme = url.find("://");
+  return url.substr(0, url.find_first_of("/?#", scheme == std::string::npos ? 0 : scheme + 3));
+}
+
 }  // namespace
 
 struct HttpClient::Transfer {
@@ -249,9 +255,16 @@ void HttpClient::Poll() {
 
 void HttpClient::Finish(Transfer& transfer, HttpResult result) {
   // The address may be logged, the body never: it carries access tokens.
-  if (result.error)
+  if (result.error && result.status == 0) {
+    // Nothing answered (refused, unreachable, timed out).
+    std::string origin = OriginOf(transfer.urlText);
+    if (unreachable_.insert(origin).second)
+      Log::Warning("web service " + origin + " cannot be reached (" + result.errorText +
+                   "); the game goes on without it");
+  } else if (result.error) {
     Log::Warning(std::string("HTTP ") + MethodName(transfer.method) + " " + transfer.urlText + " failed: " +
                  result.errorText);
+  }
   transfer.state->result = std::move(result);
   transfer.state->done = true;
   finished_.emplace_back(transfer.state, std::move(transfer.onDone));

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,6 +121,9 @@ class HttpClient {
   // Finished requests whose callbacks the next Poll() runs.
   std::vector<std::pair<std::shared_ptr<HttpState>, Callback>> finished_;
   std::vector<std::string> allowedHosts_;
+  // Origins where nothing answered: a player without a connection, or
+  // without the service, gets one line about each, not one per request.
+  std::set<std::string> unreachable_;
 };
 
 }  // namespace engine

@@ -11,7 +11,6 @@
 #include "engine/sdk/SdkServices.h"
 #include "puzzle/Block.h"
 #include "puzzle/Board.h"
-#include "scene/GameScene.h"
 #include "tests/ads/AdsFixture.h"
 #include "tests/support/GameFixture.h"
 
@@ -203,7 +202,7 @@ class AdsDuringPlayTest : public testing_support::GameFixture {
 };
 
 TEST_F(AdsDuringPlayTest, TheBackKeyClosesTheAdAndTheBoardGoesOnWhereItWas) {
-  GameScene::PlayFirstStage(GetEngine());
+  PlayStage("NorthAmerica", 1);
   Step(2);  // the ads have loaded
   const std::vector<std::array<int, 4>> before = Cells();
   ASSERT_FALSE(before.empty());

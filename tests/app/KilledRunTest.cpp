@@ -87,14 +87,34 @@ std::string SolvingTaps(const json& board) {
   return script;
 }
 
+// The centre of the active button of that name, as a script taps it.
+std::string CentreOf(const json& dump, const std::string& name) {
+  for (const auto& e : dump["ui"])
+    if (e["kind"] == "button" && e["name"] == name) {
+      const auto& r = e["rect"];
+      return std::to_string(r[0].get<float>() + r[2].get<float>() / 2) + " " +
+             std::to_string(r[1].get<float>() + r[3].get<float>() / 2);
+    }
+  ADD_FAILURE() << "no button " << name << " in " << dump["ui"].dump();
+  return "0 0";
+}
+
 }  // namespace
 
 // A stage cleared and the program killed a second later: the next start
-// knows the stage is cleared and deals the next one.
+// knows the stage is cleared and the next one is open.
 TEST_F(KilledRunTest, AStageClearedOneSecondBeforeAKillIsClearedAfterIt) {
+  // The way to the first stage, read off the screens as a player finds it.
   fs::path look = dir_ / "look";
-  ASSERT_EQ(Finish(Start(look, "frames 2\ndump " + (look / "dealt.json").string() + "\nquit\n")), 0);
-  json dealt = Read(look / "dealt.json");
+  ASSERT_EQ(Finish(Start(look, "frames 2\ndump " + (look / "map.json").string() + "\nquit\n")), 0);
+  const std::string enter = "frames 2\ntap " + CentreOf(Read(look / "map.json"), "NorthAmerica") + "\nframes 30\n";
+  ASSERT_EQ(Finish(Start(look, enter + "dump " + (look / "list.json").string() + "\nquit\n")), 0);
+  const std::string open =
+      enter + "tap " + CentreOf(Read(look / "list.json"), "Pictures/northamerica/NorthAmerica_001") +
+      "\nwait 1\nkey back\nframes 2\n";  // the back key puts the first start's tutorial away
+  fs::path fresh = dir_ / "fresh";
+  ASSERT_EQ(Finish(Start(fresh, open + "dump " + (fresh / "dealt.json").string() + "\nquit\n")), 0);
+  json dealt = Read(fresh / "dealt.json");
   ASSERT_FALSE(dealt.is_discarded());
   const json& board = dealt["sections"]["board"];
   ASSERT_GT(board["cells"].size(), 0u);
@@ -103,7 +123,7 @@ TEST_F(KilledRunTest, AStageClearedOneSecondBeforeAKillIsClearedAfterIt) {
   fs::path cleared = play / "cleared.json";
   std::string idle;  // hours of game time: the run is still going when it is killed
   for (int i = 0; i < 10; ++i) idle += "wait 3600\n";
-  pid_t run = Start(play, "frames 2\n" + SolvingTaps(board) + "dump " + cleared.string() + "\n" + idle);
+  pid_t run = Start(play, open + SolvingTaps(board) + "dump " + cleared.string() + "\n" + idle);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!fs::exists(cleared) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -120,9 +140,11 @@ TEST_F(KilledRunTest, AStageClearedOneSecondBeforeAKillIsClearedAfterIt) {
   for (const auto& cell : atClear["sections"]["board"]["cells"]) EXPECT_TRUE(cell["placed"]) << cell;
   EXPECT_FALSE(atClear["sections"]["board"]["enabled"]);
 
-  ASSERT_EQ(Finish(Start(play, "frames 2\ndump " + (play / "again.json").string() + "\nquit\n")), 0);
+  ASSERT_EQ(Finish(Start(play, enter + "dump " + (play / "again.json").string() + "\nquit\n")), 0);
   json again = Read(play / "again.json");
   ASSERT_FALSE(again.is_discarded());
-  EXPECT_EQ(again["sections"]["board"]["region"], board["region"]);
-  EXPECT_EQ(again["sections"]["board"]["stage"], board["stage"].get<int>() + 1);
+  const json& cells = again["sections"]["stageList"]["cells"];
+  ASSERT_GE(cells.size(), 2u);
+  EXPECT_EQ(cells[0]["state"], "CLEAR");
+  EXPECT_EQ(cells[1]["state"], "UNLOCK");
 }

@@ -58,12 +58,12 @@ class PopUpScriptTest : public ::testing::Test {
 TEST_F(PopUpScriptTest, AGermanDeviceWithNoStoredChoiceGetsEnglishAndWritesNothing) {
   nlohmann::json dump = Play("de", "frames 3\n");
   ASSERT_TRUE(dump.is_object());
-  EXPECT_TRUE(Shows(dump, "Swaps: 0")) << dump["ui"].dump();
+  EXPECT_TRUE(Shows(dump, "North America")) << dump["ui"].dump();
   EXPECT_FALSE(dump["prefs"].contains("lang")) << dump["prefs"].dump();
 
   // The same player on a Korean device: Korean, still nothing stored.
   dump = Play("ko", "frames 3\n");
-  EXPECT_TRUE(Shows(dump, "바꾼 횟수: 0"));
+  EXPECT_TRUE(Shows(dump, "북아메리카"));
   EXPECT_FALSE(dump["prefs"].contains("lang"));
 }
 
@@ -95,24 +95,29 @@ TEST_F(PopUpScriptTest, TheOptionsLanguageButtonRelabelsEveryTextAndTheChoiceSur
   // texts were English already, and now the choice is stored.
   dump = Play("en", "tap " + option + "\nframes 3\ntap " + language + "\nframes 3\ntap " + language + "\nframes 3\n");
   EXPECT_TRUE(Shows(dump, "옵션"));
-  EXPECT_TRUE(Shows(dump, "바꾼 횟수: 0")) << "the game screen under the pop-up too";
+  EXPECT_TRUE(Shows(dump, "북아메리카")) << "the map under the pop-up too";
   EXPECT_TRUE(Shows(dump, "Korea")) << "the button right after the switch";
-  EXPECT_FALSE(Shows(dump, "Swaps: 0"));
+  EXPECT_FALSE(Shows(dump, "North America"));
   EXPECT_EQ(dump["prefs"]["lang"], 0);
 
   // An English device, started again: the stored choice wins.
   dump = Play("en", "frames 3\n");
-  EXPECT_TRUE(Shows(dump, "바꾼 횟수: 0"));
-  EXPECT_FALSE(Shows(dump, "Swaps: 0"));
+  EXPECT_TRUE(Shows(dump, "북아메리카"));
+  EXPECT_FALSE(Shows(dump, "North America"));
 }
 
 TEST_F(PopUpScriptTest, TheBackKeyPausesTheBoardAndOkGivesItBack) {
-  nlohmann::json dump = Play("en", "key back\nframes 3\n");
+  // Into the first stage; the back key first puts the first start's tutorial away.
+  const std::string enter = "frames 2\ntap " + CentreOf(Play("en", "frames 2\n"), "NorthAmerica") + "\nframes 30\n";
+  const std::string open = enter + "tap " +
+                           CentreOf(Play("en", enter), "Pictures/northamerica/NorthAmerica_001") +
+                           "\nwait 1\nkey back\nframes 2\n";
+  nlohmann::json dump = Play("en", open + "key back\nframes 3\n");
   EXPECT_TRUE(Shows(dump, "Paused"));
   EXPECT_EQ(dump["sections"]["board"]["enabled"], false);
   const std::string ok = CentreOf(dump, "OkButton");
 
-  dump = Play("en", "key back\nframes 3\ntap " + ok + "\nframes 3\n");
+  dump = Play("en", open + "key back\nframes 3\ntap " + ok + "\nframes 3\n");
   EXPECT_FALSE(Shows(dump, "Paused"));
   EXPECT_EQ(dump["sections"]["board"]["enabled"], true);
 }

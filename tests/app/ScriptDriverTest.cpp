@@ -173,8 +173,7 @@ TEST_F(ScriptGameTest, ADumpedRectangleIsTappedAsItStands) {
   for (Vec2 window : {Vec2(720, 1280), Vec2(450, 800), Vec2(1280, 800)}) {
     SCOPED_TRACE(std::to_string(window.x) + " x " + std::to_string(window.y));
     dynamic_cast<NullPlatform&>(GetEngine().GetPlatform()).SetScreenSize(window);
-    RegionClearStageData::GetCategoryStageTotalCount("France");
-    ASSERT_TRUE(GetBoard().MakeBoard(3, 3, "France", 0));
+    PlayStage("France", 1);
     nlohmann::json before = RunAndDump("frames 1\n");
     nlohmann::json block;
     for (const auto& cell : before["sections"]["board"]["cells"])
@@ -186,10 +185,10 @@ TEST_F(ScriptGameTest, ADumpedRectangleIsTappedAsItStands) {
     nlohmann::json after = RunAndDump("tap " + std::to_string(x) + " " + std::to_string(y) + "\nframes 2\n");
     for (const auto& cell : after["sections"]["board"]["cells"])
       EXPECT_EQ(cell["selected"].get<bool>(), cell["name"] == block["name"]) << cell["name"];
-    // The UI's rectangles too: the swap count sits at the top left whatever the window.
+    // The UI's rectangles too: the score sits at the top whatever the window.
     for (const auto& element : after["ui"]) {
-      if (element["name"] != "SwapCountText") continue;
-      EXPECT_NEAR(element["rect"][1].get<float>(), 28, 1) << element;
+      if (element["path"] != "Canvas/GameView/ScoreText") continue;
+      EXPECT_NEAR(element["rect"][1].get<float>(), 30, 1) << element;
     }
   }
 }

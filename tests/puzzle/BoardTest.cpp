@@ -14,6 +14,7 @@
 #include "engine/sdk/SdkServices.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
+#include "shell/ViewController.h"
 #include "puzzle/Board.h"
 #include "puzzle/MiniBlock.h"
 #include "puzzle/MiniBoard.h"
@@ -39,6 +40,10 @@ class BoardTest : public testing_support::GameFixture {
     RegionClearStageData::GetCategoryStageTotalCount(kRegion);  // makes the region's record
     RegionClearStageData::GetRegionSaveData(kRegion).StagePlayDatas()[static_cast<size_t>(stage)].ExceptBlockCount(
         preset);
+    // The board shows with the game screen; here it is played on its own,
+    // with the map screen out of the way of the taps.
+    GetScene().FindObjectOfType<ViewController>()->ShowCategoryView(false);
+    GetBoard().GetGameObject().SetActive(true);
     ASSERT_TRUE(GetBoard().MakeBoard(down, across, kRegion, stage));
     Frames(1);
   }

@@ -21,7 +21,9 @@
 #include "progress/RegionClearStageData.h"
 #include "progress/SmartPrefs.h"
 #include "puzzle/Board.h"
-#include "puzzle/GameView.h"
+#include "engine/ui/RectTransform.h"
+#include "progress/StageCell.h"
+#include "progress/StageView.h"
 #include "scene/GameScene.h"
 #include "shell/LangManager.h"
 #include "tests/support/GameFixture.h"
@@ -67,24 +69,34 @@ void CutShort(const fs::path& file) {
   std::ofstream(file, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
 }
 
+// Taps the centre of a UI object, down in one frame and up in the next.
+void TapObject(testing_support::GameFixture& game, GameObject& object) {
+  Vec2 centre = object.GetComponent<RectTransform>()->ScreenRect().Center();
+  game.GetEngine().GetInput().InjectDown(0, centre);
+  game.Frames(1);
+  game.GetEngine().GetInput().InjectUp(0, centre);
+  game.Frames(1);
+}
+
 }  // namespace
 
 // A stage table or a photograph that cannot be read never ends the game:
-// the region stays closed and another is played, or the board stays empty
-// and the player reads why.
+// the region is left off the map and the others play, or the stage list
+// stays up and the player reads why.
 TEST_F(DamagedContentTest, ContentThatCannotBeReadLeavesAPlayableGameOrAMessage) {
   struct Case {
     const char* name;
     std::function<void(const fs::path&)> damage;
-    std::string playedRegion;  // "" when no board is built
+    const char* entered;  // the region the player enters and plays stage 1 of
+    bool playable;
   };
   const std::vector<Case> cases = {
       {"a region nobody plays has no table", [](const fs::path& c) { fs::remove(c / "Csv/asia.csv"); },
-       "NorthAmerica"},
+       "NorthAmerica", true},
       {"the first region has no table", [](const fs::path& c) { fs::remove(c / "Csv/northamerica.csv"); },
-       "WondersOfTheWorld"},
+       "WondersOfTheWorld", true},
       {"the first photograph is cut short",
-       [](const fs::path& c) { CutShort(c / "Pictures/NorthAmerica/NorthAmerica_001.jpg"); }, ""},
+       [](const fs::path& c) { CutShort(c / "Pictures/NorthAmerica/NorthAmerica_001.jpg"); }, "NorthAmerica", false},
   };
   Log::SetEcho(false);
   for (const Case& c : cases) {
@@ -92,22 +104,31 @@ TEST_F(DamagedContentTest, ContentThatCannotBeReadLeavesAPlayableGameOrAMessage)
     TearDown();
     damage = c.damage;
     SetUp();
-    GameScene::PlayFirstStage(GetEngine());
+    // Every region whose table reads has its record stored; one whose table does not is off the map.
+    std::string stored = SmartPrefs::GetString(RegionClearStageData::SaveKey, "");
+    EXPECT_NE(stored.find("France="), std::string::npos) << stored;
+    GameObject* northAmerica = Find("Canvas/CategoryView/Regions/Content/NorthAmerica");
+    EXPECT_EQ(northAmerica && northAmerica->ActiveInHierarchy(), std::string(c.entered) == "NorthAmerica");
+
+    Click(std::string("Canvas/CategoryView/Regions/Content/") + c.entered);
+    auto* stageList = GetScene().FindObjectOfType<StageView>(true);
+    ASSERT_EQ(stageList->CurrentCategoryName(), c.entered);
+    stored = SmartPrefs::GetString(RegionClearStageData::SaveKey, "");
+    TapObject(*this, stageList->Cell(0).GetGameObject());
     Frames(2);
     Board& board = GetBoard();
-    GameObject* notice = &GetScene().FindObjectOfType<GameView>(true)->sNoticeText->GetGameObject();
-    if (c.playedRegion.empty()) {
-      EXPECT_EQ(board.ColumnCount(), 0) << board.CurrentCategoryName();
-      EXPECT_EQ(board.GetGameObject().ChildCount(), 0u);
-      EXPECT_TRUE(notice->ActiveInHierarchy());
-      EXPECT_EQ(notice->GetComponent<Text>()->Content(), LangManager::GetString(LangText::StageUnavailable));
-    } else {
-      EXPECT_EQ(board.CurrentCategoryName(), c.playedRegion);
+    if (c.playable) {
+      EXPECT_EQ(board.CurrentCategoryName(), c.entered);
       EXPECT_GT(board.ColumnCount(), 0);
-      EXPECT_FALSE(notice->ActiveInHierarchy());
-      // Every region whose table reads has its record stored.
-      std::string stored = SmartPrefs::GetString(RegionClearStageData::SaveKey, "");
-      EXPECT_NE(stored.find("France="), std::string::npos) << stored;
+      EXPECT_FALSE(stageList->sNotice->ActiveInHierarchy());
+    } else {
+      EXPECT_EQ(board.ColumnCount(), 0);
+      EXPECT_EQ(board.GetGameObject().ChildCount(), 0u);
+      EXPECT_TRUE(stageList->GetGameObject().ActiveInHierarchy());
+      EXPECT_TRUE(stageList->sNotice->ActiveInHierarchy());
+      EXPECT_EQ(stageList->sNotice->GetComponentInChildren<Text>()->Content(),
+                LangManager::GetString(LangText::StageUnavailable));
+      EXPECT_EQ(SmartPrefs::GetString(RegionClearStageData::SaveKey, ""), stored);  // nothing stored changes
     }
   }
   Log::SetEcho(true);

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progress/GameDefine.h"
+#include "progress/RegionClearStageData.h"
 #include "progress/SmartPrefs.h"
 #include "puzzle/Board.h"
 #include "puzzle/SoundManager.h"
@@ -34,6 +35,8 @@
 #include "scene/TransitionOverlay.h"
 #include "shell/ReviewPopUp.h"
 #include "shell/TutorialPopUp.h"
+#include "shell/ViewController.h"
+#include "worldmap/CategoryView.h"
 #include "tests/support/GameFixture.h"
 
 using namespace engine;
@@ -80,8 +83,32 @@ TEST_F(PopUpTest, OptionSwitchesShowAndStoreTheirState) {
   EXPECT_EQ(PictureOf(option.sMusicButton), option.sMusicButtonImages[0].get());
   EXPECT_TRUE(SoundManager::Manager->IsFadingIn());
 
+  auto& controller = *GetScene().FindObjectOfType<ViewController>();
+  EXPECT_TRUE(controller.isShowOptionPopUp());
   Click("OkButton");
   EXPECT_FALSE(IsOpen("OptionPopUp"));
+  EXPECT_FALSE(controller.isShowOptionPopUp());
+}
+
+TEST_F(PopUpTest, ThePlatformGroupsShowOnTheirOwnPlatformOnly) {
+  // The corner close button is for phones without a back key; the options
+  // sort their groups each time they open, the pause pop-up once.
+  auto closeShown = [&](const char* popUp) {
+    return Find(std::string("PopUpCanvas/") + popUp + "/SafeArea/Panel/CloseButton")->ActiveSelf();
+  };
+  GetEngine().GetDevice().PlatformName("android");
+  Open<PausePopUp>("PausePopUp");
+  EXPECT_FALSE(closeShown("PausePopUp"));
+  const struct {
+    const char* platform;
+    bool shown;
+  } cases[] = {{"android", false}, {"ios", true}, {"desktop", true}, {"android", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.platform);
+    GetEngine().GetDevice().PlatformName(c.platform);
+    Open<OptionPopUp>("OptionPopUp").OnClickOkButton();
+    EXPECT_EQ(closeShown("OptionPopUp"), c.shown);
+  }
 }
 
 TEST_F(PopUpTest, OpeningTheOptionsWithMusicOffFadesItOut) {
@@ -226,10 +253,14 @@ TEST_F(PopUpTest, PauseHomeLeavesTheGameScreenWithAnInterstitialWhenOneIsReady) 
   GlobalAdManager::Init();
   Step(1.5);
   ASSERT_TRUE(GlobalAdManager::Manager->LoadInterstitial());
+  PlayStage("NorthAmerica", 1);
+  CategoryView& map = *GetScene().FindObjectOfType<ViewController>()->sCategoryView;
+  ASSERT_FALSE(map.IsShow());
   Open<PausePopUp>("PausePopUp");
-  Click("HomeButton");
+  Click("PopUpCanvas/PausePopUp/SafeArea/Panel/HomeButton");
   EXPECT_FALSE(IsOpen("PausePopUp"));
   EXPECT_FALSE(Find("Canvas/GameView")->ActiveSelf());
+  EXPECT_TRUE(map.IsShow());
   EXPECT_TRUE(StepUntil(600, [&] { return GetEngine().Sdk().Overlay().IsOpen(); }));
 }
 
@@ -278,7 +309,7 @@ TEST_F(PopUpTest, EachGridSizeButtonStoresItsModeAndLeavesTheGameScreen) {
 }
 
 TEST_F(PopUpTest, TheTransitionOverlayActsWhileTheScreenIsCovered) {
-  GameScene::PlayFirstStage(GetEngine());
+  PlayStage("NorthAmerica", 1);
   GameObject* overlay = Find("TransitionCanvas/TransitionBackground");
   GameObject* gameView = Find("Canvas/GameView");
   Board& board = GetBoard();
@@ -311,6 +342,11 @@ namespace {
 
 class BackKeyTest : public PopUpTest {
  public:
+  // On the game screen with a board in play, as a stage cell opens it.
+  void SetUp() override {
+    PopUpTest::SetUp();
+    PlayStage("France", 1);
+  }
   void Back() {
     GetEngine().GetInput().InjectBackKey();
     Frames(2);

@@ -16,6 +16,8 @@
 #include "web/RealTimeRankManager.h"
 #include "web/WebJsonManager.h"
 #include "ads/VeltoADManager.h"
+#include "shell/VeltoDefine.h"
+#include "shell/ViewController.h"
 
 namespace testing_support {
 
@@ -36,6 +38,8 @@ void ResetGameStatics() {
   WebJsonManager::ResetForTests();
   RealTimeRankManager::ResetForTests();
   VeltoADManager::ResetForTests();
+  VeltoDefine::ResetForTests();
+  ViewController::ResetForTests();
 }
 
 }  // namespace testing_support
