@@ -36,6 +36,7 @@
 #include "shell/ReviewPopUp.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/ViewController.h"
+#include "worldmap/CategoryView.h"
 #include "tests/support/GameFixture.h"
 
 using namespace engine;
@@ -252,10 +253,14 @@ TEST_F(PopUpTest, PauseHomeLeavesTheGameScreenWithAnInterstitialWhenOneIsReady) 
   GlobalAdManager::Init();
   Step(1.5);
   ASSERT_TRUE(GlobalAdManager::Manager->LoadInterstitial());
+  PlayStage("NorthAmerica", 1);
+  CategoryView& map = *GetScene().FindObjectOfType<ViewController>()->sCategoryView;
+  ASSERT_FALSE(map.IsShow());
   Open<PausePopUp>("PausePopUp");
-  Click("HomeButton");
+  Click("PopUpCanvas/PausePopUp/SafeArea/Panel/HomeButton");
   EXPECT_FALSE(IsOpen("PausePopUp"));
   EXPECT_FALSE(Find("Canvas/GameView")->ActiveSelf());
+  EXPECT_TRUE(map.IsShow());
   EXPECT_TRUE(StepUntil(600, [&] { return GetEngine().Sdk().Overlay().IsOpen(); }));
 }
 
