@@ -28,6 +28,12 @@ std::string StageView::PictureName(const std::string& categoryname, int stageNum
   return "Pictures/" + folder + "/" + categoryname + "_" + digits;
 }
 
+std::string StageView::CellPictureName(const std::string& categoryname, int stageNumber) {
+  std::string photograph = PictureName(categoryname, stageNumber);
+  size_t file = photograph.rfind('/');
+  return photograph.substr(0, file) + "/Cells" + photograph.substr(file);
+}
+
 void StageView::CurrentCategoryName(std::string value) {
   _currentCategoryName = std::move(value);
   if (sStageName) sStageName->Content(_currentCategoryName);
@@ -88,7 +94,11 @@ void StageView::MakeStageCellList(const std::string& categoryname, int totalstag
 
     std::string picture = PictureName(categoryname, n);
     object->Name(picture);
-    cell->InitStageCell(engine.GetResources().LoadSprite(picture));
+    // Thirty whole photographs would take the opening frame over 100 ms and
+    // a hundred megabytes; the cells show their small copies.
+    engine::Resources& resources = engine.GetResources();
+    std::string small = CellPictureName(categoryname, n);
+    cell->InitStageCell(resources.Exists(small) ? resources.LoadSprite(small) : resources.LoadSprite(picture));
     object->GetTransform().LocalScale({1, 1, 1});
 
     int state = RegionClearStageData::GetRegionStageState(categoryname, n);
