@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/resources/Resources.h"
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/SdkServices.h"
 #include "engine/ui/Image.h"
