@@ -15,8 +15,10 @@
 #include "engine/ui/Text.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
+#include "progress/PhotoCredits.h"
 #include "progress/StageCell.h"
 #include "puzzle/SoundManager.h"
+#include "shell/LangManager.h"
 #include "shell/ViewController.h"
 
 std::string StageView::PictureName(const std::string& categoryname, int stageNumber) {
@@ -73,6 +75,8 @@ void StageView::MakeStageCellList(const std::string& categoryname, int totalstag
   DestroyCells();
 
   engine::Engine& engine = GetEngine();
+  const PhotoCredits credits = PhotoCredits::Load(engine.GetResources());
+  const bool korean = LangManager::GetGameNationCode() == eNATIONCODE::KO;
   engine::Scene& scene = engine.GetScene();
   const RegionSaveData& record = RegionClearStageData::GetRegionSaveData(categoryname);
   int n = 0;
@@ -106,6 +110,8 @@ void StageView::MakeStageCellList(const std::string& categoryname, int totalstag
     engine::Resources& resources = engine.GetResources();
     std::string small = CellPictureName(categoryname, n);
     cell->InitStageCell(resources.Exists(small) ? resources.LoadSprite(small) : resources.LoadSprite(picture));
+    if (const PhotoCredit* credit = credits.Find(picture); credit && cell->sCredit)
+      cell->sCredit->Content(PhotoCredits::Line(*credit, korean));
     object->GetTransform().LocalScale({1, 1, 1});
 
     int state = RegionClearStageData::GetRegionStageState(categoryname, n);
