@@ -17,6 +17,8 @@
 #include "progress/RegionClearStageData.h"
 #include "progress/StageCell.h"
 #include "puzzle/SoundManager.h"
+#include "shell/GlobalTextScriptUI.h"
+#include "shell/LangManager.h"
 #include "shell/ViewController.h"
 
 std::string StageView::PictureName(const std::string& categoryname, int stageNumber) {
@@ -30,7 +32,15 @@ std::string StageView::PictureName(const std::string& categoryname, int stageNum
 
 void StageView::CurrentCategoryName(std::string value) {
   _currentCategoryName = std::move(value);
-  if (sStageName) sStageName->Content(_currentCategoryName);
+  if (!sStageName) return;
+  // The region's title in the player's language, through the label's text
+  // script so that a language change relabels it; its name where the
+  // tables have no title.
+  auto* label = sStageName->GetComponent<GlobalTextScriptUI>();
+  int32_t title = LangManager::GetRegionTextID(_currentCategoryName);
+  if (label) label->TextID = title;
+  if (label && title >= 0) label->OnSetText();
+  else sStageName->Content(_currentCategoryName);
 }
 
 void StageView::DestroyCells() {
