@@ -30,6 +30,12 @@ std::string StageView::PictureName(const std::string& categoryname, int stageNum
   return "Pictures/" + folder + "/" + categoryname + "_" + digits;
 }
 
+std::string StageView::CellPictureName(const std::string& categoryname, int stageNumber) {
+  std::string photograph = PictureName(categoryname, stageNumber);
+  size_t file = photograph.rfind('/');
+  return photograph.substr(0, file) + "/Cells" + photograph.substr(file);
+}
+
 void StageView::CurrentCategoryName(std::string value) {
   _currentCategoryName = std::move(value);
   if (!sStageName) return;
@@ -45,9 +51,13 @@ void StageView::CurrentCategoryName(std::string value) {
 
 void StageView::DestroyCells() {
   engine::Scene& scene = GetEngine().GetScene();
-  // Each cell shows a whole photograph: the list's pictures are freed with
-  // its cells rather than kept for the rest of the session.
-  for (StageCell* cell : _stageCells) GetEngine().GetResources().Forget(cell->GetGameObject().Name());
+  // The list's pictures (the cells' small copies, or whole photographs
+  // where a copy is missing) are freed with its cells rather than kept for
+  // the rest of the session.
+  for (StageCell* cell : _stageCells) {
+    GetEngine().GetResources().Forget(CellPictureName(cell->CurrentCategoryName(), cell->StageNum()));
+    GetEngine().GetResources().Forget(cell->GetGameObject().Name());
+  }
   if (sContents) {
     engine::GameObject& contents = sContents->GetGameObject();
     for (size_t i = 0; i < contents.ChildCount(); ++i) scene.Destroy(contents.Child(i));
@@ -101,7 +111,11 @@ void StageView::MakeStageCellList(const std::string& categoryname, int totalstag
 
     std::string picture = PictureName(categoryname, n);
     object->Name(picture);
-    cell->InitStageCell(engine.GetResources().LoadSprite(picture));
+    // Thirty whole photographs would take the opening frame over 100 ms and
+    // a hundred megabytes; the cells show their small copies.
+    engine::Resources& resources = engine.GetResources();
+    std::string small = CellPictureName(categoryname, n);
+    cell->InitStageCell(resources.Exists(small) ? resources.LoadSprite(small) : resources.LoadSprite(picture));
     object->GetTransform().LocalScale({1, 1, 1});
 
     int state = RegionClearStageData::GetRegionStageState(categoryname, n);
