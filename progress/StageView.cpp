@@ -14,10 +14,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progress/GameDefine.h"
-#include "progress/RegionClearStageData.h"
 #include "progress/PhotoCredits.h"
+#include "progress/RegionClearStageData.h"
 #include "progress/StageCell.h"
 #include "puzzle/SoundManager.h"
+#include "shell/GlobalTextScriptUI.h"
 #include "shell/LangManager.h"
 #include "shell/ViewController.h"
 
@@ -38,7 +39,15 @@ std::string StageView::CellPictureName(const std::string& categoryname, int stag
 
 void StageView::CurrentCategoryName(std::string value) {
   _currentCategoryName = std::move(value);
-  if (sStageName) sStageName->Content(_currentCategoryName);
+  if (!sStageName) return;
+  // The region's title in the player's language, through the label's text
+  // script so that a language change relabels it; its name where the
+  // tables have no title.
+  auto* label = sStageName->GetComponent<GlobalTextScriptUI>();
+  int32_t title = LangManager::GetRegionTextID(_currentCategoryName);
+  if (label) label->TextID = title;
+  if (label && title >= 0) label->OnSetText();
+  else sStageName->Content(_currentCategoryName);
 }
 
 void StageView::DestroyCells() {

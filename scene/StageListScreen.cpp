@@ -99,6 +99,7 @@ StageView* StageListScreen::Build(Scene& scene, GameObject* canvas) {
   SceneUi::Picture(scene, "TitlePlate", root, "UI/plate_region_title", {0.5f, 1}, {0, -20}, {400, 100})
       ->RaycastTarget(false);
   view->sStageName = SceneUi::Label(scene, "StageName", root, {0.5f, 1}, {0, -30}, {360, 70}, 34);
+  view->sStageName->GetGameObject().AddComponent<GlobalTextScriptUI>();
   view->sScoreText =
       SceneUi::Label(scene, "ScoreText", root, {1, 1}, {-24, -44}, {130, 64}, 32, TextDraw::Align::End);
 
