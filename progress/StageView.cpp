@@ -35,6 +35,9 @@ void StageView::CurrentCategoryName(std::string value) {
 
 void StageView::DestroyCells() {
   engine::Scene& scene = GetEngine().GetScene();
+  // Each cell shows a whole photograph: the list's pictures are freed with
+  // its cells rather than kept for the rest of the session.
+  for (StageCell* cell : _stageCells) GetEngine().GetResources().Forget(cell->GetGameObject().Name());
   if (sContents) {
     engine::GameObject& contents = sContents->GetGameObject();
     for (size_t i = 0; i < contents.ChildCount(); ++i) scene.Destroy(contents.Child(i));

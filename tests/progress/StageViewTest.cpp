@@ -111,3 +111,16 @@ TEST_F(StageViewTest, ALockedCellOnlyClicksAndAnAdCellOpensOnlyAfterTheWholeVide
 }
 
 }  // namespace
+
+// The pictures of a region's list go when another region's list replaces
+// it: a session that visits every region keeps one list of photographs.
+TEST_F(StageViewTest, AReplacedListLetsGoOfItsPictures) {
+  Open();
+  std::vector<std::weak_ptr<engine::Texture>> first;
+  for (StageCell* cell : List().StageCells()) first.push_back(cell->sPicture->Sprite()->texture);
+  ASSERT_FALSE(first.empty());
+  List().MakeStageCellList("France", RegionClearStageData::GetCategoryStageTotalCount("France"));
+  Frames(1);
+  for (const auto& texture : first) EXPECT_TRUE(texture.expired());
+  EXPECT_FALSE(List().StageCells().front()->sPicture->Sprite()->texture->Name().empty());
+}
