@@ -21,9 +21,11 @@
 #include "scene/BlockTemplate.h"
 #include "scene/BoardEffects.h"
 #include "scene/GameScreen.h"
+#include "scene/HouseAdLayout.h"
 #include "scene/MapScreen.h"
 #include "scene/MiniBlockTemplate.h"
 #include "scene/PopUpLayouts.h"
+#include "scene/SceneUi.h"
 #include "scene/StageListScreen.h"
 #include "scene/TransitionOverlay.h"
 #include "shell/BackgroundTransition.h"
@@ -34,6 +36,7 @@
 #include "shell/ShadowThresholdCustomEffect.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/ViewController.h"
+#include "web/RankingPanel.h"
 #include "worldmap/CategoryView.h"
 
 using namespace engine;
@@ -173,6 +176,14 @@ void GameScene::Build(Engine& engine) {
   gameView->sTutorialPopUp = &popUps.tutorial->GetGameObject();
   board->sReviewPopUp = popUps.review;
   stageList->sDifficultyModeSelectPopUp = &popUps.difficultyModeSelect->GetGameObject();
+
+  // On the map screen: one of our other games in the lower corner, and the
+  // world ranking under the options.
+  GameObject* mapScreen = &map->GetGameObject();
+  HouseAdLayout::Build(scene, mapScreen, {1, 0}, {-16, 16});
+  RankingPanel* ranking = popUps.ranking;
+  SceneUi::PictureButton(scene, "RankingButton", mapScreen, "UI/btn_rank", {0, 1}, {14, -124}, {96, 96},
+                         [ranking] { ranking->Open(); });
 
   controllerObject->SetActive(true);
   map->GetGameObject().SetActive(true);

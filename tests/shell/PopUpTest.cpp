@@ -409,3 +409,16 @@ TEST_F(BackKeyTest, OnAPlatformWithoutPhoneRulesItQuitsAtOnce) {
   EXPECT_EQ(GetEngine().GetDevice().QuitRequests(), 1);
   EXPECT_TRUE(IsOpen("OptionPopUp"));
 }
+
+TEST_F(PopUpTest, RegionTitlesShowAndFollowTheLanguageOnTheStageList) {
+  ViewController& controller = *GetScene().FindObjectOfType<ViewController>();
+  controller.ShowCategoryView(false);
+  controller.ShowStageView(true);
+  controller.MakeStageCellList("WondersOfTheWorld", 8);
+  Frames(2);
+  EXPECT_EQ(TextOf("Canvas/StageView/StageName"), "Wonders of the World");
+  LangManager::Manager->ChangeNationCode(eNATIONCODE::KO);
+  EXPECT_EQ(TextOf("Canvas/StageView/StageName"), "세계의 불가사의");
+  EXPECT_EQ(LangManager::GetRegionTitle("France"), "프랑스");
+  EXPECT_EQ(LangManager::GetRegionTitle("Atlantis"), "Atlantis") << "no title: the name itself";
+}

@@ -87,7 +87,9 @@ TEST_F(RankingPanelTest, OpeningJoinsWithTheScoreAndShowsTheFirstRowsWithThePlay
   GameDefine::TotalScore = 5120;
   Answer("autojoin", Ranking(0, 0));
   Answer("get", Ranking(3, 2));
-  panel->Open();
+  // The trophy on the map screen opens it.
+  Click("RankingButton");
+  EXPECT_TRUE(panel->GetGameObject().ActiveSelf());
   EXPECT_EQ(Message(), "Loading...");
   WaitForAnswer();
   EXPECT_EQ(Paths(), (std::vector<std::string>{"autojoin", "get"}));
