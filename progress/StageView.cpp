@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progress/GameDefine.h"
+#include "progress/PhotoCredits.h"
 #include "progress/RegionClearStageData.h"
 #include "progress/StageCell.h"
 #include "puzzle/SoundManager.h"
@@ -83,6 +84,8 @@ void StageView::MakeStageCellList(const std::string& categoryname, int totalstag
   DestroyCells();
 
   engine::Engine& engine = GetEngine();
+  const PhotoCredits credits = PhotoCredits::Load(engine.GetResources());
+  const bool korean = LangManager::GetGameNationCode() == eNATIONCODE::KO;
   engine::Scene& scene = engine.GetScene();
   const RegionSaveData& record = RegionClearStageData::GetRegionSaveData(categoryname);
   int n = 0;
@@ -116,6 +119,8 @@ void StageView::MakeStageCellList(const std::string& categoryname, int totalstag
     engine::Resources& resources = engine.GetResources();
     std::string small = CellPictureName(categoryname, n);
     cell->InitStageCell(resources.Exists(small) ? resources.LoadSprite(small) : resources.LoadSprite(picture));
+    if (const PhotoCredit* credit = credits.Find(picture); credit && cell->sCredit)
+      cell->sCredit->Content(PhotoCredits::Line(*credit, korean));
     object->GetTransform().LocalScale({1, 1, 1});
 
     int state = RegionClearStageData::GetRegionStageState(categoryname, n);

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "progress/PhotoCredits.h"
 #include "progress/StageView.h"
 #include "puzzle/CsvFileLoad.h"
 #include "scene/BlockTemplate.h"
@@ -105,6 +106,7 @@ void ContentChecker::CheckRegions() {
     return;
   }
   CheckMapTiles();
+  const PhotoCredits credits = PhotoCredits::Load(resources);
   std::set<std::string> seen;
   for (const auto& region : map["regions"]) {
     if (!region.contains("name") || !region["name"].is_string()) {
@@ -136,6 +138,9 @@ void ContentChecker::CheckRegions() {
         Problem("region " + name + " stage " + std::to_string(k + 1) + ": the photograph " + picture +
                 " does not decode");
       }
+      if (!credits.Find(picture))
+        Problem("region " + name + " stage " + std::to_string(k + 1) + ": the photograph " + picture +
+                " has no credit in PhotoCredits.json (tools: make-photo-credits)");
       std::string cell = StageView::CellPictureName(name, static_cast<int>(k) + 1);
       if (!resources.Exists(cell))
         Problem("region " + name + " stage " + std::to_string(k + 1) + ": no cell picture " + cell +
