@@ -10,7 +10,11 @@
 #include "engine/device/Platform.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/resources/Resources.h"
+#include "engine/render/NullRenderBackend.h"
 #include "puzzle/Board.h"
+#include "puzzle/GameView.h"
+#include "shell/TutorialPopUp.h"
+#include "shell/ViewController.h"
 #include "scene/GameScene.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GameStatics.h"
@@ -28,8 +32,15 @@ struct GameOnNull {
                          *engine.GetResources().PathOf("Fonts/NanumSquareRoundB"));
     }
     GameScene::Build(engine);
-    board = engine.GetScene().FindObjectOfType<Board>(true);
+    // The game starts on the map; the board is on the game screen.
+    engine::Scene& scene = engine.GetScene();
+    if (auto* controller = scene.FindObjectOfType<ViewController>(true)) controller->ShowCategoryView(false);
+    board = scene.FindObjectOfType<Board>(true);
     board->MakeBoard(10, 10, "France", 0);  // loads and keeps the photograph
+    if (auto* view = scene.FindObjectOfType<GameView>(true)) view->ShowGameView();
+    engine.Frame(kDt);
+    // The first stage opens with the tutorial over it; the player has read it.
+    if (auto* tutorial = scene.FindObjectOfType<TutorialPopUp>(true)) tutorial->GetGameObject().SetActive(false);
     engine.Frame(kDt);
   }
   ~GameOnNull() { testing_support::ResetGameStatics(); }
@@ -85,6 +96,8 @@ void BM_FrameWith100BlocksSliding(benchmark::State& state) {
     }
     game.engine.Frame(kDt);
   }
+  if (auto* null = dynamic_cast<engine::NullRenderBackend*>(&game.engine.Renderer()))
+    state.counters["commands"] = double(null->LastFrame().size());
 }
 BENCHMARK(BM_FrameWith100BlocksSliding)->ArgName("software450x800")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -68,9 +68,9 @@ void BuildBackground(Scene& scene) {
   auto* renderer = background->AddComponent<SpriteRenderer>();
   renderer->Sprite(Sprite::Whole(Texture::VerticalGradient("background", 0x8fd3f4ff, 0xfdf6e3ff, 256)));
   renderer->SortingOrder(-1000);
-  // 2 x 256 pixels stretched over more than any screen shows: the tallest
+  // Its pixels stretched over 64 x 20 units, more than any screen shows: the tallest
   // phones and the widest desktop windows alike.
-  background->GetTransform().LocalScale({64.0f / 0.02f, 20.0f / 2.56f, 1});
+  background->GetTransform().LocalScale({64.0f / (Texture::kGradientWidth / 100.0f), 20.0f / 2.56f, 1});
   background->GetTransform().Position({0, 0, 10});
 }
 

@@ -78,14 +78,14 @@ std::shared_ptr<Texture> Texture::Solid(std::string name, int width, int height,
 
 std::shared_ptr<Texture> Texture::VerticalGradient(std::string name, uint32_t top, uint32_t bottom, int height) {
   if (height < 2) height = 2;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2, height, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kGradientWidth, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return nullptr;
   auto channel = [](uint32_t rgba, int shift) { return static_cast<float>((rgba >> shift) & 0xff); };
   SDL_LockSurface(surface);
   for (int y = 0; y < height; ++y) {
     float t = static_cast<float>(y) / static_cast<float>(height - 1);
     auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
-    for (int x = 0; x < 2; ++x)
+    for (int x = 0; x < kGradientWidth; ++x)
       for (int c = 0; c < 4; ++c) {
         int shift = 24 - 8 * c;
         row[x * 4 + c] = static_cast<Uint8>(channel(top, shift) + (channel(bottom, shift) - channel(top, shift)) * t + 0.5f);

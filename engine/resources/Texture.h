@@ -29,8 +29,12 @@ class Texture {
   static std::shared_ptr<Texture> FromSurface(std::string name, SDL_Surface* surface);
   // A texture made in code, filled with one colour (placeholders, tests).
   static std::shared_ptr<Texture> Solid(std::string name, int width, int height, uint32_t rgba);
-  // A texture 2 pixels wide running from the top colour to the bottom one
-  // (0xRRGGBBAA each), for backdrops stretched over the screen.
+  // A texture kGradientWidth pixels wide running from the top colour to the
+  // bottom one (0xRRGGBBAA each), for backdrops stretched over the screen.
+  // Wide enough that the part of it a screen shows is a few whole columns:
+  // SDL's software renderer is slow to stretch pixels that reach far past
+  // the screen's edge.
+  static constexpr int kGradientWidth = 64;
   static std::shared_ptr<Texture> VerticalGradient(std::string name, uint32_t top, uint32_t bottom, int height);
   // Keeps the SVG source; none when it does not rasterise.
   static std::shared_ptr<Texture> FromSvg(std::string name, std::vector<uint8_t> source);
