@@ -17,6 +17,9 @@ namespace {
 
 // A picture drawn larger than this is rasterised at this size and stretched.
 constexpr int kMaxRaster = 4096;
+// A bitmap drawn at less than this share of its size gets a copy at the
+// drawn size on the software renderer.
+constexpr float kShrinkBelow = 0.75f;
 // Pixels of a thick line's corner may reach this far beyond its width.
 constexpr float kMiterLimit = 2;
 
@@ -47,6 +50,8 @@ float Aligned(TextDraw::Align align, float start, float room, float size) {
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* offscreen)
     : renderer_(renderer), offscreen_(offscreen) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 RendererDecision SdlRenderBackend::Decide(RendererChoice choice, const std::string& gpuDevice) {
@@ -186,9 +191,21 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
     SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
   }
-  if (!pixels)
-    pixels = texture.GetKind() == Texture::Kind::Vector ? texture.Rasterize(rasterWidth, rasterHeight, sprite.look)
-                                                        : texture.Pixels(sprite.look);
+  SDL_Surface* shrunk = nullptr;  // a bitmap's copy at the size it is drawn (software renderer)
+  if (!pixels && texture.GetKind() == Texture::Kind::Vector) {
+    pixels = texture.Rasterize(rasterWidth, rasterHeight, sprite.look);
+  } else if (!pixels) {
+    pixels = texture.Pixels(sprite.look);
+    if (pixels && rasterWidth > 0) {
+      shrunk = SDL_CreateRGBSurfaceWithFormat(0, rasterWidth, rasterHeight, 32, pixels->format->format);
+      if (shrunk && SDL_SoftStretchLinear(pixels, nullptr, shrunk, nullptr) == 0) {
+        pixels = shrunk;
+      } else {
+        SDL_FreeSurface(shrunk);
+        shrunk = nullptr;
+      }
+    }
+  }
   SDL_Texture* uploaded = pixels ? SDL_CreateTextureFromSurface(renderer_, pixels) : nullptr;
   if (!uploaded) {
     Log::Warning("cannot upload the picture " + texture.Name() + ": " + SDL_GetError());
@@ -198,6 +215,7 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
     SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
   }
   int width = pixels ? pixels->w : 0, height = pixels ? pixels->h : 0;
+  SDL_FreeSurface(shrunk);
   // A file-backed picture lives on in the uploaded texture only.
   if (texture.Streamed()) texture.ReleasePixels();
   return textures_[key] = {uploaded, width, height, texture.Revision(), frame_};
@@ -210,14 +228,20 @@ void SdlRenderBackend::Draw(const SpriteDraw& sprite) {
   const float w = std::fabs(sprite.size.x), h = std::fabs(sprite.size.y);
 
   int rasterWidth = 0, rasterHeight = 0;
-  if (texture.GetKind() == Texture::Kind::Vector) {
-    // An SVG is rasterised at the size it covers on screen, so it stays
-    // sharp; the width goes up in steps of an eighth to a sixteenth of it,
-    // so that a bouncing or zooming picture reuses a few rasters instead of
+  const float wanted = std::max(w / source.width, h / source.height);
+  // An SVG is rasterised at the size it covers on screen, so it stays
+  // sharp. On the software renderer a photograph drawn much smaller than
+  // its pixels (a block's, a reference picture's) gets a copy at that size
+  // too: SDL filters a shrunk picture through temporary copies at every
+  // draw, which made a 100-block board several times slower.
+  const bool shrunk = software_ && texture.GetKind() == Texture::Kind::Bitmap && !texture.Streamed() &&
+                      wanted < kShrinkBelow;
+  if (texture.GetKind() == Texture::Kind::Vector || shrunk) {
+    // The width goes up in steps of an eighth to a sixteenth of it, so that
+    // a bouncing or zooming picture reuses a few rasters instead of
     // rasterising again every frame.
-    float wanted = std::min({std::max(w / source.width, h / source.height),
-                             float(kMaxRaster) / float(texture.Width()), float(kMaxRaster) / float(texture.Height())});
-    int width = std::max(1, static_cast<int>(std::ceil(texture.Width() * wanted)));
+    float scale = std::min({wanted, float(kMaxRaster) / float(texture.Width()), float(kMaxRaster) / float(texture.Height())});
+    int width = std::max(1, static_cast<int>(std::ceil(texture.Width() * scale)));
     int step = std::max(4, static_cast<int>(std::bit_floor(unsigned(width))) / 8);
     rasterWidth = std::min(kMaxRaster, (width + step - 1) / step * step);
     rasterHeight = std::max(1, static_cast<int>(std::lround(texture.Height() * float(rasterWidth) / texture.Width())));

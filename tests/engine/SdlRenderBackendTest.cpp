@@ -260,6 +260,11 @@ TEST(SdlRenderBackendTest, APictureRunningPastTheScreenAndItsClipShowsTheRightPi
   s.clipped = true;
   s.clip = Rect(0, 20, 60, 60);
   backend->Draw(s);
+  // Shrunk to half, through a copy at the drawn size.
+  s.center = {80, 90};
+  s.size = {10, 10};
+  s.clipped = false;
+  backend->Draw(s);
   backend->EndFrame();
 
   auto file = std::filesystem::temp_directory_path() / ("globelle-crop-" + std::to_string(::getpid()) + ".png");
@@ -271,6 +276,7 @@ TEST(SdlRenderBackendTest, APictureRunningPastTheScreenAndItsClipShowsTheRightPi
   const std::vector<std::tuple<int, int, uint32_t>> expected = {
       {6, 35, red},   {14, 35, blue},  {6, 65, green}, {14, 65, yellow}, {57, 22, blue},
       {57, 77, yellow}, {1, 77, green}, {63, 50, white}, {30, 17, white}, {30, 83, white},
+      {76, 86, red},    {83, 86, blue},  {76, 93, green}, {83, 93, yellow}, {86, 90, white},
   };
   for (auto [x, y, colour] : expected) EXPECT_EQ(shot->PixelAt(x, y), colour) << x << "," << y;
 }
