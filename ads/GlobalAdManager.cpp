@@ -8,9 +8,6 @@
 #include "engine/Engine.h"
 #include "engine/core/FindOrCreate.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 
 engine::ObjectRef<GlobalAdManager> GlobalAdManager::Manager;
 
@@ -52,20 +49,7 @@ void GlobalAdManager::Update() { SyncWaitVeil(); }
 
 void GlobalAdManager::SyncWaitVeil() {
   const bool busy = IsBusy();
-  if (!_waitVeil) {
-    if (!busy) return;
-    engine::Scene& scene = GetEngine().GetScene();
-    engine::GameObject* root = scene.CreateObject("AdWaitVeil", &GetGameObject());
-    auto* canvas = root->AddComponent<engine::Canvas>();
-    canvas->ReferenceResolution({720, 1280});
-    canvas->SortingOrder(kWaitVeilSortingOrder);
-    engine::GameObject* veil = scene.CreateObject("AdWaitBackdrop", root);
-    veil->AddComponent<engine::RectTransform>()->Stretch();
-    // Light enough to keep the board in view, dark enough to say the game waits.
-    veil->AddComponent<engine::Image>()->Color(engine::Color(0.02f, 0.07f, 0.12f, 0.35f));
-    _waitVeil = root;
-  }
-  if (_waitVeil->ActiveSelf() != busy) _waitVeil->SetActive(busy);
+  if (objWaitVeil && objWaitVeil->ActiveSelf() != busy) objWaitVeil->SetActive(busy);
 }
 
 bool GlobalAdManager::IsBusy() const {

@@ -40,6 +40,9 @@ class GlobalAdManager : public engine::Component {
   std::function<void(bool)> RewardedVideoFinished;
   std::function<void()> RewardedInterstitialFinished;
   bool m_bInit = false;
+  // The veil over the screens while a request waits for its ad (wired by
+  // the scene; none where there are no screens).
+  engine::GameObject* objWaitVeil = nullptr;
 
   // Nothing when Manager is set; else finds the live instance or makes an
   // object "GlobalAdManager" carrying one, and starts it.
@@ -79,6 +82,4 @@ class GlobalAdManager : public engine::Component {
   void Later(std::function<void()> fn);
   // The veil is up exactly while a full-screen request is under way.
   void SyncWaitVeil();
-
-  engine::ObjectRef<engine::GameObject> _waitVeil;
 };

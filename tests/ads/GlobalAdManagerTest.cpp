@@ -246,6 +246,8 @@ TEST_F(AdsDuringPlayTest, WhileARefillWaitsForItsVideoTheScreenTakesNoTapAndNoSe
   Click("HintButton");
   ASSERT_TRUE(GlobalAdManager::Manager->IsBusy());
   ASSERT_FALSE(Overlay().IsOpen());
+  engine::GameObject* veil = Find("AdWaitVeil");
+  ASSERT_TRUE(veil && veil->ActiveSelf()) << "the player sees that the video is coming";
   TapTwoBlocks();
   for (const char* item : {"HintButton", "GridButton", "ColorButton", "HintButton"}) Click(item);
   GetEngine().GetInput().InjectBackKey();
@@ -262,6 +264,7 @@ TEST_F(AdsDuringPlayTest, WhileARefillWaitsForItsVideoTheScreenTakesNoTapAndNoSe
   ASSERT_TRUE(Overlay().Close());
   Frames(3);
   EXPECT_EQ(GameDefine::HINTITEM(), 3) << "one request, one reward";
+  EXPECT_FALSE(veil->ActiveSelf());
   EXPECT_FALSE(StepUntil(60 * 10, [&] { return Overlay().IsOpen(); })) << "no second request was waiting";
   EXPECT_EQ(Cells(), before);
   EXPECT_TRUE(GetBoard().Enabled());
