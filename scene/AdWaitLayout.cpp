@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scene/SceneUi.h"
+#include "shell/CanvasScaleFix.h"
 #include "shell/GlobalTextScriptUI.h"
 #include "shell/LangManager.h"
 
@@ -17,6 +18,7 @@ GameObject* AdWaitLayout::Build(Scene& scene) {
   auto* canvas = root->AddComponent<Canvas>();
   canvas->ReferenceResolution({720, 1280});
   canvas->SortingOrder(GlobalAdManager::kWaitVeilSortingOrder);
+  root->AddComponent<CanvasScaleFix>();
   // Light enough to keep the game in view, dark enough to say it waits.
   SceneUi::Fill(scene, "Backdrop", root)->AddComponent<Image>()->Color({0.02f, 0.07f, 0.12f, 0.45f});
   GameObject* plate = SceneUi::Box(scene, "Plate", root, {0.5f, 0.5f}, {0, 0}, {560, 110});
