@@ -67,6 +67,8 @@ void BuildClearPanel(Scene& scene, GameObject* root, GameView& view, Board& boar
   board.sStampFrameImage = SceneArt::Picture("UI/stamp_frame");
   Image* stamp = SceneUi::Picture(scene, "Stamp", panel, "UI/stamp", {0.5f, 1}, {180, -66}, {120, 120});
   stamp->RaycastTarget(false);
+  view.sPhotoCredit = SceneUi::Label(scene, "PhotoCredit", panel, {0.5f, 0}, {0, 126}, {660, 50}, 20);
+  view.sPhotoCredit->Wrap(true);
 
   GameView* v = &view;
   SceneUi::PictureButton(scene, "ReplayButton", panel, "UI/btn_replay", {0.5f, 0}, {-225, 20}, kItemSize,

@@ -14,6 +14,7 @@
 #include "scene/SceneUi.h"
 #include "scene/WorldMapContent.h"
 #include "shell/GlobalTextScriptUI.h"
+#include "shell/LangManager.h"
 #include "shell/ViewController.h"
 #include "worldmap/CategoryView.h"
 #include "worldmap/MapRegion.h"
@@ -63,7 +64,10 @@ CategoryView* MapScreen::Build(Scene& scene, GameObject* canvas) {
     Text* title = SceneUi::Label(scene, "Title", &button->GetGameObject(), {0.5f, 0.5f}, {0, 0}, {520, 90}, 36);
     title->Content(entry.title);
     // In the player's language, and again when it changes.
-    if (entry.textId >= 0) title->GetGameObject().AddComponent<GlobalTextScriptUI>()->TextID = entry.textId;
+    if (entry.textId >= 0) {
+      title->GetGameObject().AddComponent<GlobalTextScriptUI>()->TextID = entry.textId;
+      LangManager::RegionTextIDs[entry.name] = entry.textId;
+    }
     y += kRowPitch;
   }
   content->GetComponent<RectTransform>()->SizeDelta({620, y});

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/resources/Resources.h"
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/SdkServices.h"
 #include "engine/ui/Image.h"
@@ -43,6 +44,8 @@ TEST_F(StageViewTest, PictureNamesLowerTheFolderAndPadTheNumber) {
                {"SampleRegion", 100, "Pictures/sampleregion/SampleRegion_100"},
                {"SampleRegion", 1000, "Pictures/sampleregion/SampleRegion_1000"}};
   for (const auto& c : cases) EXPECT_EQ(StageView::PictureName(c.region, c.stage), c.name);
+  // The cell's small copy lies beside it.
+  EXPECT_EQ(StageView::CellPictureName("SampleRegion", 12), "Pictures/sampleregion/Cells/SampleRegion_012");
 }
 
 TEST_F(StageViewTest, CellsShowTheirRecordsStateAndStars) {
@@ -80,6 +83,7 @@ TEST_F(StageViewTest, CellsShowTheirRecordsStateAndStars) {
     EXPECT_EQ(Shown(cell.sAdMarking), c.adMark);
     EXPECT_EQ(Shown(cell.sStampImageObject), c.stamp);
     EXPECT_EQ(cell.GetGameObject().Name(), StageView::PictureName(kRegion, c.stage));
+    EXPECT_EQ(cell.sPicture->Sprite(), GetEngine().GetResources().LoadSprite(StageView::CellPictureName(kRegion, c.stage)));
     EXPECT_NE(cell.sPicture->Sprite(), nullptr);
   }
   EXPECT_EQ(List().Cell(0).sPicture->Look(), List().Cell(0).Materials[0]);
@@ -111,3 +115,16 @@ TEST_F(StageViewTest, ALockedCellOnlyClicksAndAnAdCellOpensOnlyAfterTheWholeVide
 }
 
 }  // namespace
+
+// The pictures of a region's list go when another region's list replaces
+// it: a session that visits every region keeps one list of photographs.
+TEST_F(StageViewTest, AReplacedListLetsGoOfItsPictures) {
+  Open();
+  std::vector<std::weak_ptr<engine::Texture>> first;
+  for (StageCell* cell : List().StageCells()) first.push_back(cell->sPicture->Sprite()->texture);
+  ASSERT_FALSE(first.empty());
+  List().MakeStageCellList("France", RegionClearStageData::GetCategoryStageTotalCount("France"));
+  Frames(1);
+  for (const auto& texture : first) EXPECT_TRUE(texture.expired());
+  EXPECT_FALSE(List().StageCells().front()->sPicture->Sprite()->texture->Name().empty());
+}
