@@ -2,6 +2,7 @@
 // opened as the game opens them and used through their buttons.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -394,6 +395,12 @@ TEST_F(BackKeyTest, EveryOtherPopUpClosesAndOnlyThatOne) {
     Find("Canvas/GameView")->SetActive(true);
     Find(std::string("PopUpCanvas/") + name)->SetActive(true);
     Frames(1);
+    // A dump tells a script which pop-up is up.
+    nlohmann::ordered_json views;
+    GetScene().FindObjectOfType<ViewController>()->Dump(views);
+    std::string key = name;
+    key[0] = static_cast<char>(std::tolower(key[0]));
+    EXPECT_EQ(views[key], true);
     Back();
     EXPECT_FALSE(IsOpen(name));
     EXPECT_FALSE(IsOpen("PausePopUp")) << "the same press does not pause too";
