@@ -46,6 +46,8 @@ CategoryView* MapScreen::Build(Scene& scene, GameObject* canvas) {
   viewportRect->SizeDelta({620, -280});
   viewportRect->AnchoredPosition({0, -250});
   viewport->AddComponent<RectMask>();
+  // Clear, but it takes the pointer: a drag or the wheel between cells scrolls the list too.
+  viewport->AddComponent<Image>()->Color({1, 1, 1, 0});
   auto* scroll = viewport->AddComponent<ScrollRect>();
   GameObject* content = SceneUi::Box(scene, "Content", viewport, {0.5f, 1}, {0, 0}, {620, 0});
   scroll->Content(content->GetComponent<RectTransform>());
