@@ -149,7 +149,6 @@ bool GameApp::Start() {
     CheckScene::Build(*engine_);
   } else {
     GameScene::Build(*engine_);
-    GameScene::PlayFirstStage(*engine_);
   }
   return true;
 }

@@ -25,14 +25,17 @@
 #include "puzzle/SoundManager.h"
 #include "scene/BlockTemplate.h"
 #include "scene/BoardEffects.h"
+#include "scene/MapScreen.h"
 #include "scene/MiniBlockTemplate.h"
 #include "scene/PopUpLayouts.h"
+#include "shell/OptionPopUp.h"
 #include "scene/WorldMapContent.h"
 #include "shell/CanvasScaleFix.h"
 #include "shell/CustomGlobalTextScriptUI.h"
 #include "shell/GlobalTextScriptUI.h"
 #include "shell/LangManager.h"
 #include "shell/ViewController.h"
+#include "worldmap/CategoryView.h"
 
 using namespace engine;
 
@@ -183,6 +186,8 @@ void GameScene::Build(Engine& engine) {
   canvasObject->AddComponent<RectTransform>();
   canvasObject->AddComponent<Canvas>();
   canvasObject->AddComponent<CanvasScaleFix>();
+  CategoryView* map = MapScreen::Build(scene, canvasObject, viewController);
+  viewController->sCategoryViewObject = &map->GetGameObject();
   GameObject* gameViewObject = scene.CreateObject("GameView", canvasObject);
   gameViewObject->AddComponent<RectTransform>()->Stretch();
   auto* gameView = gameViewObject->AddComponent<GameView>();
@@ -219,12 +224,16 @@ void GameScene::Build(Engine& engine) {
   board->sGameView = gameView;
   board->sViewController = viewController;
 
-  PopUpLayouts::Build(scene, board, viewController, gameView, nullptr);
+  PopUps popUps = PopUpLayouts::Build(scene, board, viewController, gameView, nullptr);
+  if (popUps.option) viewController->sOptionPopUp = &popUps.option->GetGameObject();
+  map->sPictureBoard = pictureBoardObject;
+  map->sBoard = boardObject;
 
   // The start-up steps that exist so far: the store, the settings, sound, the texts.
   SmartPrefs::Init();
   GameDefine::Init();
   SoundManager::Init();
   LangManager::Init();
+  MapScreen::Show(*map);
   viewController->SetScoreText(GameDefine::TotalScore);
 }
