@@ -187,7 +187,7 @@ void GameScene::Build(Engine& engine) {
   canvasObject->AddComponent<Canvas>();
   canvasObject->AddComponent<CanvasScaleFix>();
   CategoryView* map = MapScreen::Build(scene, canvasObject, viewController);
-  viewController->sCategoryViewObject = &map->GetGameObject();
+  viewController->sCategoryView = map;
   GameObject* gameViewObject = scene.CreateObject("GameView", canvasObject);
   gameViewObject->AddComponent<RectTransform>()->Stretch();
   auto* gameView = gameViewObject->AddComponent<GameView>();

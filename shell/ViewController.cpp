@@ -1,13 +1,14 @@
 #include "shell/ViewController.h"
 
 #include "puzzle/GameView.h"
+#include "worldmap/CategoryView.h"
 
 void ViewController::SetScoreText(int score) {
   if (sGameView) sGameView->SetScore(score);
 }
 
 void ViewController::ShowCategoryView(bool onoff) {
-  if (sCategoryViewObject) sCategoryViewObject->SetActive(onoff);
+  if (sCategoryView) sCategoryView->SetShowOrHide(onoff);
 }
 
 void ViewController::ShowStageView(bool onoff) {
@@ -20,6 +21,8 @@ void ViewController::ShowOptionPopUp() {
 
 bool ViewController::isShowOptionPopUp() const { return sOptionPopUp && sOptionPopUp->ActiveSelf(); }
 
-void ViewController::SetZoomInOutOff() {}
+void ViewController::SetZoomInOutOff() {
+  if (sCategoryView) sCategoryView->SetZoomInOutOff();
+}
 
 void ViewController::MakeStageCellList(const std::string&, int) {}

@@ -8,12 +8,13 @@
 
 #include "engine/core/Component.h"
 
+class CategoryView;
 class GameView;
 
 class ViewController : public engine::Component {
  public:
   GameView* sGameView = nullptr;
-  engine::GameObject* sCategoryViewObject = nullptr;
+  CategoryView* sCategoryView = nullptr;
   engine::GameObject* sStageViewObject = nullptr;
   engine::GameObject* sOptionPopUp = nullptr;
 

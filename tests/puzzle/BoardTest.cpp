@@ -12,6 +12,7 @@
 #include "progress/RegionClearStageData.h"
 #include "puzzle/Board.h"
 #include "puzzle/MiniBoard.h"
+#include "shell/ViewController.h"
 #include "tests/support/GameFixture.h"
 
 using namespace engine;
@@ -33,6 +34,10 @@ class BoardTest : public testing_support::GameFixture {
     RegionClearStageData::GetCategoryStageTotalCount(kRegion);  // makes the region's record
     RegionClearStageData::GetRegionSaveData(kRegion).StagePlayDatas()[static_cast<size_t>(stage)].ExceptBlockCount(
         preset);
+    // The board shows with the game screen; here it is played on its own,
+    // with the map screen out of the way of the taps.
+    GetScene().FindObjectOfType<ViewController>()->ShowCategoryView(false);
+    GetBoard().GetGameObject().SetActive(true);
     ASSERT_TRUE(GetBoard().MakeBoard(down, across, kRegion, stage));
     Frames(1);
   }
