@@ -306,6 +306,9 @@ CategoryView* MapScreen::Build(Scene& scene, GameObject* canvas, ViewController*
   BuildClouds(scene, map);
   if (content) BuildMarkers(scene, map, *content, view, viewController);
   control->sRegionObjects = view->sRegionObjects;
+  // The pinch log, for looking at gestures on a device; never shown in play.
+  control->sTestTextUI = Label(scene, root, "PinchLog", {0, 0}, {0, 0}, {0, 0}, 1);
+  control->sTestTextUI->GetGameObject().SetActive(false);
 
   // The score bar: its backdrop keeps the map from taking the bar's touches.
   GameObject* hud = Stretched(scene, root, "HudUI");

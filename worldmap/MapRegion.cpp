@@ -57,12 +57,20 @@ void MapRegion::OnDisable() {
 }
 
 void MapRegion::RegionFirstTravelStartLoop() {
+  _loopOnEnable = false;
   if (_currentState == FIRSTTRAVEL && _regionState != ANIMATING) {
     if (_idleRoutine != 0) StopRoutine(_idleRoutine);
     _idleRoutine = StartRoutine(FirstTravelLoop());
+    // The map screen asks while it becomes active, before its markers are:
+    // the loop then starts with the marker.
+    _loopOnEnable = _idleRoutine == 0;
   } else {
     _idleRoutine = 0;
   }
+}
+
+void MapRegion::OnEnable() {
+  if (_loopOnEnable) RegionFirstTravelStartLoop();
 }
 
 Routine MapRegion::FirstTravelLoop() {

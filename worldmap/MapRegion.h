@@ -93,6 +93,7 @@ class MapRegion : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:
@@ -112,4 +113,5 @@ class MapRegion : public engine::Component {
   int _clearStageNum = 0;
   MapRegionState _regionState = STOP;
   engine::RoutineHandle _idleRoutine = 0;
+  bool _loopOnEnable = false;
 };

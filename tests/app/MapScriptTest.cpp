@@ -14,7 +14,7 @@
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
 #include "shell/LangManager.h"
-#include "tests/support/GameFixture.h"
+#include "tests/support/MapFixture.h"
 #include "worldmap/CategoryView.h"
 #include "worldmap/EarthMapControl.h"
 #include "worldmap/MapRegion.h"
@@ -23,33 +23,19 @@ using namespace engine;
 
 namespace {
 
-class MapScriptTest : public testing_support::GameFixture {
+class MapScriptTest : public testing_support::MapFixture {
  public:
   void Run(const std::string& script) {
     ScriptDriver driver = ScriptDriver::FromText(script, "map");
     for (int frames = 0; driver.BeforeFrame(GetEngine()) && frames < 20000; ++frames) GetEngine().Frame(kDt);
   }
-
-  CategoryView& View() { return *GetScene().FindObjectOfType<CategoryView>(true); }
-  EarthMapControl& Control() { return *View().sEarthMap; }
-  RectTransform& MapRect() { return *Control().GetComponent<RectTransform>(); }
-  Vec3 MapScale() { return Control().GetTransform().LocalScale(); }
-  MapRegion& Marker(const std::string& name) {
-    for (MapRegion* region : View().RegionCells())
-      if (region->RegionName() == name) return *region;
-    throw std::runtime_error("no marker " + name);
-  }
-  // The marker picture's centre in the 720 x 1280 reference space.
+  // A marker's picture in the 720 x 1280 reference space, as scripts give points.
   std::string At(const std::string& name) {
-    Vec2 centre = Marker(name).sStateImage->GetComponent<RectTransform>()->ScreenRect().Center();
+    Vec2 centre = MarkerOnScreen(name);
     Vec2 screen = GetEngine().GetPlatform().ScreenSize();
     return std::to_string(centre.x * 720 / screen.x) + " " + std::to_string(centre.y * 1280 / screen.y);
   }
   void Start() { Run("frames 1\ntap 360 980\nframes 2\n"); }
-  int StoredState(const std::string& name) {
-    RegionClearStageData::LoadDatas();
-    return RegionClearStageData::GetRegionState(name);
-  }
 };
 
 TEST_F(MapScriptTest, FirstStartShowsEveryRegionOpenAndTheHintsAfterTheStartTap) {
