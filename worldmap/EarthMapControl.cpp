@@ -53,6 +53,22 @@ void EarthMapControl::Start() {
   FillRegions();
 }
 
+void EarthMapControl::Dump(nlohmann::ordered_json& out) const {
+  auto* rect = GetComponent<RectTransform>();
+  Vec2 a = rect ? rect->AnchoredPosition() : Vec2{}, p = rect ? rect->Pivot() : Vec2{};
+  out["enabled"] = Enabled();
+  out["scale"] = GetTransform().LocalScale().x;
+  out["position"] = {a.x, a.y};
+  out["pivot"] = {p.x, p.y};
+  out["inputOK"] = _inputOK;
+  out["travelQuestion"] = PopUpShown();
+  nlohmann::ordered_json regions = nlohmann::ordered_json::object();
+  if (sRegionObjects)
+    for (MapRegion* region : sRegionObjects->GetComponentsInChildren<MapRegion>(true))
+      regions[region->RegionName()] = static_cast<int>(region->CurrentState());
+  out["regions"] = std::move(regions);
+}
+
 void EarthMapControl::FillRegions() {
   if (_regions.empty() && sRegionObjects) _regions = sRegionObjects->GetComponentsInChildren<MapRegion>(true);
 }

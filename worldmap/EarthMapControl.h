@@ -21,6 +21,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Tracked.h"
 #include "engine/core/Vector.h"
+#include "engine/device/DumpSection.h"
 #include "worldmap/MapRegion.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ class Text;
 
 class ViewController;
 
-class EarthMapControl : public engine::Component {
+class EarthMapControl : public engine::Component, public engine::DumpSection {
  public:
   static constexpr float MAPMAXSCALESIZE = 3.0f;
   static constexpr float MAPMINSCALESIZE = 1.5f;
@@ -97,6 +98,11 @@ class EarthMapControl : public engine::Component {
   void allRegionsSelectOk();
   void LockRegionExceptParameter(const std::string& exceptRegion);
   void LockRegion(const std::string& exceptRegion);
+
+  // The map's scale, place (map units) and pivot, whether it takes input,
+  // and every region's travel state.
+  std::string DumpName() const override { return "map"; }
+  void Dump(nlohmann::ordered_json& out) const override;
 
  protected:
   void Start() override;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/ScriptDriver.h"
@@ -47,6 +49,16 @@ TEST_F(MapScriptTest, FirstStartShowsEveryRegionOpenAndTheHintsAfterTheStartTap)
   EXPECT_FALSE(Control().Enabled()) << "the title shows first";
   EXPECT_TRUE(View().sStartButtonObject->ActiveInHierarchy());
   EXPECT_EQ(View().creditText->Content(), LangManager::GetString(LangText::CreditsLine) + " ver 1.0.4");
+
+  // The scripted driver's snapshot carries the map.
+  auto file = DataDir() / "map.json";
+  Run("dump " + file.string() + "\n");
+  std::ifstream in(file);
+  auto dump = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(dump.contains("sections") && dump["sections"].contains("map"));
+  EXPECT_EQ(dump["sections"]["map"]["enabled"], false);
+  EXPECT_EQ(dump["sections"]["map"]["regions"]["France"], MapRegion::FIRSTTRAVEL);
+  EXPECT_EQ(dump["sections"]["map"]["regions"].size(), View().RegionCells().size());
 
   Run("wait 3\n");
   float drifted = MapRect().AnchoredPosition().x;
