@@ -162,7 +162,7 @@ engine::Routine MobileAdsMgr::GiveUpRewardedLoad(uint64_t serial) {
   co_await engine::Wait(kLoadWaitSeconds);
   if (serial != videoSerial_ || !m_bVideoWanted) co_return;
   engine::Log::Warning("MobileAdsMgr: the rewarded ad did not load within " + std::to_string(int(kLoadWaitSeconds)) +
-                       " s; the request ends without an ad");
+                       " s; this network shows no ad for the request");
   FinishRewarded(false);
 }
 

@@ -94,7 +94,7 @@ engine::Routine VideoAdsMgr::WaitAndShow(std::string placement, uint64_t serial)
 }
 
 void VideoAdsMgr::NotShown(const std::string& why) {
-  engine::Log::Warning("VideoAdsMgr: " + why + "; the request ends without an ad");
+  engine::Log::Warning("VideoAdsMgr: " + why + "; this network shows no ad for the request");
   request_ = Request::None;
   std::function<void(bool)> callback = std::exchange(RewardedVideoFinished, nullptr);
   std::function<void()> notShown = std::exchange(notShown_, nullptr);

@@ -40,6 +40,7 @@ const char* CommandLine::Usage() {
          "  --screenshot FILE  save the last frame as PNG when the program ends\n"
          "  --platform NAME    desktop (default), android, ios or other\n"
          "  --check-scene      show the engine check scene instead of the game\n"
+         "  --renderer R       auto (default: GPU where there is a GPU device), gpu or software\n"
          "  --help             show this text\n";
 }
 
@@ -77,6 +78,15 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       if (flag == "--screenshot") line.screenshot = v;
       if (flag == "--lang") line.lang = v;
       if (flag == "--platform") line.platform = v;
+    } else if (flag == "--renderer") {
+      if (!value(v)) return std::nullopt;
+      if (v == "auto") line.renderer = engine::RendererChoice::Auto;
+      else if (v == "gpu") line.renderer = engine::RendererChoice::Gpu;
+      else if (v == "software") line.renderer = engine::RendererChoice::Software;
+      else {
+        error = "--renderer needs auto, gpu or software, not \"" + v + "\"";
+        return std::nullopt;
+      }
     } else if (flag == "--seed") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, line.seed)) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/SdlRenderBackend.h"
+
 class CommandLine {
  public:
   std::filesystem::path dataDir;     // --data-dir; empty: the system's folder for user data
@@ -22,6 +24,7 @@ class CommandLine {
   std::filesystem::path screenshot;  // --screenshot
   std::string platform = "desktop";  // --platform
   bool checkScene = false;           // --check-scene: the engine check scene instead of the game
+  engine::RendererChoice renderer = engine::RendererChoice::Auto;  // --renderer
   bool help = false;
 
   // Parses argv (without the program name); the error names the flag at fault.

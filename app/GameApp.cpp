@@ -109,7 +109,7 @@ bool GameApp::Start() {
     auto platform =
         engine::SdlPlatform::OpenWindow("Globelle", options_.windowWidth, options_.windowHeight, options_.fullscreen);
     if (!platform) return false;
-    auto onScreen = engine::SdlRenderBackend::ForWindow(platform->Window());
+    auto onScreen = engine::SdlRenderBackend::ForWindow(platform->Window(), options_.renderer);
     if (!onScreen) return false;
     renderer = onScreen.get();
     options.render = std::move(onScreen);

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "ads/GlobalAdManager.h"
 #include "app/StateDump.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -32,6 +33,19 @@ bool Number(const std::string& text, T& out) {
   if (error != std::errc() || end != text.data() + text.size()) return false;
   if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
   return true;
+}
+
+// As an item refill asks: forced, the answer logged.
+void AskForRewardedVideo(int line) {
+  const std::string who = "script line " + std::to_string(line) + ": rewarded video";
+  if (!GlobalAdManager::Manager) {
+    engine::Log::Warning(who + ": there is no ad manager in this scene");
+    return;
+  }
+  engine::Log::Info(who + " asked for");
+  GlobalAdManager::Manager->ShowRewardedVideo(true, [who](bool rewarded) {
+    engine::Log::Info(who + " answered: " + (rewarded ? "watched to the end, reward earned" : "no reward"));
+  });
 }
 
 }  // namespace
@@ -101,6 +115,13 @@ std::optional<ScriptCommand> ScriptDriver::ParseLine(std::string_view text, std:
     c.kind = verb == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::Screenshot;
     ok = arity(1, (verb + " FILE").c_str());
     if (ok) c.file = w[1];
+  } else if (verb == "ad") {
+    c.kind = ScriptCommand::Kind::RewardedAd;
+    ok = arity(1, "ad rewarded");
+    if (ok && w[1] != "rewarded") {
+      error = "the only ad is \"rewarded\", not \"" + w[1] + "\"";
+      ok = false;
+    }
   } else if (verb == "quit") {
     c.kind = ScriptCommand::Kind::Quit;
     ok = arity(0, "quit");
@@ -195,6 +216,7 @@ bool ScriptDriver::Run(const ScriptCommand& c, engine::Engine& engine) {
       if (engine.Renderer().SaveScreenshot(c.file)) engine::Log::Info("screenshot " + c.file.string());
       return false;
     case ScriptCommand::Kind::Dump: StateDump::Write(engine, c.file); return false;
+    case ScriptCommand::Kind::RewardedAd: AskForRewardedVideo(c.line); return false;
     case ScriptCommand::Kind::Quit: ended_ = true; return false;
   }
   return false;

@@ -1,7 +1,10 @@
 // The scripted driver of `globelle --script FILE`: one command a line,
 //   tap X Y | down ID X Y | move ID X Y | up ID X Y | pinch X Y DELTA
-//   key back | wait SECONDS | frames N | screenshot FILE | dump FILE | quit
-// with `#` starting a comment. Positions (and a pinch's DELTA, the change of
+//   key back | wait SECONDS | frames N | screenshot FILE | dump FILE |
+//   ad rewarded | quit
+// with `#` starting a comment. `ad rewarded` asks for a rewarded video as an
+// item refill does (forced) and logs its answer, so the ads can be played
+// through before every screen that asks for one exists. Positions (and a pinch's DELTA, the change of
 // the distance between its two fingers) are in the 720 x 1280 reference
 // space, mapped onto the screen. A line that does not parse is reported with
 // its number and skipped; the rest of the script still runs.
@@ -15,13 +18,14 @@
 
 #include "engine/core/Vector.h"
 #include "engine/device/DesktopPointer.h"
+#include "engine/device/DumpSection.h"
 
 namespace engine {
 class Engine;
 }
 
 struct ScriptCommand {
-  enum class Kind { Tap, Down, Move, Up, Pinch, Back, Wait, Frames, Screenshot, Dump, Quit };
+  enum class Kind { Tap, Down, Move, Up, Pinch, Back, Wait, Frames, Screenshot, Dump, RewardedAd, Quit };
   Kind kind = Kind::Quit;
   int line = 0;
   int finger = 0;
@@ -33,7 +37,8 @@ struct ScriptCommand {
 
 class ScriptDriver {
  public:
-  static constexpr float kReferenceWidth = 720, kReferenceHeight = 1280;
+  static constexpr float kReferenceWidth = engine::DumpSection::kReferenceWidth;
+  static constexpr float kReferenceHeight = engine::DumpSection::kReferenceHeight;
 
   // Parses a whole script; name is how the log refers to it.
   static ScriptDriver FromText(std::string_view text, const std::string& name);

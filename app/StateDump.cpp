@@ -32,13 +32,13 @@ ordered_json Sections(engine::Engine& engine) {
   return sections;
 }
 
-ordered_json Ui(const engine::Scene& scene) {
+ordered_json Ui(const engine::Scene& scene, engine::Vec2 screen) {
   ordered_json elements = ordered_json::array();
   for (const engine::UiElement& e : engine::UiQuery::Elements(scene)) {
     ordered_json element = {{"kind", e.kind == engine::UiElement::Kind::Button ? "button" : "text"},
                             {"name", e.name},
                             {"path", e.path},
-                            {"rect", {e.screenRect.x, e.screenRect.y, e.screenRect.width, e.screenRect.height}},
+                            {"rect", engine::DumpSection::ReferenceRect(e.screenRect, screen)},
                             {"text", e.text}};
     if (e.kind == engine::UiElement::Kind::Button) element["interactable"] = e.interactable;
     elements.push_back(std::move(element));
@@ -70,7 +70,7 @@ ordered_json StateDump::Snapshot(engine::Engine& engine) {
   for (size_t i = 0; i < scene.RootCount(); ++i)
     if (scene.Root(i)->ActiveInHierarchy() && !scene.Root(i)->IsDestroying()) screens.push_back(scene.Root(i)->Name());
   dump["screens"] = std::move(screens);
-  dump["ui"] = Ui(scene);
+  dump["ui"] = Ui(scene, screen);
   dump["sections"] = Sections(engine);
 
   ordered_json prefs = ordered_json::object();

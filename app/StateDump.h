@@ -1,15 +1,19 @@
 // The JSON snapshot of `dump FILE`: what a scripted run checks without
 // looking at pixels. Members, in this order:
 //   frame, time       the frame count and the game time
-//   screen            [width, height] in pixels
+//   screen            [width, height] of the window in pixels
 //   screens           the active root objects (the screens and pop-ups)
-//   ui                every active button and text: kind, name, path, screen
-//                     rectangle [x, y, width, height] in pixels, its words
+//   ui                every active button and text: kind, name, path,
+//                     rectangle [x, y, width, height], its words
 //   sections          one member per live engine::DumpSection (the board's
 //                     cells, blocks, flags and counters, once it exists)
 //   prefs             every stored value, by key
 //   device            language, platform, opened pages, shared texts, quits
 //   sounds            what played on the null audio backend (headless)
+// Every rectangle (of ui and of the sections) is in the 720 x 1280 reference
+// space (top-left corner, y down) that tap and the other commands take,
+// whatever the window's size: a rectangle's centre, tapped as it stands,
+// hits what the rectangle belongs to.
 #pragma once
 
 #include <filesystem>

@@ -1,10 +1,15 @@
-// The board on the real scene and the null backends: building a 10 x 10
-// board from an already-loaded 1080-pixel photograph, and one whole frame
-// while all 100 blocks slide.
+// The board on the real scene: building a 10 x 10 board from an
+// already-loaded 1080-pixel photograph, and one whole frame while all 100
+// blocks slide, on the null backends and drawn by SDL's software renderer
+// at 450 x 800 (the renderer a machine without a GPU device gets).
 #include <benchmark/benchmark.h>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/device/Platform.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "engine/resources/Resources.h"
 #include "puzzle/Board.h"
 #include "scene/GameScene.h"
 #include "tests/support/EngineFixture.h"
@@ -15,19 +20,33 @@ namespace {
 constexpr float kDt = 1.0f / 60;
 
 struct GameOnNull {
-  GameOnNull() : engine(Options()) {
+  // software: drawn into a 450 x 800 picture by SDL's software renderer.
+  explicit GameOnNull(bool software = false) : engine(Options(software)) {
+    if (software) {
+      auto* backend = static_cast<engine::SdlRenderBackend*>(&engine.Renderer());
+      backend->LoadFonts(*engine.GetResources().PathOf("Fonts/NanumSquareRoundR"),
+                         *engine.GetResources().PathOf("Fonts/NanumSquareRoundB"));
+    }
     GameScene::Build(engine);
     board = engine.GetScene().FindObjectOfType<Board>(true);
     board->MakeBoard(10, 10, "France", 0);  // loads and keeps the photograph
     engine.Frame(kDt);
   }
   ~GameOnNull() { testing_support::ResetGameStatics(); }
-  static engine::EngineOptions Options() {
+  static engine::EngineOptions Options(bool software) {
     testing_support::ResetGameStatics();
     engine::Log::SetEcho(false);
     engine::EngineOptions options;
     options.assets = testing_support::EngineFixture::AssetsDir();
     options.seed = 1;
+    if (software) {
+      const engine::Vec2 screen{450, 800};
+      options.render = engine::SdlRenderBackend::Offscreen(int(screen.x), int(screen.y));
+      options.platform = std::make_unique<engine::NullPlatform>(screen);
+      auto device = std::make_unique<engine::Device>();
+      device->ScreenSize(screen);
+      options.device = std::move(device);
+    }
     return options;
   }
   engine::Engine engine;
@@ -47,7 +66,8 @@ void BM_MakeBoard10x10(benchmark::State& state) {
 BENCHMARK(BM_MakeBoard10x10)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWith100BlocksSliding(benchmark::State& state) {
-  GameOnNull game;
+  // range 1: drawn by the software renderer at 450 x 800; 0: the null backends.
+  GameOnNull game(state.range(0) == 1);
   Board& board = *game.board;
   int frame = 0;
   for (auto _ : state) {
@@ -66,6 +86,6 @@ void BM_FrameWith100BlocksSliding(benchmark::State& state) {
     game.engine.Frame(kDt);
   }
 }
-BENCHMARK(BM_FrameWith100BlocksSliding)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWith100BlocksSliding)->ArgName("software450x800")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

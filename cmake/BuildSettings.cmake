@@ -2,7 +2,7 @@
 # identifiers, store pages and the preference store's secret texts. They are
 # cache variables so that a release build sets them on the command line
 # (-DGLOBELLE_...=...); the defaults are development values that point at the
-# local stand-in services in tools/.
+# local stand-in services of tools/ (globelle-services, both on one port).
 
 function(globelle_setting name default doc)
   set(${name} "${default}" CACHE STRING "${doc}")
@@ -11,7 +11,7 @@ endfunction()
 globelle_setting(GLOBELLE_RANK_SERVER        "http://127.0.0.1:8765" "Ranking service origin")
 globelle_setting(GLOBELLE_RANK_GAME_CODE     "globelle-dev"          "Game code at the ranking service")
 globelle_setting(GLOBELLE_RANK_GAME_KEY      "ZGV2LWtleS0xMjM0NTY3OA==" "Game access key at the ranking service (24-character Base64)")
-globelle_setting(GLOBELLE_HOUSE_AD_SERVER    "http://127.0.0.1:8766" "House-ad service origin")
+globelle_setting(GLOBELLE_HOUSE_AD_SERVER    "http://127.0.0.1:8765" "House-ad service origin")
 globelle_setting(GLOBELLE_HOUSE_AD_GAME_CODE "globelle-dev"          "Game code at the house-ad service")
 globelle_setting(GLOBELLE_HOUSE_AD_APP_KEY   "dev-house-ad-key"      "Game key at the house-ad service")
 globelle_setting(GLOBELLE_HOUSE_AD_MEDIA_HOSTS "127.0.0.1"           "Comma-separated hosts the house ads' GIF and MP4 files may come from")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -46,6 +47,9 @@ Engine::Engine(EngineOptions options) : dataDir_(std::move(options.dataDir)), ra
   device_ = options.device ? std::move(options.device) : std::make_unique<Device>();
   resources_ = std::make_unique<Resources>(options.assets);
   prefs_ = std::make_unique<PlayerPrefs>(dataDir_.empty() ? std::filesystem::path() : dataDir_ / "prefs.json");
+  // A cleared stage must survive a crash a moment later, and a frame must
+  // never wait for the disk: changes are written behind, a burst in one go.
+  prefs_->StartWritingBehind(std::chrono::milliseconds(250));
   http_ = std::make_unique<HttpClient>();
   tweens_ = std::make_unique<TweenEngine>(time_);
   camera_ = std::make_unique<Camera>();
@@ -110,7 +114,10 @@ void Engine::Frame(float dt) {
 }
 
 void Engine::RunFrame(float dt) {
-  time_.BeginFrame(dt);
+  // Away from the game (minimised, the focus elsewhere) its time stands
+  // still, as a phone's would with the game in the background: the frame
+  // that notices the return spent its time away too.
+  time_.BeginFrame(paused_ ? 0 : dt);
   routines_.SetClock(time_.Now(), time_.FrameCount());
   // Sounds started during this frame are stamped with this frame's time.
   audio_->Update(time_.Now());
@@ -151,8 +158,8 @@ void Engine::RunFrame(float dt) {
   // 8. Web.
   http_->Poll();
 
-  // 9. Draw.
-  renderSystem_->Draw(*renderBackend_);
+  // 9. Draw; a frame the screen already shows is not drawn again.
+  renderSystem_->Draw(*renderBackend_, events.repaint);
 }
 
 }  // namespace engine

@@ -12,10 +12,13 @@
 //      platform services (ads, analytics) deliver their notifications;
 //   7. objects destroyed this frame are removed;
 //   8. finished web transfers deliver their callbacks;
-//   9. draw: the world layer, then the UI layer, then present.
+//   9. draw: the world layer, then the UI layer, then present; a frame
+//      equal to the last one presented is skipped unless the window asks
+//      for a repaint.
 // What a component's step, a callback, a routine or an event throws ends
 // that call with a log line (engine/core/ErrorBoundary.h); the frame goes on.
-// A frame time that is not a finite number counts as zero.
+// A frame time that is not a finite number counts as zero, and so does every
+// frame while the application is paused (SetPaused).
 // Tests call Frame with a fixed dt on the null backends, exactly as the
 // program's loop does with the real ones.
 #pragma once

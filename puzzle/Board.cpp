@@ -5,17 +5,23 @@
 #include <cstdio>
 #include <exception>
 
+#include "analytics/GlobalAnalyticManager.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/device/Platform.h"
 #include "engine/input/Camera.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/EventSystem.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
 #include "puzzle/GameView.h"
 #include "puzzle/MiniBoard.h"
 #include "puzzle/PlayTime.h"
 #include "puzzle/SoundManager.h"
+#include "shell/ReviewPopUp.h"
+#include "progress/StageView.h"
+#include "engine/ui/Image.h"
 #include "shell/ViewController.h"
 
 using engine::Vec3;
@@ -297,34 +303,41 @@ void Board::SwapPictureBlockTouchPlay() {
     return;
   }
   if (touch.phase != engine::TouchPhase::Began) return;
+  // A touch on a button or a pop-up is theirs, even one that closed it.
+  if (GetEngine().Events().PointerPressed()) return;
 
   Vec3 world = GetEngine().MainCamera().ScreenToWorldPoint({touch.position.x, touch.position.y, 0});
-  for (Block* block : _gameBoard) {
-    if (!block) continue;
-    Vec3 centre = block->GetTransform().Position();
-    Vec3 size = block->GetSpriteMaskScale();
+  // Taps are taken while blocks slide, so two blocks may lie under the
+  // finger: the one drawn on top is the one the player sees and means.
+  auto order = [](Block* b) { return b->GetPictureRenderer() ? b->GetPictureRenderer()->SortingOrder() : 0; };
+  Block* block = nullptr;
+  for (Block* candidate : _gameBoard) {
+    if (!candidate) continue;
+    Vec3 centre = candidate->GetTransform().Position();
+    Vec3 size = candidate->GetSpriteMaskScale();
     bool hit = centre.x - size.x / 2 <= world.x && world.x <= centre.x + size.x / 2 &&
                centre.y - size.y / 2 <= world.y && world.y <= centre.y + size.y / 2;
-    if (!hit) continue;
-    WithSound([](SoundManager& s) { s.BlockClickSound(); });
-    // A placed block only flashes: it can never be picked up again.
-    if (block->IsPositionMatch()) {
-      block->MatchSelectScaleTo();
-      return;
-    }
-    _clickBlock = block;
-    if (!_swappingBlock1) {
-      _swappingBlock1 = block;
-      block->SetSelectBlock(true);
-    } else if (_swappingBlock1.Get() == block) {
-      block->SetSelectBlock(false);
-      _swappingBlock1.Reset();
-    } else {
-      _swappingBlock2 = block;
-      block->SetSelectBlock(true);
-      _isSwapping = true;
-      _pendingSwapCall = Invoke([this] { SwapBlock(); }, 0.3f);
-    }
+    if (hit && (!block || order(candidate) > order(block))) block = candidate;
+  }
+  if (!block) return;
+  WithSound([](SoundManager& s) { s.BlockClickSound(); });
+  // A placed block only flashes: it can never be picked up again.
+  if (block->IsPositionMatch()) {
+    block->MatchSelectScaleTo();
+    return;
+  }
+  _clickBlock = block;
+  if (!_swappingBlock1) {
+    _swappingBlock1 = block;
+    block->SetSelectBlock(true);
+  } else if (_swappingBlock1.Get() == block) {
+    block->SetSelectBlock(false);
+    _swappingBlock1.Reset();
+  } else {
+    _swappingBlock2 = block;
+    block->SetSelectBlock(true);
+    _isSwapping = true;
+    _pendingSwapCall = Invoke([this] { SwapBlock(); }, 0.3f);
   }
 }
 
@@ -440,33 +453,95 @@ void Board::SetMiniBoardAllBlockDefault() {
   if (sMiniBoard) sMiniBoard->SetAllBlockMaterial(0);
 }
 
-void Board::StageClear() {
-  if (sPlayTime) sPlayTime->StopTime();
-  const std::string& region = _currentCategoryName;
+int Board::StarsFor(int misses) { return misses <= 0 ? 3 : misses == 1 ? 2 : 1; }
+
+const std::string& Board::ClearRegion() const {
+  return sStageView && !sStageView->CurrentCategoryName().empty() ? sStageView->CurrentCategoryName()
+                                                                   : _currentCategoryName;
+}
+
+void Board::SetCellState(int index, StageCellState state) const {
+  if (sStageView && sStageView->CurrentCategoryName() == ClearRegion() &&
+      index < static_cast<int>(sStageView->StageCells().size()))
+    sStageView->SetStageCellState(index, static_cast<int>(state));
+}
+
+void Board::SetCellFrame(int index, int misses) const {
+  if (sStageView && sStageView->CurrentCategoryName() == ClearRegion() &&
+      index < static_cast<int>(sStageView->StageCells().size()))
+    sStageView->SetStageCellFrame(index, misses);
+}
+
+void Board::RecordClear(const std::string& region, int firstMisses, int misses) {
   int stage = _currentStageNum + 1;
-  int misses = _currentCorrectCount;
   auto state = static_cast<StageCellState>(RegionClearStageData::GetCategoryStageState(region, stage));
   if (state == StageCellState::UNLOCK || state == StageCellState::ADUNLOCK) {
-    RegionClearStageData::SaveCategoryStageClearData(region, _currentStageNum, misses);
+    RegionClearStageData::SaveCategoryStageClearData(region, _currentStageNum, firstMisses);
+    SetCellState(_currentStageNum, StageCellState::CLEAR);
+    SetCellFrame(_currentStageNum, firstMisses);
     OpenFollowingStages(region, _currentStageNum);
   } else if (misses < RegionClearStageData::GetCategoryStageCorrectData(region, stage)) {
     RegionClearStageData::SaveCategoryStageClearData(region, _currentStageNum, misses);
+    SetCellFrame(_currentStageNum, misses);
   }
-  static const char* kClearTriggers[] = {"StageClear3", "StageClear2", "StageClear1"};
-  if (sAnimator) sAnimator->SetTrigger(kClearTriggers[std::min(std::max(misses, 0), 2)]);
+}
+
+void Board::StageClear() {
+  GlobalAnalyticManager::ClearRegion(ClearRegion(), _currentStageNum);
+  if (sPlayTime) sPlayTime->StopTime();
+  int misses = _currentCorrectCount;
+  RecordClear(ClearRegion(), misses, misses);
+  if (sGameView) sGameView->SetBottomUI(false);
+  int stars = StarsFor(misses);
+  if (sClearMessage) sClearMessage->Sprite(sClearMessages[static_cast<size_t>(3 - stars)]);
+  if (sFrameImage) sFrameImage->Sprite(sStampFrameImage);
+  if (sAnimator) sAnimator->SetTrigger("StageClear" + std::to_string(stars));
   GameDefine::TOTALPLAYSTAGECOUNT(GameDefine::TotalPlayStageCount + 1);
   SetBoardEnable(false);
 }
 
-void Board::RePlay() {
-  engine::Vec2 grid = RegionClearStageData::GetRegionStageColumnRowCount(_currentCategoryName, _currentStageNum + 1);
-  MakeBoard(static_cast<int>(grid.x), static_cast<int>(grid.y), _currentCategoryName, _currentStageNum);
+void Board::ClearCurrentStage() {
+  // The result a stage cleared by a video keeps: one star.
+  constexpr int kVideoClearMisses = 5;
+  if (sPlayTime) sPlayTime->StopTime();
+  RecordClear(ClearRegion(), kVideoClearMisses, _currentCorrectCount);
+  GameDefine::TOTALPLAYSTAGECOUNT(GameDefine::TotalPlayStageCount + 1);
 }
 
+void Board::BuildAndShow(int stageNum) {
+  const std::string region = ClearRegion();
+  engine::Vec2 grid = RegionClearStageData::GetRegionStageColumnRowCount(region, stageNum + 1);
+  if (!MakeBoard(static_cast<int>(grid.x), static_cast<int>(grid.y), region, stageNum)) {
+    if (sGameView) sGameView->LeaveForMissingPicture();
+    return;
+  }
+  if (sGameView) sGameView->SetBottomUI(true);
+}
+
+void Board::RePlay() { BuildAndShow(_currentStageNum); }
+
 void Board::PlayNext() {
-  if (_currentStageNum >= RegionClearStageData::GetCategoryStageTotalCount(_currentCategoryName) - 1) return;
-  engine::Vec2 grid = RegionClearStageData::GetRegionStageColumnRowCount(_currentCategoryName, _currentStageNum + 2);
-  MakeBoard(static_cast<int>(grid.x), static_cast<int>(grid.y), _currentCategoryName, _currentStageNum + 1);
+  int total = sStageView && !sStageView->CurrentCategoryName().empty()
+                  ? sStageView->CurrentCategoryTotalStageCount()
+                  : RegionClearStageData::GetCategoryStageTotalCount(_currentCategoryName);
+  if (_currentStageNum < total - 1) BuildAndShow(_currentStageNum + 1);
+}
+
+void Board::ShowGameViewClearUI() {
+  if (sGameView) sGameView->SetClearUI(true);
+}
+
+void Board::UnShowGameViewClearUI() {
+  if (sGameView) sGameView->SetClearUI(false);
+}
+
+void Board::OpenReviewPopUp() {
+  int r = GameDefine::OPENREVIEW();
+  if (r <= 0) return;
+  GameDefine::OPENREVIEW(r + 1);
+  if (r == 5 || (r - 5 >= 7 && (r - 5) % 7 == 0)) {
+    if (sReviewPopUp) sReviewPopUp->OpenReviewPopUp();
+  }
 }
 
 void Board::PlayStageClearSound() {
@@ -482,9 +557,14 @@ void Board::OpenFollowingStages(const std::string& region, int clearedStage) {
   if (clearedStage + 1 >= total) return;
   // Stages are 1-based from here on. Only a stage still locked is opened: a
   // stage reached earlier (through an ad stage) keeps its state and result.
-  auto openIfLocked = [&region](int stage) {
-    if (static_cast<StageCellState>(RegionClearStageData::GetRegionStageState(region, stage)) == StageCellState::LOCK)
-      RegionClearStageData::SetRegionStageOpen(region, stage);
+  auto openIfLocked = [this, &region](int stage) {
+    if (static_cast<StageCellState>(RegionClearStageData::GetRegionStageState(region, stage)) != StageCellState::LOCK)
+      return;
+    RegionClearStageData::SetRegionStageOpen(region, stage);
+    SetCellState(stage - 1, static_cast<StageType>(RegionClearStageData::GetCategoryStageType(region, stage)) ==
+                                    StageType::AD
+                                ? StageCellState::ADUNLOCK
+                                : StageCellState::UNLOCK);
   };
   int next = clearedStage + 2;
   openIfLocked(next);
@@ -524,7 +604,8 @@ void Board::Dump(nlohmann::ordered_json& out) const {
     cell["name"] = block->GetGameObject().Name();
     cell["home"] = {block->InitColumn(), block->InitRow()};
     cell["current"] = {block->CurrentColumn(), block->CurrentRow()};
-    cell["rect"] = {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    cell["rect"] = ReferenceRect(engine::Rect::FromMinMax({topLeft.x, topLeft.y}, {bottomRight.x, bottomRight.y}),
+                                 GetEngine().GetPlatform().ScreenSize());
     cell["state"] = block->GetBlockState() == Block::STOP ? "STOP" : "ANIMATING";
     cell["placed"] = block->IsPositionMatch();
     cell["selected"] = block->IsSelected();

@@ -8,6 +8,7 @@
 // rowCount blocks across.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <random>
 #include <string>
@@ -21,15 +22,23 @@
 #include "engine/device/DumpSection.h"
 #include "puzzle/Block.h"
 #include "puzzle/BlockGrid.h"
+#include "progress/RegionStagePlayData.h"
 #include "puzzle/HistoryPlayData.h"
 
 namespace engine {
 class Animator;
 }  // namespace engine
 
+namespace engine {
+class Image;
+struct Sprite;
+}  // namespace engine
+
 class GameView;
 class MiniBoard;
 class PlayTime;
+class ReviewPopUp;
+class StageView;
 class ViewController;
 
 class Board : public engine::Component, public engine::DumpSection {
@@ -45,7 +54,14 @@ class Board : public engine::Component, public engine::DumpSection {
   MiniBoard* sMiniBoard = nullptr;
   PlayTime* sPlayTime = nullptr;
   GameView* sGameView = nullptr;
+  StageView* sStageView = nullptr;
   ViewController* sViewController = nullptr;
+  // The clear messages for 3, 2 and 1 stars, and where the chosen one shows.
+  std::array<std::shared_ptr<engine::Sprite>, 3> sClearMessages;
+  engine::Image* sClearMessage = nullptr;
+  std::shared_ptr<engine::Sprite> sStampFrameImage;
+  engine::Image* sFrameImage = nullptr;
+  ReviewPopUp* sReviewPopUp = nullptr;
 
   // Builds stage stageNum (0-based) of the region: columnCount blocks down,
   // rowCount across. False (with a log line) when the photograph is
@@ -79,14 +95,24 @@ class Board : public engine::Component, public engine::DumpSection {
   void HintSwapBlock(int column1, int row1, int column2, int row2);
   void SetMiniBoardAllBlockDefault();
 
-  // Records a finished stage and starts the clear presentation.
+  // Reports a finished stage, records it and starts the clear presentation.
   void StageClear();
+  // Records the current stage as cleared by a rewarded video, with the
+  // result of 5 misses, without a clear presentation.
+  void ClearCurrentStage();
   // Builds the current stage again, or the region's next one (if any).
   void RePlay();
   void PlayNext();
   // Called by the clear animation at its moments.
   void PlayStageClearSound();
   void Play_Stamp_Sound();
+  void ShowGameViewClearUI();
+  void UnShowGameViewClearUI();
+  // Counts clear presentations and asks for a review at the 5th, 12th,
+  // 19th... until the player has written one.
+  void OpenReviewPopUp();
+  // The stars for a miss count: 0 gives 3, 1 gives 2, more give 1.
+  static int StarsFor(int misses);
 
   int SwapCount() const { return _swapCount; }
   // Also shows the count on the game screen.
@@ -136,7 +162,18 @@ class Board : public engine::Component, public engine::DumpSection {
   // The sliding exchange: each block goes to the other's cell and position.
   void SlideExchange(Block& first, Block& second, void (Block::*slide)(engine::Vec3));
   std::vector<Block*> BlocksAwayFromHome() const;
+  // The region the stage list shows, which the clears are recorded for.
+  const std::string& ClearRegion() const;
+  // A first clear records firstMisses, shows it on the stage's cell and
+  // opens the stages after it; a later clear only keeps a better result.
+  void RecordClear(const std::string& region, int firstMisses, int misses);
   void OpenFollowingStages(const std::string& region, int clearedStage);
+  // The stage list's cell, when the list shows this region.
+  void SetCellState(int index, StageCellState state) const;
+  void SetCellFrame(int index, int misses) const;
+  // Builds a stage of the current region and shows the item bar; a
+  // photograph that cannot be shown sends the player back to the list.
+  void BuildAndShow(int stageNum);
   std::mt19937& Random() const;
 
   std::vector<Block*> tempBlocks;

@@ -2,9 +2,90 @@
 
 #include <string>
 
+#include "ads/GlobalAdManager.h"
+#include "engine/Engine.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/device/Device.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "progress/GameDefine.h"
+#include "progress/RegionClearStageData.h"
+#include "progress/StageView.h"
+#include "puzzle/Board.h"
+#include "puzzle/ColorUseCount.h"
+#include "puzzle/GridUseCount.h"
+#include "puzzle/HintUseCount.h"
+#include "puzzle/MiniBoard.h"
+#include "puzzle/SoundManager.h"
+#include "puzzle/UndoUseCount.h"
+#include "settings/BuildSettings.h"
 #include "shell/CustomGlobalTextScriptUI.h"
+#include "shell/ViewController.h"
+#include "worldmap/MapRegion.h"
+
+namespace {
+
+// What a rewarded video adds to an item.
+constexpr int kRewardItems = 3;
+
+template <class Counter>
+Counter* CounterOf(engine::Button* button) {
+  return button ? button->GetGameObject().GetComponent<Counter>() : nullptr;
+}
+
+template <class Counter>
+void AddItems(engine::Button* button, int count) {
+  if (Counter* counter = CounterOf<Counter>(button)) counter->ItemCount(counter->ItemCount() + count);
+}
+
+}  // namespace
+
+HintUseCount* GameView::HintCounter() const { return CounterOf<HintUseCount>(sHintButton); }
+GridUseCount* GameView::GridCounter() const { return CounterOf<GridUseCount>(sGridButton); }
+UndoUseCount* GameView::UndoCounter() const { return CounterOf<UndoUseCount>(sUndoButton); }
+ColorUseCount* GameView::ColorCounter() const { return CounterOf<ColorUseCount>(sColorButton); }
+
+void GameView::Start() {
+  if (objHand) objHand->SetActive(false);
+  _miniboardColor = false;
+  if (GameDefine::TUTORIALOPEN()) {
+    GameDefine::TUTORIALOPEN(false);
+    if (sTutorialPopUp) sTutorialPopUp->SetActive(true);
+  }
+}
+
+void GameView::ButtonClickSound() const {
+  if (SoundManager* sound = SoundManager::Manager.Get()) sound->ButtonClickSound();
+}
+
+void GameView::ShowGameView() {
+  if (sBoard) sBoard->GetGameObject().SetActive(true);
+  GetGameObject().SetActive(true);
+  if (_bottomUICall) GetEngine().Routines().CancelInvoke(_bottomUICall);
+  _bottomUICall = Invoke([this] {
+    _bottomUICall = 0;
+    ShowBottomUI();
+  }, kBottomUIDelay);
+}
+
+void GameView::UnShowGameView() {
+  if (sBoard) sBoard->GetGameObject().SetActive(false);
+  GetGameObject().SetActive(false);
+}
+
+void GameView::SetBottomUI(bool onoff) {
+  if (sBottonUI) sBottonUI->SetActive(onoff);
+  if (sColorButton) sColorButton->GetGameObject().SetActive(onoff);
+}
+
+void GameView::SetClearUI(bool onoff) {
+  if (sClearUI) sClearUI->SetActive(onoff);
+}
+
+void GameView::SetScore(int score) {
+  if (sScoreText) sScoreText->Content(std::to_string(score));
+}
 
 void GameView::SetSwapCount(int count) {
   // The label's own text script holds the words, so a language switch keeps the count.
@@ -12,17 +93,195 @@ void GameView::SetSwapCount(int count) {
     label->SetData(count);
 }
 
-void GameView::ShowNotice(int textId) {
-  if (!sNoticeText) return;
-  constexpr float kNoticeSeconds = 4.0f;
-  engine::GameObject& notice = sNoticeText->GetGameObject();
-  if (auto* label = notice.GetComponent<GlobalTextScriptUI>()) label->TextID = textId;
-  notice.SetActive(true);
-  if (auto* label = notice.GetComponent<GlobalTextScriptUI>()) label->OnSetText();
-  CancelInvoke();
-  Invoke([&notice] { notice.SetActive(false); }, kNoticeSeconds);
+void GameView::SetHintButtonItemCount(int count) { AddItems<HintUseCount>(sHintButton, count); }
+void GameView::SetGridButtonItemCount(int count) { AddItems<GridUseCount>(sGridButton, count); }
+void GameView::SetUndoButtonItemCount(int count) { AddItems<UndoUseCount>(sUndoButton, count); }
+void GameView::SetColorButtonItemCount(int count) { AddItems<ColorUseCount>(sColorButton, count); }
+
+void GameView::OnCallbackHintReward(bool isOK) {
+  if (isOK) SetHintButtonItemCount(kRewardItems);
+}
+void GameView::OnCallbackGridReward(bool isOK) {
+  if (isOK) SetGridButtonItemCount(kRewardItems);
+}
+void GameView::OnCallbackUndoReward(bool isOK) {
+  if (isOK) SetUndoButtonItemCount(kRewardItems);
+}
+void GameView::OnCallbackColorReward(bool isOK) {
+  if (isOK) SetColorButtonItemCount(kRewardItems);
 }
 
-void GameView::SetScore(int score) {
-  if (sScoreText) sScoreText->Content(std::to_string(score));
+void GameView::OnClickHintButton() {
+  HintUseCount* counter = HintCounter();
+  if (!counter || !sBoard) return;
+  int count = counter->ItemCount();
+  if (count > 0 && !sBoard->IsSwapBlock()) {
+    // A second hint waits until this one has been judged.
+    sBoard->IsSwapBlock(true);
+    sBoard->AutoMatchBlock();
+    counter->ItemCount(count - 1);
+    sBoard->InitSelectBlock();
+  } else if (count <= 0 && !sBoard->IsSwapBlock()) {
+    ShowRewardedVideo(&GameView::OnCallbackHintReward);
+  }
 }
+
+void GameView::OnClickGridButton() {
+  GridUseCount* counter = GridCounter();
+  if (!counter || !sBoard) return;
+  int count = counter->ItemCount();
+  if (count <= 0) {
+    ShowRewardedVideo(&GameView::OnCallbackGridReward);
+  } else if (!sBoard->IsGridOk()) {
+    if (sBoard->sMiniBoard) sBoard->sMiniBoard->MakeGrid();
+    counter->ItemCount(count - 1);
+    sBoard->IsGridOk(true);
+  }
+}
+
+void GameView::OnClickUndoButton() {
+  UndoUseCount* counter = UndoCounter();
+  if (!counter || !sBoard) return;
+  int count = counter->ItemCount();
+  if (count > 0) {
+    if (sBoard->GetSavePlayDataCount() == 0) return;
+    sBoard->InitSelectBlock();
+    sBoard->UndoPlay();
+    counter->ItemCount(count - 1);
+  } else {
+    ShowRewardedVideo(&GameView::OnCallbackUndoReward);
+  }
+}
+
+void GameView::OnClickColorButton() {
+  ColorUseCount* counter = ColorCounter();
+  if (!counter || !sBoard) return;
+  int count = counter->ItemCount();
+  if (count > 0 && !_miniboardColor) {
+    counter->ItemCount(count - 1);
+    sBoard->SetMiniBoardAllBlockDefault();
+    _miniboardColor = true;
+  } else if (count <= 0) {
+    ShowRewardedVideo(&GameView::OnCallbackColorReward);
+  }
+}
+
+void GameView::ShowRewardedVideo(void (GameView::*callback)(bool)) {
+  GlobalAdManager* ads = GlobalAdManager::Manager.Get();
+  if (!ads) return;
+  ads->ShowRewardedVideo(true, [view = engine::ObjectRef<GameView>(this), callback](bool isOK) {
+    if (GameView* live = view.Get()) (live->*callback)(isOK);
+  });
+}
+
+void GameView::NextStageInterstitial() const {
+  if (GameDefine::TOTALPLAYSTAGECOUNT() > 3 && GameDefine::IsAdsInterstitialShow())
+    GlobalAdManager::Manager->ShowInterstitial(false, nullptr);
+}
+
+void GameView::LeaveBoard() {
+  if (sBoard) {
+    sBoard->SetBoardEnable(false);
+    if (sBoard->sAnimator) sBoard->sAnimator->SetTrigger("StageIdle");
+  }
+  SetBottomUI(false);
+  if (sViewController) sViewController->ShowGameView(false);
+}
+
+void GameView::PlayNextStage() {
+  ButtonClickSound();
+  if (!sBoard || !sViewController) return;
+  const std::string& region = sBoard->CurrentCategoryName();
+  int total = RegionClearStageData::GetCategoryStageTotalCount(region);
+  switch (RegionClearStageData::GetRegionState(region)) {
+    case MapRegion::TRAVELCOMPLETE:
+      NextStageInterstitial();
+      if (sBoard->CurrentStageNum() + 1 >= total) {
+        LeaveBoard();
+        sViewController->ShowStageView(false);
+        sViewController->ShowCategoryView(true);
+        return;
+      }
+      break;
+    case MapRegion::TRAVELING:
+      NextStageInterstitial();
+      if (RegionClearStageData::GetRegionClearStageCount(region) >= total) {
+        LeaveBoard();
+        sViewController->ShowStageView(false);
+        // The journey is complete; every closed region opens for the next one.
+        RegionClearStageData::SetRegionStateAfterSave(region, MapRegion::TRAVELCOMPLETE);
+        sViewController->ShowCategoryView(true);
+        sViewController->ShowAllClear();
+        return;
+      }
+      break;
+    default:
+      return;
+  }
+  LeaveBoard();
+  sViewController->ShowStageView(true);
+  sViewController->ShowCategoryView(false);
+}
+
+void GameView::StartTransition(const char* trigger) {
+  if (_transitionBackground) _transitionBackground->SetActive(true);
+  if (_transitionAnimator) _transitionAnimator->SetTrigger(trigger);
+}
+
+void GameView::ReplayStage() {
+  ButtonClickSound();
+  if (!sBoard || !sViewController) return;
+  if (sViewController->GetCurrentCategoryStageState(sBoard->CurrentStageNum()) ==
+      static_cast<int>(StageCellState::LOCK))
+    return;
+  StartTransition("ReplayTransition");
+  if (GameDefine::IsAdsInterstitialShow()) GlobalAdManager::Manager->ShowInterstitial(false, nullptr);
+}
+
+void GameView::OnClickShareButton() {
+  GetEngine().GetDevice().Share("Globelle", "Globelle", BuildSettings::StorePage);
+}
+
+void GameView::OnClickAdSkipPlayButton() { ShowRewardedVideo(&GameView::OnCallbackSkipReward); }
+
+void GameView::OnCallbackSkipReward(bool isOK) {
+  if (isOK) AdSkipPlayNextStage();
+}
+
+void GameView::AdSkipPlayNextStage() {
+  if (!sBoard || !sViewController) return;
+  int stage = sBoard->CurrentStageNum();
+  if (stage >= sViewController->GetCurrentCategoryTotalStageCount() - 1) {
+    UnShowGameView();
+    sViewController->ShowCategoryView(true);
+    return;
+  }
+  sBoard->ClearCurrentStage();
+  if (sViewController->GetCurrentCategoryStageState(stage + 1) != static_cast<int>(StageCellState::LOCK))
+    StartTransition("PlayNextTransition");
+}
+
+void GameView::OnClickPrevButton() {
+  ButtonClickSound();
+  LeaveBoard();
+  if (!sViewController) return;
+  sViewController->ShowStageView(true);
+  sViewController->ShowCategoryView(false);
+}
+
+void GameView::OnClickHomeButton() {
+  if (!sViewController) return;
+  sViewController->ShowGameView(false);
+  sViewController->ShowStageView(false);
+  sViewController->ShowCategoryView(true);
+}
+
+void GameView::LeaveForMissingPicture() {
+  LeaveBoard();
+  SetClearUI(false);
+  if (!sViewController) return;
+  sViewController->ShowStageView(true);
+  sViewController->ShowCategoryView(false);
+  if (sViewController->sStageView) sViewController->sStageView->ShowPictureMissing();
+}
+

@@ -1,32 +1,108 @@
-// The screen around the board. For now it carries what the board reports
-// while it is played (the swap count, the score, the colour item's flag);
-// the item bar, the clear panel and the way back come with the game screen.
+// The screen around the board: the score and swap counters, the item bar
+// (hint, grid, undo) and the colour button, the clear panel (next, replay,
+// share, skip), back and home. It decides where the player goes after a
+// stage: back to the stage list, or to the map once the region is done.
 #pragma once
 
 #include "engine/core/Component.h"
 
 namespace engine {
+class Animator;
+class Button;
 class Text;
-}
+}  // namespace engine
+
+class Board;
+class ColorUseCount;
+class GridUseCount;
+class HintUseCount;
+class UndoUseCount;
+class ViewController;
 
 class GameView : public engine::Component {
  public:
+  // How long after the screen shows the item bar comes up.
+  static constexpr float kBottomUIDelay = 0.5f;
+
+  // Wired by the scene.
+  engine::GameObject* objHand = nullptr;
+  ViewController* sViewController = nullptr;
+  Board* sBoard = nullptr;
   engine::Text* sSwapCountText = nullptr;
   engine::Text* sScoreText = nullptr;
-  // A line over the board for what the player should know at once (a stage
-  // that cannot be shown); hidden until there is something to say.
-  engine::Text* sNoticeText = nullptr;
+  engine::GameObject* sClearUI = nullptr;
+  // The screen-transition overlay and its animation.
+  engine::GameObject* _transitionBackground = nullptr;
+  engine::Animator* _transitionAnimator = nullptr;
+  engine::GameObject* sBottonUI = nullptr;
+  engine::Button* sHintButton = nullptr;
+  engine::Button* sGridButton = nullptr;
+  engine::Button* sUndoButton = nullptr;
+  engine::Button* sColorButton = nullptr;
+  engine::GameObject* sTutorialPopUp = nullptr;
 
-  // The swap count in its label's text ("Swaps: {0}").
-  void SetSwapCount(int count);
-  // The score in plain decimal digits.
+  // Shows the board and the screen; the item bar follows a moment later.
+  void ShowGameView();
+  void UnShowGameView();
+  // The item bar and, apart from it, the colour button.
+  void SetBottomUI(bool onoff);
+  void ShowBottomUI() { SetBottomUI(true); }
+  void SetClearUI(bool onoff);
   void SetScore(int score);
-  // Shows the text table's line textId for a few seconds.
-  void ShowNotice(int textId);
+  // The swap count in its label's text ("Swap: {0}").
+  void SetSwapCount(int count);
+
+  // Items: each adds count to its counter (rewards add 3).
+  void SetHintButtonItemCount(int count);
+  void SetGridButtonItemCount(int count);
+  void SetUndoButtonItemCount(int count);
+  void SetColorButtonItemCount(int count);
+  void OnClickHintButton();
+  void OnClickGridButton();
+  void OnClickUndoButton();
+  void OnClickColorButton();
+  void OnCallbackHintReward(bool isOK);
+  void OnCallbackGridReward(bool isOK);
+  void OnCallbackUndoReward(bool isOK);
+  void OnCallbackColorReward(bool isOK);
+
+  // The clear panel.
+  void PlayNextStage();
+  void ReplayStage();
+  void OnClickShareButton();
+  // Skips the stage once a rewarded video has been watched to the end.
+  void OnClickAdSkipPlayButton();
+  void OnCallbackSkipReward(bool isOK);
+  void AdSkipPlayNextStage();
+  void OnClickPrevButton();
+  void OnClickHomeButton();
+
+  // The board could not be built (its photograph is missing): back to the
+  // stage list, which says so.
+  void LeaveForMissingPicture();
 
   bool MiniboardColor() const { return _miniboardColor; }
   void MiniboardColor(bool value) { _miniboardColor = value; }
 
+  HintUseCount* HintCounter() const;
+  GridUseCount* GridCounter() const;
+  UndoUseCount* UndoCounter() const;
+  ColorUseCount* ColorCounter() const;
+
+ protected:
+  void Start() override;
+
  private:
+  // Stops the board and hides the screen (next and back).
+  void LeaveBoard();
+  void ButtonClickSound() const;
+  void StartTransition(const char* trigger);
+  // A rewarded video whose result goes to callback; without an ad manager
+  // the reward is not earned.
+  void ShowRewardedVideo(void (GameView::*callback)(bool));
+  // Next shows an interstitial only to a player past the first few stages.
+  void NextStageInterstitial() const;
+
   bool _miniboardColor = false;
+  uint64_t _bottomUICall = 0;
 };

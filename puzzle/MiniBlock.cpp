@@ -26,4 +26,9 @@ void MiniBlock::BlockScaleAni(float delay) {
   GetEngine().Tweens().Board().Scale(&self, full, 0.2f).Delay(delay).OnComplete([this] { MakeColorBlock(); }).Start();
 }
 
+void MiniBlock::RaiseDrawOrder(int raise) {
+  sPicture->SortingOrder(_index + raise);
+  if (sSelectRenderer) sSelectRenderer->SortingOrder(_index + raise);
+}
+
 void MiniBlock::SetPosition(float xpos, float ypos) { GetTransform().Position({xpos / 100, ypos / 100, 0}); }

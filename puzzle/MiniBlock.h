@@ -24,4 +24,6 @@ class MiniBlock : public PictureCell {
   void ChangeColorBlock(float delay) { BlockScaleAni(delay); }
   void MakeColorBlock() { SetMaterial(0); }
   void SetPosition(float xpos, float ypos);
+  // Draws at its own order plus raise; 0 puts it back.
+  void RaiseDrawOrder(int raise);
 };

@@ -2,18 +2,32 @@
 
 #include "engine/Engine.h"
 #include "engine/input/Camera.h"
-#include "puzzle/MiniBoard.h"
+#include "puzzle/MiniBlock.h"
+
+namespace {
+// Above the board's blocks, resting (0 to n-1) or sliding (raised by n), and
+// its effects.
+constexpr int kEnlargedOrderRaise = 2000;
+}  // namespace
 
 void PictureBoard::OnPointEnter() {
   _enlarged = true;
+  _restPosition = GetTransform().Position();
+  _restScale = GetTransform().LocalScale();
   GetTransform().LocalScale({2.5f, 2.5f, 1});
   GetTransform().Position({0, 0, 0});
+  RaiseBlocks(kEnlargedOrderRaise);
 }
 
 void PictureBoard::OnPointExit() {
   _enlarged = false;
-  GetTransform().LocalScale({1, 1, 1});
-  GetTransform().Position({0, 3, 0});
+  GetTransform().LocalScale(_restScale);
+  GetTransform().Position(_restPosition);
+  RaiseBlocks(0);
+}
+
+void PictureBoard::RaiseBlocks(int raise) {
+  for (MiniBlock* block : GetGameObject().GetComponentsInChildren<MiniBlock>()) block->RaiseDrawOrder(raise);
 }
 
 bool PictureBoard::ContainsScreenPoint(engine::Vec2 screen) const {

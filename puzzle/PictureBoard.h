@@ -1,6 +1,6 @@
 // The holder of the reference picture. While the player holds a finger on
-// it, it is shown large in the middle of the screen; letting go puts it
-// back.
+// it, it is shown large in the middle of the screen, above every board
+// block; letting go puts it back where the board had put it.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -17,5 +17,8 @@ class PictureBoard : public engine::Component {
 
  private:
   bool ContainsScreenPoint(engine::Vec2 screen) const;
+  void RaiseBlocks(int raise);
   bool _enlarged = false;
+  engine::Vec3 _restPosition;
+  engine::Vec3 _restScale{1, 1, 1};
 };

@@ -202,10 +202,12 @@ void BuildMarkers(Scene& scene, GameObject* map, const WorldMapContent& content,
     picture->AddComponent<Image>()->Sprite(states[MapRegion::FIRSTTRAVEL]);
     Text* name = Label(scene, object, "Name", {0.5f, 0.5f}, {0, MapRegion::kRestY - 10}, {170, 18}, 12);
     name->Wrap(false);
+    name->Content(region.title.empty() ? region.name : region.title);
+    // In the player's language, and again when it changes.
+    if (region.textId >= 0) name->GetGameObject().AddComponent<GlobalTextScriptUI>()->TextID = region.textId;
     auto* marker = object->AddComponent<MapRegion>();
     marker->sRegionName = region.name;
-    marker->sCountryName = region.title.empty() ? region.name : region.title;
-    marker->sCountryNameKo = region.titleKo;
+    marker->sCountryName = name->Content();
     marker->sTotalStageCount = region.stages;
     marker->sViewController = viewController;
     marker->sMap = map;

@@ -15,13 +15,18 @@
 #include "engine/ui/Text.h"
 #include "scene/SceneArt.h"
 #include "shell/CanvasScaleFix.h"
+#include "shell/DifficultyChoicePopUp.h"
+#include "shell/DifficultyModeSelectPopUp.h"
 #include "shell/ExitPopUp.h"
 #include "shell/GlobalTextScriptUI.h"
 #include "shell/LangManager.h"
 #include "shell/OptionPopUp.h"
+#include "shell/PausePopUp.h"
 #include "shell/ReviewPopUp.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/UISafeArea.h"
+#include "shell/ViewController.h"
+#include "web/RankingPanel.h"
 
 using namespace engine;
 
@@ -109,6 +114,26 @@ std::vector<std::shared_ptr<Sprite>> OnOff(const char* on, const char* off) {
   return {SceneArt::Picture(on), SceneArt::Picture(off)};
 }
 
+// The sound and music switches, one row each from `top` down: the name on
+// the left, the switch on the right. The option and pause pop-ups share them.
+template <class PopUp>
+void SoundRows(Scene& scene, GameObject* panel, PopUp& popUp, float top) {
+  Caption(scene, panel, "SoundLabel", {-120, top}, {280, 70}, LangText::Sound, 36);
+  popUp.sSoundButton = PictureButton(scene, panel, "SoundButton", "UI/btn_sound_on", {150, top}, {112, 112},
+                                     [p = &popUp] { p->OnClickSoundButton(); });
+  popUp.sSoundButtonImages = OnOff("UI/btn_sound_on", "UI/btn_sound_off");
+  Caption(scene, panel, "MusicLabel", {-120, top - 130}, {280, 70}, LangText::Music, 36);
+  popUp.sMusicButton = PictureButton(scene, panel, "MusicButton", "UI/btn_music_on", {150, top - 130}, {112, 112},
+                                     [p = &popUp] { p->OnClickMusicButton(); });
+  popUp.sMusicButtonImages = OnOff("UI/btn_music_on", "UI/btn_music_off");
+}
+
+// A phone without a back key closes a pop-up from its corner too.
+GameObject* CornerCloseButton(Scene& scene, GameObject* panel, std::function<void()> onClick) {
+  return &PictureButton(scene, panel, "CloseButton", "UI/btn_close", {262, 282}, {84, 84}, std::move(onClick))
+              ->GetGameObject();
+}
+
 }  // namespace
 
 OptionPopUp* PopUpLayouts::BuildOptionPopUp(Scene& scene, GameObject* canvas) {
@@ -117,15 +142,7 @@ OptionPopUp* PopUpLayouts::BuildOptionPopUp(Scene& scene, GameObject* canvas) {
   GameObject* panel = frame.panel;
   Caption(scene, panel, "Title", {0, kTitleY}, {500, 70}, LangText::OptionsTitle, 44, true);
 
-  // One row a setting: its name on the left, its switch on the right.
-  Caption(scene, panel, "SoundLabel", {-120, 140}, {280, 70}, LangText::Sound, 36);
-  popUp->sSoundButton = PictureButton(scene, panel, "SoundButton", "UI/btn_sound_on", {150, 140}, {112, 112},
-                                      [popUp] { popUp->OnClickSoundButton(); });
-  popUp->sSoundButtonImages = OnOff("UI/btn_sound_on", "UI/btn_sound_off");
-  Caption(scene, panel, "MusicLabel", {-120, 10}, {280, 70}, LangText::Music, 36);
-  popUp->sMusicButton = PictureButton(scene, panel, "MusicButton", "UI/btn_music_on", {150, 10}, {112, 112},
-                                      [popUp] { popUp->OnClickMusicButton(); });
-  popUp->sMusicButtonImages = OnOff("UI/btn_music_on", "UI/btn_music_off");
+  SoundRows(scene, panel, *popUp, 140);
   Caption(scene, panel, "LanguageLabel", {-120, -120}, {280, 70}, LangText::Language, 36);
   Button* language = PictureButton(scene, panel, "LanguageButton", "UI/plate_button", {120, -120}, {250, 96},
                                    [popUp] { popUp->OnClickLanguageButton(); });
@@ -145,10 +162,21 @@ OptionPopUp* PopUpLayouts::BuildOptionPopUp(Scene& scene, GameObject* canvas) {
   popUp->objInitBtn = &PlateButton(scene, frame.root, "InitDataButton", "UI/plate_no", {0, -400}, {260, 96},
                                    LangText::ResetData, [popUp] { popUp->OnClickInitDataButton(); })
                            ->GetGameObject();
-  // A phone without a back key closes it from its corner too.
-  popUp->objIOS = &PictureButton(scene, panel, "CloseButton", "UI/btn_close", {262, 282}, {84, 84},
-                                 [popUp] { popUp->OnClickOkButton(); })
-                       ->GetGameObject();
+  popUp->objIOS = CornerCloseButton(scene, panel, [popUp] { popUp->OnClickOkButton(); });
+  return popUp;
+}
+
+PausePopUp* PopUpLayouts::BuildPausePopUp(Scene& scene, GameObject* canvas) {
+  Frame frame = PopUpFrame(scene, canvas, "PausePopUp");
+  auto* popUp = frame.root->AddComponent<PausePopUp>();
+  GameObject* panel = frame.panel;
+  Caption(scene, panel, "Title", {0, kTitleY}, {500, 70}, LangText::PauseTitle, 44, true);
+  SoundRows(scene, panel, *popUp, 130);
+  PlateButton(scene, panel, "OkButton", "UI/plate_yes", {-135, -200}, {240, 96}, LangText::Continue,
+              [popUp] { popUp->OnClickOkButton(); });
+  PlateButton(scene, panel, "HomeButton", "UI/plate_button", {135, -200}, {240, 96}, LangText::WorldMap,
+              [popUp] { popUp->OnClickHomeButton(); });
+  popUp->objIOS = CornerCloseButton(scene, panel, [popUp] { popUp->OnClickOkButton(); });
   return popUp;
 }
 
@@ -209,20 +237,100 @@ TutorialPopUp* PopUpLayouts::BuildTutorialPopUp(Scene& scene, GameObject* canvas
   return popUp;
 }
 
+DifficultyChoicePopUp* PopUpLayouts::BuildDifficultyChoicePopUp(Scene& scene, GameObject* canvas) {
+  Frame frame = PopUpFrame(scene, canvas, "DifficultyChoicePopUp");
+  auto* popUp = frame.root->AddComponent<DifficultyChoicePopUp>();
+  GameObject* panel = frame.panel;
+  Caption(scene, panel, "Title", {0, kTitleY}, {500, 70}, LangText::DifficultyTitle, 44, true);
+  Caption(scene, panel, "Question", {0, 60}, {540, 200}, LangText::OwnGridQuestion, 38, true);
+  PlateButton(scene, panel, "YesButton", "UI/plate_yes", {-135, -200}, {240, 96}, LangText::Yes,
+              [popUp] { popUp->OnClickYesButton(); });
+  PlateButton(scene, panel, "NoButton", "UI/plate_no", {135, -200}, {240, 96}, LangText::No,
+              [popUp] { popUp->OnClickNoButton(); });
+  return popUp;
+}
+
+DifficultyModeSelectPopUp* PopUpLayouts::BuildDifficultyModeSelectPopUp(Scene& scene, GameObject* canvas) {
+  Frame frame = PopUpFrame(scene, canvas, "DifficultyModeSelectPopUp");
+  auto* popUp = frame.root->AddComponent<DifficultyModeSelectPopUp>();
+  GameObject* panel = frame.panel;
+  Caption(scene, panel, "Title", {0, kTitleY}, {500, 70}, LangText::GridSizeTitle, 44, true);
+  PlateButton(scene, panel, "4X4Button", "UI/plate_button", {-135, 60}, {240, 120}, LangText::Grid4x4,
+              [popUp] { popUp->OnClick4X4Button(); });
+  PlateButton(scene, panel, "5X5Button", "UI/plate_button", {135, 60}, {240, 120}, LangText::Grid5x5,
+              [popUp] { popUp->OnClick5X5Button(); });
+  PlateButton(scene, panel, "OkButton", "UI/plate_yes", {-135, -200}, {240, 96}, LangText::OK,
+              [popUp] { popUp->OnClickOkButton(); });
+  PlateButton(scene, panel, "CancelButton", "UI/plate_no", {135, -200}, {240, 96}, LangText::Cancel,
+              [popUp] { popUp->OnClickCancelButton(); });
+  return popUp;
+}
+
+RankingPanel* PopUpLayouts::BuildRankingPanel(Scene& scene, GameObject* canvas) {
+  Frame frame = PopUpFrame(scene, canvas, "RankingPanel");
+  auto* ranking = frame.root->AddComponent<RankingPanel>();
+  GameObject* panel = frame.panel;
+  Caption(scene, panel, "Title", {0, kTitleY}, {500, 70}, LangText::RankingTitle, 44, true);
+  constexpr int kRows = 9;
+  constexpr float kRowWidth = 540, kRowHeight = 42, kTop = 182, kStep = 46;
+  for (int i = 0; i < kRows; ++i) {
+    GameObject* line = Box(scene, panel, "Row" + std::to_string(i + 1), {0, kTop - kStep * i}, {kRowWidth, kRowHeight});
+    RankingPanel::Row row;
+    row.objRoot = line;
+    row.sBackground = line->AddComponent<Image>();
+    row.sBackground->Color(ranking->RowColor);
+    auto label = [&](const char* name, float x, float width, Text::Align align) {
+      auto* text = Box(scene, line, name, {x, 0}, {width, kRowHeight})->AddComponent<Text>();
+      text->FontSize(28);
+      text->Color(kInk);
+      text->HorizontalAlign(align);
+      return text;
+    };
+    row.sRank = label("Rank", -232, 64, Text::Align::Center);
+    row.sName = label("Name", -28, 300, Text::Align::Start);
+    row.sScore = label("Score", 178, 170, Text::Align::End);
+    line->SetActive(false);
+    ranking->sRows.push_back(row);
+  }
+  Text* message = Caption(scene, panel, "Message", {0, 0}, {520, 200}, LangText::Loading, 32, false, kSoftInk);
+  ranking->sMessage = message->GetComponent<GlobalTextScriptUI>();
+  PlateButton(scene, panel, "CloseButton", "UI/plate_button", {0, -262}, {220, 84}, LangText::Close,
+              [ranking] { ranking->Close(); });
+  PictureButton(scene, panel, "CornerCloseButton", "UI/btn_close", {262, 282}, {84, 84}, [ranking] { ranking->Close(); });
+  return ranking;
+}
+
 PopUps PopUpLayouts::Build(Scene& scene, Board* board, ViewController* viewController, GameView* gameView,
                            GameObject* transition) {
-  (void)viewController;
-  (void)gameView;
-  (void)transition;
   GameObject* canvas = scene.CreateObject("PopUpCanvas");
   canvas->AddComponent<RectTransform>();
   canvas->AddComponent<Canvas>()->SortingOrder(kPopUpSortingOrder);
   canvas->AddComponent<CanvasScaleFix>();
   PopUps popUps;
   popUps.option = BuildOptionPopUp(scene, canvas);
+  popUps.pause = BuildPausePopUp(scene, canvas);
+  popUps.pause->sViewController = viewController;
+  popUps.pause->sBoard = board;
   popUps.exit = BuildExitPopUp(scene, canvas);
   popUps.review = BuildReviewPopUp(scene, canvas);
   popUps.tutorial = BuildTutorialPopUp(scene, canvas);
   popUps.tutorial->sBoard = board;
+  popUps.difficultyChoice = BuildDifficultyChoicePopUp(scene, canvas);
+  popUps.difficultyModeSelect = BuildDifficultyModeSelectPopUp(scene, canvas);
+  popUps.difficultyChoice->sDifficultyModeSelectPopUp = popUps.difficultyModeSelect;
+  popUps.difficultyChoice->sTransitionBackground = transition;
+  popUps.difficultyChoice->sBoard = board;
+  popUps.difficultyModeSelect->sTransitionBackground = transition;
+  popUps.difficultyModeSelect->sBoard = board;
+  popUps.difficultyModeSelect->sGameView = gameView;
+  viewController->sOptionPopUp = popUps.option;
+  viewController->sPausePopUp = popUps.pause;
+  viewController->sExitPopUp = popUps.exit;
+  viewController->sTutorialPopUp = popUps.tutorial;
+  viewController->sReviewPopUp = popUps.review;
+  viewController->sDifficultyChoicePopUp = popUps.difficultyChoice;
+  viewController->sDifficultyModeSelectPopUp = popUps.difficultyModeSelect;
+  viewController->sBoard = board;
+  popUps.ranking = BuildRankingPanel(scene, canvas);
   return popUps;
 }

@@ -15,6 +15,7 @@ class ExitPopUp;
 class GameView;
 class OptionPopUp;
 class PausePopUp;
+class RankingPanel;
 class ReviewPopUp;
 class TutorialPopUp;
 class ViewController;
@@ -27,12 +28,13 @@ struct PopUps {
   TutorialPopUp* tutorial = nullptr;
   DifficultyChoicePopUp* difficultyChoice = nullptr;
   DifficultyModeSelectPopUp* difficultyModeSelect = nullptr;
+  RankingPanel* ranking = nullptr;
 };
 
 class PopUpLayouts {
  public:
   // Every pop-up under one canvas that draws over the screens and takes the
-  // pointer first. `transition` is the overlay the difficulty pop-ups show.
+  // pointer first, wired into the screen controller that opens and closes them. `transition` is the overlay the difficulty pop-ups show.
   static PopUps Build(engine::Scene& scene, Board* board, ViewController* viewController, GameView* gameView,
                       engine::GameObject* transition);
 
@@ -43,4 +45,6 @@ class PopUpLayouts {
   static TutorialPopUp* BuildTutorialPopUp(engine::Scene& scene, engine::GameObject* canvas);
   static DifficultyChoicePopUp* BuildDifficultyChoicePopUp(engine::Scene& scene, engine::GameObject* canvas);
   static DifficultyModeSelectPopUp* BuildDifficultyModeSelectPopUp(engine::Scene& scene, engine::GameObject* canvas);
+  // The world ranking, closed; the map screen's controls open it.
+  static RankingPanel* BuildRankingPanel(engine::Scene& scene, engine::GameObject* canvas);
 };

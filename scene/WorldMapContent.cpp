@@ -59,6 +59,7 @@ std::optional<WorldMapContent> WorldMapContent::Load(const engine::Resources& re
     Read(entry, "x", x);
     Read(entry, "y", y);
     Read(entry, "stages", region.stages);
+    Read(entry, "textId", region.textId);
     region.position = {x, y};
     map.regions.push_back(std::move(region));
   }

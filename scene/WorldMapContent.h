@@ -21,6 +21,7 @@ struct WorldMapContent {
     std::string titleKo;  // Korean
     engine::Vec2 position;  // map units from the picture's centre, y up
     int stages = 0;
+    int textId = -1;  // its title's line in the text tables; -1 for none
   };
 
   std::string picture;      // the tiles are picture + "_rR_cC"

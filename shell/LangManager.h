@@ -101,6 +101,9 @@ inline constexpr int32_t Grid5x5 = 57;
 inline constexpr int32_t Cancel = 58;
 inline constexpr int32_t SwapCount = 59;
 inline constexpr int32_t StageUnavailable = 60;
+inline constexpr int32_t RankingTitle = 69;
+inline constexpr int32_t RankingUnreachable = 70;
+inline constexpr int32_t RankingEmpty = 71;
 }  // namespace LangText
 
 class LangManager : public engine::Component {

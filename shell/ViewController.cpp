@@ -1,10 +1,36 @@
 #include "shell/ViewController.h"
 
+#include "analytics/GlobalAnalyticManager.h"
+#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/device/Device.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "progress/StageView.h"
+#include "puzzle/Board.h"
 #include "puzzle/GameView.h"
+#include "shell/DifficultyChoicePopUp.h"
+#include "shell/DifficultyModeSelectPopUp.h"
+#include "shell/ExitPopUp.h"
+#include "shell/OptionPopUp.h"
+#include "shell/PausePopUp.h"
+#include "shell/ReviewPopUp.h"
+#include "shell/TutorialPopUp.h"
+#include "shell/VeltoDefine.h"
 #include "worldmap/CategoryView.h"
 
-void ViewController::SetScoreText(int score) {
-  if (sGameView) sGameView->SetScore(score);
+namespace {
+
+// Whether a pop-up or screen is up, by its own active flag.
+bool IsOpen(const engine::Component* component) { return component && component->GetGameObject().ActiveSelf(); }
+
+void Close(engine::Component* component) { component->GetGameObject().SetActive(false); }
+
+}  // namespace
+
+void ViewController::Awake() {
+  VeltoDefine::Init();
+  if (sCategoryView) _uictrl.emplace_back(&sCategoryView->GetGameObject());
 }
 
 void ViewController::ShowCategoryView(bool onoff) {
@@ -12,17 +38,129 @@ void ViewController::ShowCategoryView(bool onoff) {
 }
 
 void ViewController::ShowStageView(bool onoff) {
-  if (sStageViewObject) sStageViewObject->SetActive(onoff);
+  if (sStageView) sStageView->GetGameObject().SetActive(onoff);
+}
+
+void ViewController::ShowGameView(bool onoff) {
+  if (sGameView) sGameView->GetGameObject().SetActive(onoff);
+}
+
+void ViewController::ShowAllClear() {
+  if (sCategoryView) sCategoryView->ShowAllClear();
 }
 
 void ViewController::ShowOptionPopUp() {
-  if (sOptionPopUp) sOptionPopUp->SetActive(true);
+  OptionPopUp::ClickSound();
+  if (sOptionPopUp) sOptionPopUp->GetGameObject().SetActive(true);
 }
 
-bool ViewController::isShowOptionPopUp() const { return sOptionPopUp && sOptionPopUp->ActiveSelf(); }
+void ViewController::ShowPausePopUp() {
+  OptionPopUp::ClickSound();
+  // Without a pause pop-up nothing would give the board its taps back.
+  if (!sPausePopUp) return;
+  if (sBoard) sBoard->SetBoardEnable(false);
+  sPausePopUp->GetGameObject().SetActive(true);
+}
+
+bool ViewController::isShowOptionPopUp() const { return sOptionPopUp && sOptionPopUp->IsActiveAndEnabled(); }
 
 void ViewController::SetZoomInOutOff() {
   if (sCategoryView) sCategoryView->SetZoomInOutOff();
 }
 
-void ViewController::MakeStageCellList(const std::string&, int) {}
+void ViewController::MakeStageCellList(const std::string& categoryname, int totalstagecount) {
+  if (sStageView) sStageView->MakeStageCellList(categoryname, totalstagecount);
+  GlobalAnalyticManager::SelectRegion(categoryname);
+}
+
+void ViewController::SetScoreText(int score) {
+  if (sCategoryView) sCategoryView->SetScore(score);
+  if (sStageView) sStageView->SetScore(score);
+  if (sGameView) sGameView->SetScore(score);
+}
+
+int ViewController::GetCurrentCategoryStageState(int stageNum) const {
+  return sStageView ? sStageView->GetStageCellStage(stageNum) : 0;
+}
+
+int ViewController::GetCurrentCategoryTotalStageCount() const {
+  return sStageView ? sStageView->CurrentCategoryTotalStageCount() : 0;
+}
+
+void ViewController::PushView(engine::GameObject* view) {
+  if (!view) return;
+  if (engine::GameObject* top = TopView()) top->SetActive(false);
+  view->SetActive(true);
+  _uictrl.emplace_back(view);
+}
+
+void ViewController::PopView() {
+  if (_uictrl.size() <= 1) return;
+  if (engine::GameObject* top = TopView()) top->SetActive(false);
+  _uictrl.pop_back();
+  if (engine::GameObject* top = TopView()) top->SetActive(true);
+}
+
+size_t ViewController::ViewCount() { return _uictrl.size(); }
+
+engine::GameObject* ViewController::TopView() { return _uictrl.empty() ? nullptr : _uictrl.back().Get(); }
+
+void ViewController::Update() {
+  if (GetEngine().GetInput().BackKeyUp()) BackKey();
+}
+
+void ViewController::BackKey() {
+  engine::Device& device = GetEngine().GetDevice();
+  if (!device.FollowsPhoneRules()) {
+    device.Quit();
+    return;
+  }
+  // The first rule that matches, and only that one: the top pop-up first.
+  if (IsOpen(sTutorialPopUp)) {
+    Close(sTutorialPopUp);
+    // The tutorial held the board; it is given back unless the pause
+    // pop-up under the tutorial still holds it.
+    if (sBoard && !IsOpen(sPausePopUp)) sBoard->SetBoardEnable(true);
+  } else if (IsOpen(sPausePopUp)) {
+    Close(sPausePopUp);
+    if (sBoard) sBoard->SetBoardEnable(true);
+  } else if (IsOpen(sOptionPopUp)) {
+    Close(sOptionPopUp);
+  } else if (IsOpen(sExitPopUp)) {
+    Close(sExitPopUp);
+  } else if (IsOpen(sReviewPopUp)) {
+    sReviewPopUp->OnClickLatterButton();
+  } else if (IsOpen(sDifficultyModeSelectPopUp)) {
+    sDifficultyModeSelectPopUp->OnClickCancelButton();
+  } else if (IsOpen(sDifficultyChoicePopUp)) {
+    Close(sDifficultyChoicePopUp);
+  } else if (IsOpen(sGameView)) {
+    // The pause pop-up holds the board itself as it opens.
+    if (sPausePopUp) sPausePopUp->GetGameObject().SetActive(true);
+  } else if (IsOpen(sStageView)) {
+    sStageView->OnClickPrevButton();
+  } else if (sCategoryView && sCategoryView->IsShow()) {
+    if (sExitPopUp) sExitPopUp->GetGameObject().SetActive(true);
+  }
+}
+
+void ViewController::OnApplicationPause(bool paused) {
+  if (paused) GetEngine().Prefs().Save();
+}
+
+void ViewController::OnApplicationQuit() { GetEngine().Prefs().Save(); }
+
+void ViewController::Dump(nlohmann::ordered_json& out) const {
+  auto active = [](const engine::GameObject* object) { return object && object->ActiveInHierarchy(); };
+  out["map"] = sCategoryView && sCategoryView->IsShow();
+  out["stageList"] = sStageView && active(&sStageView->GetGameObject());
+  out["game"] = sGameView && active(&sGameView->GetGameObject());
+  auto open = [&](const engine::Component* popUp) { return popUp && active(&popUp->GetGameObject()); };
+  out["optionPopUp"] = open(sOptionPopUp);
+  out["pausePopUp"] = open(sPausePopUp);
+  out["exitPopUp"] = open(sExitPopUp);
+  out["tutorialPopUp"] = open(sTutorialPopUp);
+  auto& stack = out["viewStack"];
+  stack = nlohmann::ordered_json::array();
+  for (const auto& view : _uictrl) stack.push_back(view ? view->Name() : "(destroyed)");
+}

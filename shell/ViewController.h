@@ -1,29 +1,87 @@
-// The switchboard between the screens. For now it fans a score change out
-// to the screens that show it and shows and hides the screens the map
-// leads to; the view stack, the back key and the start-up sequence come
-// with the screens.
+// The switchboard between the three screens (the map, the stage list, the
+// game screen) and the pop-ups over them. Its creation runs the start-up
+// sequence; then it shows and hides screens, fans a score change out to
+// every screen, turns the back key into the right step back, and writes the
+// stored settings when the application is paused or quits.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Tracked.h"
+#include "engine/device/DumpSection.h"
 
+class Board;
 class CategoryView;
+class DifficultyChoicePopUp;
+class DifficultyModeSelectPopUp;
+class ExitPopUp;
 class GameView;
+class OptionPopUp;
+class PausePopUp;
+class ReviewPopUp;
+class StageView;
+class TutorialPopUp;
 
-class ViewController : public engine::Component {
+class ViewController : public engine::Component, public engine::DumpSection {
  public:
-  GameView* sGameView = nullptr;
+  // Wired by the scene; the controller creates none of them.
   CategoryView* sCategoryView = nullptr;
-  engine::GameObject* sStageViewObject = nullptr;
-  engine::GameObject* sOptionPopUp = nullptr;
+  StageView* sStageView = nullptr;
+  GameView* sGameView = nullptr;
+  OptionPopUp* sOptionPopUp = nullptr;
+  PausePopUp* sPausePopUp = nullptr;
+  ExitPopUp* sExitPopUp = nullptr;
+  TutorialPopUp* sTutorialPopUp = nullptr;
+  // The pop-ups the back key closes beyond those four, so that every
+  // pop-up closes with Escape on the desktop.
+  ReviewPopUp* sReviewPopUp = nullptr;
+  DifficultyChoicePopUp* sDifficultyChoicePopUp = nullptr;
+  DifficultyModeSelectPopUp* sDifficultyModeSelectPopUp = nullptr;
+  Board* sBoard = nullptr;
 
-  // Every screen that shows the score shows this one.
-  void SetScoreText(int score);
+  // The map screen: hides its all-clear overlay, then shows or hides it.
   void ShowCategoryView(bool onoff);
   void ShowStageView(bool onoff);
+  void ShowGameView(bool onoff);
+  // The passport display of a region whose stages are all cleared.
+  void ShowAllClear();
   void ShowOptionPopUp();
+  // Also stops the board taking taps while the pop-up is open.
+  void ShowPausePopUp();
   bool isShowOptionPopUp() const;
   void SetZoomInOutOff();
+  // Builds the stage list of a region and reports the choice.
   void MakeStageCellList(const std::string& categoryname, int totalstagecount);
+  // The map, the stage list and the game screen, in that order.
+  void SetScoreText(int score);
+  // The cell state of a 0-based stage of the list on show.
+  int GetCurrentCategoryStageState(int stageNum) const;
+  int GetCurrentCategoryTotalStageCount() const;
+
+  // The view stack, shared by every controller for the life of the process.
+  void PushView(engine::GameObject* view);
+  // The initial view stays: popping it would leave nothing to go back to.
+  void PopView();
+  static size_t ViewCount();
+  static engine::GameObject* TopView();
+
+  std::string DumpName() const override { return "views"; }
+  void Dump(nlohmann::ordered_json& out) const override;
+
+  // Empties the view stack; only tests call it, through ResetGameStatics.
+  static void ResetForTests() { _uictrl.clear(); }
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+ private:
+  // The first rule of the back key that matches this frame's state.
+  void BackKey();
+
+  static inline std::vector<engine::ObjectRef<engine::GameObject>> _uictrl;
 };

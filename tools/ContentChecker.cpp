@@ -109,6 +109,7 @@ void ContentChecker::CheckRegions() {
     std::string name = region["name"].get<std::string>();
     if (!seen.insert(name).second) Problem("region " + name + " is on the map twice");
     if (name.find_first_of(";=:/,") != std::string::npos) Problem("region " + name + " has a separator in its name");
+    CheckRegionTitle(region, name);
     std::vector<StageData> stages;
     try {
       CsvFileLoad::OnLoadCSV(engine::Resources::Key(name), stages);
@@ -136,6 +137,27 @@ void ContentChecker::CheckRegions() {
         Problem("region " + name + " stage " + std::to_string(k + 1) + ": unknown stage type");
     }
     resources.UnloadUnused();
+  }
+}
+
+void ContentChecker::CheckRegionTitle(const nlohmann::json& region, const std::string& name) {
+  if (!region.contains("textId") || !region["textId"].is_number_integer()) {
+    Problem("region " + name + " has no textId for its title");
+    return;
+  }
+  const int id = region["textId"].get<int>();
+  // Each language's table holds the title the map gives for that language.
+  for (const auto& [table, field] : {std::pair{"lang/str_en", "title"}, std::pair{"lang/str_ko", "titleKo"}}) {
+    std::vector<std::string> texts =
+        LangManager::ParseTable(engine::Engine::Current().GetResources().LoadText(table).value_or(""));
+    if (id < 0 || static_cast<size_t>(id) >= texts.size()) {
+      Problem("region " + name + ": " + table + " has no text " + std::to_string(id));
+      continue;
+    }
+    std::string title = region.contains(field) && region[field].is_string() ? region[field].get<std::string>() : "";
+    if (texts[static_cast<size_t>(id)] != title)
+      Problem("region " + name + ": text " + std::to_string(id) + " of " + table + " reads " +
+              texts[static_cast<size_t>(id)] + ", the map's title is " + title);
   }
 }
 

@@ -1,5 +1,6 @@
 // Proves that a content tree is complete: every region of the map has a
-// stage table that parses and agrees with the map, every stage has its
+// stage table that parses and agrees with the map, and its title in each
+// language as a text of that language's table, every stage has its
 // photograph and every photograph decodes, every text table has the texts
 // of the English one with the same placeholders, every label of the scene
 // shows a text that exists, every picture and sound the scene names is there, and
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 class ContentChecker {
  public:
   explicit ContentChecker(std::filesystem::path root) : root_(std::move(root)) {}
@@ -19,6 +22,7 @@ class ContentChecker {
 
  private:
   void CheckRegions();
+  void CheckRegionTitle(const nlohmann::json& region, const std::string& name);
   // Every tile of the map picture is there, decodes and has its size.
   void CheckMapTiles();
   void CheckTextTables();

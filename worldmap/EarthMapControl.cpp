@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/device/Platform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -62,11 +63,19 @@ void EarthMapControl::Dump(nlohmann::ordered_json& out) const {
   out["pivot"] = {p.x, p.y};
   out["inputOK"] = _inputOK;
   out["travelQuestion"] = PopUpShown();
+  // Each marker's travel state and, for a script to tap it, its picture's place.
   nlohmann::ordered_json regions = nlohmann::ordered_json::object();
+  nlohmann::ordered_json markers = nlohmann::ordered_json::object();
+  Vec2 screen = GetEngine().GetPlatform().ScreenSize();
   if (sRegionObjects)
-    for (MapRegion* region : sRegionObjects->GetComponentsInChildren<MapRegion>(true))
+    for (MapRegion* region : sRegionObjects->GetComponentsInChildren<MapRegion>(true)) {
       regions[region->RegionName()] = static_cast<int>(region->CurrentState());
+      auto* picture = region->sStateImage ? region->sStateImage->GetComponent<RectTransform>() : nullptr;
+      if (picture && region->GetGameObject().ActiveInHierarchy())
+        markers[region->RegionName()] = ReferenceRect(picture->ScreenRect(), screen);
+    }
   out["regions"] = std::move(regions);
+  out["markers"] = std::move(markers);
 }
 
 void EarthMapControl::FillRegions() {

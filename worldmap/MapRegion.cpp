@@ -28,19 +28,9 @@ void MapRegion::Awake() {
   }
 }
 
-void MapRegion::Start() {
-  // Handlers stay on the list for good, so this one holds a checked handle.
-  ObjectRef<MapRegion> self(this);
-  LangManager::AddLangChangeEvent([self] {
-    if (MapRegion* region = self.Get()) region->ShowName();
-  });
-  ShowName();
-}
-
-void MapRegion::ShowName() {
-  if (!sRegionText) return;
-  bool korean = LangManager::GetGameNationCode() == eNATIONCODE::KO && !sCountryNameKo.empty();
-  sRegionText->Content(korean ? sCountryNameKo : sCountryName);
+std::string MapRegion::ShownName() const {
+  if (sRegionText && !sRegionText->Content().empty()) return sRegionText->Content();
+  return sCountryName.empty() ? sRegionName : sCountryName;
 }
 
 void MapRegion::CurrentState(TravelState value) {
@@ -244,9 +234,7 @@ void MapRegion::MoveRegionToMiddleOfTheMapAndClickAnimStageView(std::function<vo
 }
 
 void MapRegion::MoveRegionToMiddleOfTheMapAndPopUp(std::function<void()> callfunc, EarthMapControl& rct) {
-  bool korean = LangManager::GetGameNationCode() == eNATIONCODE::KO && !sCountryNameKo.empty();
-  const std::string& shown = korean ? sCountryNameKo : (sCountryName.empty() ? sRegionName : sCountryName);
-  rct.TravelOkPopUpText(LangManager::FillIn(LangManager::GetString(LangText::TravelQuestion), shown));
+  rct.TravelOkPopUpText(LangManager::FillIn(LangManager::GetString(LangText::TravelQuestion), ShownName()));
   auto* popUp = rct.TravelOkPopUp() ? rct.TravelOkPopUp()->GetComponent<TravelPopUp>() : nullptr;
   if (popUp) {
     // The pop-up answers for the region that opened it last, and only for it.

@@ -44,8 +44,7 @@ class MapRegion : public engine::Component {
   static constexpr float kTapRestY = -20.5499f;
 
   // Set in the scene.
-  std::string sCountryName;    // the name shown in English
-  std::string sCountryNameKo;  // the name shown in Korean
+  std::string sCountryName;
   std::string sRegionName;
   ViewController* sViewController = nullptr;
   int sTotalStageCount = 0;
@@ -87,12 +86,9 @@ class MapRegion : public engine::Component {
   void MoveRegionToMiddleOfTheMap();
   // Leaves the map for this region's stage list.
   void GotoStageView();
-  // The name in the player's language on the marker's label.
-  void ShowName();
 
  protected:
   void Awake() override;
-  void Start() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -105,6 +101,8 @@ class MapRegion : public engine::Component {
   // callFunc now, the stage list 0.2 s later.
   void FinishToStageView(std::function<void()> callFunc);
   EarthMapControl* MapControl() const;
+  // The name the player reads on the marker, in the player's language.
+  std::string ShownName() const;
 
   engine::Vec3 _stateImageOriginPosition;
   int _shakeTweenId = -1;

@@ -22,7 +22,10 @@ constexpr double kTimeSlack = 1e-6;
 
 }  // namespace
 
-void Animator::OnEnable() { GetEngine().RegisterAnimator(this); }
+void Animator::OnEnable() {
+  GetEngine().RegisterAnimator(this);
+  if (!entry_.empty()) SetTrigger(entry_);
+}
 
 void Animator::OnDisable() { GetEngine().UnregisterAnimator(this); }
 

@@ -25,6 +25,11 @@ class Animator : public Component {
   // Starts the trigger's timeline from its beginning, also when it is the one
   // playing; an unknown name is logged and changes nothing.
   void SetTrigger(std::string_view name);
+  // The timeline that starts from its beginning whenever the animator
+  // becomes active, as an overlay opening plays its own animation; a
+  // trigger set in the same frame takes over before it has moved. "" for
+  // none: an animator then resumes where it was.
+  void EntryState(std::string name) { entry_ = std::move(name); }
   // Adds a handler for a timeline event; several may share a name.
   void On(std::string event, std::function<void()> handler);
 
@@ -58,6 +63,7 @@ class Animator : public Component {
   std::map<std::string, std::vector<std::function<void()>>, std::less<>> handlers_;
   const Timeline* current_ = nullptr;
   std::string state_;
+  std::string entry_;
   std::vector<Binding> bindings_;
   double time_ = 0;
   size_t nextEvent_ = 0;

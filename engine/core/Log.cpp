@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 
 namespace engine {
 
@@ -11,6 +12,9 @@ struct LogState {
   std::ofstream file;
   bool echo = true;
   Log::Listener listener;
+  // Worker threads (the settings writer, picture decoding) log too; a
+  // listener may log in turn.
+  std::recursive_mutex mutex;
 };
 
 LogState& State() {
@@ -30,6 +34,7 @@ const char* Log::LevelName(Level level) {
 
 void Log::Write(Level level, std::string_view message) {
   LogState& s = State();
+  std::lock_guard lock(s.mutex);
   if (s.echo) std::cerr << "[" << LevelName(level) << "] " << message << "\n";
   if (s.file.is_open()) s.file << "[" << LevelName(level) << "] " << message << "\n" << std::flush;
   if (s.listener) s.listener(level, message);
@@ -37,13 +42,25 @@ void Log::Write(Level level, std::string_view message) {
 
 void Log::OpenFile(const std::filesystem::path& file) {
   LogState& s = State();
+  std::lock_guard lock(s.mutex);
   s.file.close();
   s.file.open(file, std::ios::app);
   if (!s.file) Warning("cannot open the log file " + file.string());
 }
 
-void Log::CloseFile() { State().file.close(); }
-void Log::SetEcho(bool echo) { State().echo = echo; }
-void Log::SetListener(Listener listener) { State().listener = std::move(listener); }
+void Log::CloseFile() {
+  std::lock_guard lock(State().mutex);
+  State().file.close();
+}
+
+void Log::SetEcho(bool echo) {
+  std::lock_guard lock(State().mutex);
+  State().echo = echo;
+}
+
+void Log::SetListener(Listener listener) {
+  std::lock_guard lock(State().mutex);
+  State().listener = std::move(listener);
+}
 
 }  // namespace engine

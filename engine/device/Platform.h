@@ -11,6 +11,9 @@ struct PlatformEvents {
   bool quit = false;
   bool paused = false;   // the application went to the background
   bool resumed = false;  // and came back
+  // The window lost what it showed (uncovered, resized, restored, a lost
+  // GPU device): the next frame is drawn even when nothing in it changed.
+  bool repaint = false;
 };
 
 class Platform {

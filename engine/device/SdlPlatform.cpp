@@ -65,11 +65,25 @@ void SdlPlatform::PollEvents(Input& input, PlatformEvents& events) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) events.quit = true;
+    if (AsksForRepaint(event)) events.repaint = true;
     Handle(event, input);
   }
   // Focus lost and found again within one frame is no pause at all.
   if (background_ != wasBackground) (background_ ? events.paused : events.resumed) = true;
   pointer_.Update(input);
+}
+
+bool SdlPlatform::AsksForRepaint(const SDL_Event& event) {
+  if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) return true;
+  if (event.type != SDL_WINDOWEVENT) return false;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED: return true;
+    default: return false;
+  }
 }
 
 void SdlPlatform::Handle(const SDL_Event& event, Input& input) {

@@ -36,6 +36,7 @@ class SdlPlatform : public Platform {
  private:
   explicit SdlPlatform(SDL_Window* window) : window_(window) {}
   void Handle(const SDL_Event& event, Input& input);
+  static bool AsksForRepaint(const SDL_Event& event);
   // Window points to renderer pixels.
   Vec2 ToPixels(float x, float y) const;
   int FingerFor(int64_t touch, int64_t finger, const Input& input);

@@ -1,5 +1,7 @@
 #include "engine/input/Camera.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void Camera::SetScreenSize(Vec2 size) {
@@ -35,5 +37,11 @@ Affine Camera::WorldToScreenMatrix() const {
   m.ty = screen_.y / 2 + position_.y * ppu;
   return m;
 }
+
+void Camera::AddImageEffect(const ScreenPass* pass) {
+  if (pass && std::find(effects_.begin(), effects_.end(), pass) == effects_.end()) effects_.push_back(pass);
+}
+
+void Camera::RemoveImageEffect(const ScreenPass* pass) { std::erase(effects_, pass); }
 
 }  // namespace engine

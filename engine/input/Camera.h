@@ -1,10 +1,14 @@
-// The orthographic main camera of the world layer. It always shows 7.2 world
-// units across, whatever the screen, so the board fits the width of every
-// phone; the visible height follows the screen's aspect ratio (12.8 on a
-// 720 x 1280 screen). Screen pixels have y growing downward, world units and
+// The orthographic main camera of the world layer. It shows the 7.2 x 12.8
+// world units of the portrait design whole on every screen: 7.2 across on
+// screens as narrow as 9:16 or narrower (phones; the height follows the
+// aspect ratio, 16 on a 9:20 phone), and 12.8 down on wider ones (tablets,
+// desktop windows), whose sides then show more of the background. Screen pixels have y growing downward, world units and
 // the viewport (0..1 across, 0 at the bottom) y growing upward. The camera
 // has no depth of its own: a point's z passes through the conversions.
 #pragma once
+
+#include <algorithm>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/Transform.h"
@@ -12,9 +16,12 @@
 
 namespace engine {
 
+struct ScreenPass;
+
 class Camera {
  public:
   static constexpr float kWorldWidth = 7.2f;
+  static constexpr float kWorldHeight = 12.8f;
 
   // The engine passes the window size every frame; a size without area (a
   // minimised window) keeps the last real one, so no conversion divides by zero.
@@ -29,10 +36,10 @@ class Camera {
   void BackgroundColor(engine::Color c) { background_ = c; }
 
   // Half the visible height in world units.
-  float OrthographicSize() const { return kWorldWidth * screen_.y / screen_.x / 2; }
+  float OrthographicSize() const { return screen_.y / PixelsPerUnit() / 2; }
   float Aspect() const { return screen_.x / screen_.y; }
   // Screen pixels per world unit.
-  float PixelsPerUnit() const { return screen_.x / kWorldWidth; }
+  float PixelsPerUnit() const { return std::min(screen_.x / kWorldWidth, screen_.y / kWorldHeight); }
 
   // Screen pixels (y down) to world units; the argument's z (the depth in
   // front of the camera) comes back as the world z.
@@ -44,10 +51,18 @@ class Camera {
   // World units to screen pixels as one mapping, for the renderer.
   Affine WorldToScreenMatrix() const;
 
+  // Full-screen passes run over the camera's picture every frame, in the
+  // order they were added, before the UI is drawn on top. The owner of a
+  // pass removes it before the pass goes away.
+  void AddImageEffect(const ScreenPass* pass);
+  void RemoveImageEffect(const ScreenPass* pass);
+  const std::vector<const ScreenPass*>& ImageEffects() const { return effects_; }
+
  private:
   Vec2 screen_{720, 1280};
   Vec2 position_;
   engine::Color background_ = engine::Color::Black();
+  std::vector<const ScreenPass*> effects_;
 };
 
 }  // namespace engine

@@ -111,6 +111,17 @@ HttpClient::~HttpClient() {
   curl_multi_cleanup(multi_);
 }
 
+std::string HttpClient::HostOf(const std::string& url) {
+  CURLU* parsed = curl_url();
+  std::string host;
+  if (parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    std::string scheme = Lower(CurlText(parsed, CURLUPART_SCHEME));
+    if (scheme == "http" || scheme == "https") host = Lower(CurlText(parsed, CURLUPART_HOST));
+  }
+  curl_url_cleanup(parsed);
+  return host;
+}
+
 void HttpClient::SetAllowedHosts(std::vector<std::string> hosts) {
   for (std::string& host : hosts) host = Lower(std::move(host));
   allowedHosts_ = std::move(hosts);

@@ -96,6 +96,10 @@ class HttpClient {
   HttpHandle Get(std::string url, HttpHeaders headers = {}, Callback onDone = {});
   HttpHandle Put(std::string url, std::string body, HttpHeaders headers = {}, Callback onDone = {});
 
+  // The host an http(s) address names, in lower case, as a request to it
+  // would contact it; empty for anything else.
+  static std::string HostOf(const std::string& url);
+
   // Restricts requests to these host names (any port, letter case ignored);
   // an empty list allows every host.
   void SetAllowedHosts(std::vector<std::string> hosts);

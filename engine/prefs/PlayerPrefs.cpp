@@ -106,16 +106,64 @@ void PlayerPrefs::Load() {
       !root.contains("entries") || !root["entries"].is_object())
     return KeepAside("is not a stored-settings file of version " + std::to_string(kFormatVersion));
 
-  std::map<std::string, Value> loaded;
+  int dropped = 0;
   for (const auto& [key, entry] : root["entries"].items()) {
     std::optional<Value> value = Decode(entry);
-    if (!value) return KeepAside("has an entry \"" + key + "\" of no known type");
-    loaded.emplace(key, std::move(*value));
+    if (!value) {
+      // One entry a newer game wrote, or one damaged by hand, must not cost
+      // the player the rest of what the game kept.
+      Log::Error("stored settings " + file_.string() + ": the entry \"" + key + "\" is of no known type (" +
+                 entry.dump(-1, ' ', false, json::error_handler_t::replace) + "); dropped");
+      ++dropped;
+      continue;
+    }
+    entries_.emplace(key, std::move(*value));
   }
-  entries_ = std::move(loaded);
+  if (dropped > 0) KeepAside("had " + std::to_string(dropped) + " unreadable entries", true);
 }
 
-void PlayerPrefs::KeepAside(const std::string& reason) {
+PlayerPrefs::~PlayerPrefs() {
+  if (writer_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    writer_.join();
+  }
+  bool dirty;
+  {
+    std::lock_guard lock(mutex_);
+    dirty = dirty_;
+  }
+  if (dirty) Save();
+}
+
+void PlayerPrefs::StartWritingBehind(std::chrono::milliseconds delay) {
+  if (file_.empty() || writer_.joinable()) return;
+  writer_ = std::thread([this, delay] { WriteBehind(delay); });
+}
+
+void PlayerPrefs::WriteBehind(std::chrono::milliseconds delay) {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || dirty_; });
+    if (stop_) return;
+    // A stage clear changes several entries in one frame: they go in one write.
+    if (wake_.wait_for(lock, delay, [this] { return stop_; })) return;
+    lock.unlock();
+    Save();
+    lock.lock();
+  }
+}
+
+void PlayerPrefs::Changed() {
+  if (file_.empty()) return;
+  dirty_ = true;
+  wake_.notify_all();
+}
+
+void PlayerPrefs::KeepAside(const std::string& reason, bool copy) {
   std::filesystem::path aside;
   for (int n = 1;; ++n) {
     aside = file_;
@@ -125,56 +173,108 @@ void PlayerPrefs::KeepAside(const std::string& reason) {
     if (!std::filesystem::exists(aside, ec)) break;
   }
   std::error_code ec;
-  std::filesystem::rename(file_, aside, ec);
-  if (ec) {
-    Log::Error("stored settings " + file_.string() + " " + reason + " and cannot be moved aside (" + ec.message() +
-               "); starting from defaults");
+  if (copy) {
+    std::filesystem::copy_file(file_, aside, ec);
   } else {
-    Log::Error("stored settings " + file_.string() + " " + reason + "; kept as " + aside.string() +
-               ", starting from defaults");
+    std::filesystem::rename(file_, aside, ec);
+  }
+  const char* then = copy ? "keeping the entries that read" : "starting from defaults";
+  if (ec) {
+    Log::Error("stored settings " + file_.string() + " " + reason + " and cannot be kept aside (" + ec.message() +
+               "); " + then);
+  } else {
+    Log::Error("stored settings " + file_.string() + " " + reason + "; kept as " + aside.string() + ", " + then);
   }
 }
 
 int32_t PlayerPrefs::GetInt(const std::string& key, int32_t defaultValue) const {
+  std::lock_guard lock(mutex_);
   auto it = entries_.find(key);
   if (it == entries_.end() || !std::holds_alternative<int32_t>(it->second)) return defaultValue;
   return std::get<int32_t>(it->second);
 }
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) const {
+  std::lock_guard lock(mutex_);
   auto it = entries_.find(key);
   if (it == entries_.end() || !std::holds_alternative<float>(it->second)) return defaultValue;
   return std::get<float>(it->second);
 }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) const {
+  std::lock_guard lock(mutex_);
   auto it = entries_.find(key);
   if (it == entries_.end() || !std::holds_alternative<std::string>(it->second)) return defaultValue;
   return std::get<std::string>(it->second);
 }
 
-void PlayerPrefs::SetInt(const std::string& key, int32_t value) { entries_[key] = value; }
-void PlayerPrefs::SetFloat(const std::string& key, float value) { entries_[key] = value; }
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) { entries_[key] = value; }
-bool PlayerPrefs::HasKey(const std::string& key) const { return entries_.contains(key); }
-void PlayerPrefs::DeleteKey(const std::string& key) { entries_.erase(key); }
-void PlayerPrefs::DeleteAll() { entries_.clear(); }
-
-void PlayerPrefs::ForEach(const std::function<void(const std::string& key, const Value& value)>& fn) const {
-  for (const auto& [key, value] : entries_) fn(key, value);
+void PlayerPrefs::SetInt(const std::string& key, int32_t value) {
+  std::lock_guard lock(mutex_);
+  entries_[key] = value;
+  Changed();
 }
 
-bool PlayerPrefs::Save() {
-  if (file_.empty()) return true;
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+  std::lock_guard lock(mutex_);
+  entries_[key] = value;
+  Changed();
+}
 
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+  std::lock_guard lock(mutex_);
+  entries_[key] = value;
+  Changed();
+}
+
+bool PlayerPrefs::HasKey(const std::string& key) const {
+  std::lock_guard lock(mutex_);
+  return entries_.contains(key);
+}
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  if (entries_.erase(key) > 0) Changed();
+}
+
+void PlayerPrefs::DeleteAll() {
+  std::lock_guard lock(mutex_);
+  entries_.clear();
+  Changed();
+}
+
+void PlayerPrefs::ForEach(const std::function<void(const std::string& key, const Value& value)>& fn) const {
+  // A copy: fn may read or change the entries.
+  std::map<std::string, Value> entries;
+  {
+    std::lock_guard lock(mutex_);
+    entries = entries_;
+  }
+  for (const auto& [key, value] : entries) fn(key, value);
+}
+
+std::string PlayerPrefs::Encoded() const {
   json entries = json::object();
   for (const auto& [key, value] : entries_) entries[key] = Encode(value);
   // Text that is not UTF-8 (it may come from outside) is written with U+FFFD
   // in place of the bad bytes rather than failing the whole save.
-  std::string bytes = json{{"version", kFormatVersion}, {"entries", std::move(entries)}}.dump(
-                          2, ' ', false, json::error_handler_t::replace) +
-                      "\n";
+  return json{{"version", kFormatVersion}, {"entries", std::move(entries)}}.dump(2, ' ', false,
+                                                                                 json::error_handler_t::replace) +
+         "\n";
+}
 
+bool PlayerPrefs::Save() {
+  if (file_.empty()) return true;
+  std::lock_guard write(writing_);
+  std::string bytes;
+  {
+    std::lock_guard lock(mutex_);
+    bytes = Encoded();
+    dirty_ = false;
+  }
+  return WriteFile(bytes);
+}
+
+bool PlayerPrefs::WriteFile(const std::string& bytes) {
   std::filesystem::path temp = file_;
   temp += ".tmp";
   auto fail = [&](const char* step, int error) {

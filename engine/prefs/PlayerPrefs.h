@@ -18,14 +18,26 @@
 // exact value as a double; infinities and NaNs, which JSON cannot hold, as
 // the text "0x" followed by the eight hex digits of their bits. Either way a float comes
 // back bit for bit. A file that does not read as this format is moved aside
-// (prefs.json.corrupt-1, -2, ...) and the facility starts empty.
+// (prefs.json.corrupt-1, -2, ...) and the facility starts empty. A file of
+// the format with entries that do not read (a type a newer game knows, a
+// value out of range) keeps every entry that does; each one dropped gets a
+// log line, and a copy of the file as it was is kept aside the same way.
+//
+// Writing behind: once StartWritingBehind has been called, every change
+// reaches the file within the delay plus one write, on a thread of its own;
+// changes made meanwhile join the same write. The frame thread never waits
+// for the disk then; Save still writes at once (pause, quit).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <variant>
 
 namespace engine {
@@ -37,6 +49,14 @@ class PlayerPrefs {
 
   // Loads the file when it exists; an empty path keeps everything in memory.
   explicit PlayerPrefs(std::filesystem::path file);
+  // Ends the writer, then writes what it had not written yet.
+  ~PlayerPrefs();
+  PlayerPrefs(const PlayerPrefs&) = delete;
+  PlayerPrefs& operator=(const PlayerPrefs&) = delete;
+
+  // Starts writing every change behind, delay after the first change of a
+  // burst; without a file there is nothing to write.
+  void StartWritingBehind(std::chrono::milliseconds delay);
 
   // A missing key, or one that holds another type, answers the default.
   int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const;
@@ -57,11 +77,26 @@ class PlayerPrefs {
 
  private:
   void Load();
-  // Moves an unreadable file out of the way under a name no earlier one has.
-  void KeepAside(const std::string& reason);
+  // Moves an unreadable file out of the way under a name no earlier one has
+  // (or copies it there, when the entries that read stay in use).
+  void KeepAside(const std::string& reason, bool copy = false);
+  void Changed();
+  void WriteBehind(std::chrono::milliseconds delay);
+  // The file's bytes for the entries as they are now.
+  std::string Encoded() const;
+  bool WriteFile(const std::string& bytes);
 
   std::filesystem::path file_;
   std::map<std::string, Value> entries_;
+  // mutex_ guards entries_ and the writer's state; writing_ keeps two writes
+  // (the writer's and a Save) from sharing the temporary file. Taken
+  // writing_ first.
+  mutable std::mutex mutex_;
+  std::mutex writing_;
+  std::condition_variable wake_;
+  bool dirty_ = false;
+  bool stop_ = false;
+  std::thread writer_;
 };
 
 }  // namespace engine

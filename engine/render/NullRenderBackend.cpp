@@ -23,6 +23,7 @@ DrawRecord& NullRenderBackend::Next(DrawRecord::Kind kind) {
   r.clip = {};
   r.text.clear();
   r.fontSize = 0;
+  r.threshold = 0;
   return r;
 }
 
@@ -72,6 +73,13 @@ void NullRenderBackend::Draw(const FillDraw& fill) {
   r.tint = fill.color;
   r.clipped = fill.clipped;
   r.clip = fill.clip;
+}
+
+void NullRenderBackend::Draw(const ScreenPass& pass) {
+  DrawRecord& r = Next(DrawRecord::Kind::Pass);
+  r.shader = pass.shader;
+  r.threshold = pass.threshold;
+  r.tint = pass.color;
 }
 
 void NullRenderBackend::EndFrame() {

@@ -14,7 +14,7 @@
 namespace engine {
 
 struct DrawRecord {
-  enum class Kind { Sprite, Text, Line, Fill };
+  enum class Kind { Sprite, Text, Line, Fill, Pass };
   Kind kind = Kind::Sprite;
   std::string texture;  // the texture's name (sprites)
   Texture::Look look = Texture::Look::Color;
@@ -24,11 +24,13 @@ struct DrawRecord {
   Rect rect;
   float angle = 0;      // degrees clockwise (sprites)
   bool flipX = false, flipY = false;
-  Color tint;           // a sprite's tint, a fill's colour, a text's first run, a line's start
+  Color tint;           // a sprite's tint, a fill's colour, a text's first run, a line's start, a pass's colour
   bool clipped = false;
   Rect clip;
   std::string text;     // a text's words without markup
   float fontSize = 0;   // pixels (texts)
+  ScreenPass::Shader shader = ScreenPass::Shader::ShadowThreshold;  // passes
+  float threshold = 0;  // passes
 };
 
 class NullRenderBackend : public RenderBackend {
@@ -38,6 +40,7 @@ class NullRenderBackend : public RenderBackend {
   void Draw(const TextDraw& text) override;
   void Draw(const LineDraw& line) override;
   void Draw(const FillDraw& fill) override;
+  void Draw(const ScreenPass& pass) override;
   void EndFrame() override;
 
   // What the last finished frame drew, in drawing order.

@@ -2,6 +2,7 @@
 // screen pixels (y down), already sorted into drawing order.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,12 +23,14 @@ struct SpriteDraw {
   Color tint;
   bool clipped = false;
   Rect clip;     // screen pixels, top-left origin
+  bool operator==(const SpriteDraw&) const = default;
 };
 
 struct TextRun {
   std::string text;
   Color color;
   bool bold = false;
+  bool operator==(const TextRun&) const = default;
 };
 
 struct TextDraw {
@@ -40,12 +43,14 @@ struct TextDraw {
   bool wrap = true;
   bool clipped = false;
   Rect clip;
+  bool operator==(const TextDraw&) const = default;
 };
 
 struct LineDraw {
   std::vector<Vec2> points;  // screen pixels
   float startWidth = 1, endWidth = 1;
   Color startColor, endColor;
+  bool operator==(const LineDraw&) const = default;
 };
 
 struct FillDraw {
@@ -54,6 +59,30 @@ struct FillDraw {
   // A plain-colour UI rectangle inside a scrolled list is clipped like a picture.
   bool clipped = false;
   Rect clip;
+  bool operator==(const FillDraw&) const = default;
+};
+
+// A full-screen pass over what the world layer drew, before the UI: the
+// frame's pixels are copied back through one of the backend's shaders.
+struct ScreenPass {
+  enum class Shader {
+    // Pixels darker than `threshold` (luminance, 0..1) are blended toward
+    // `color` by its alpha; the rest pass unchanged.
+    ShadowThreshold,
+  };
+  Shader shader = Shader::ShadowThreshold;
+  float threshold = 0.5f;
+  Color color = Color::Black();
+  bool operator==(const ScreenPass&) const = default;
+
+  // What the shader makes of one straight-alpha RGBA pixel, in place.
+  void Apply(uint8_t* rgba) const {
+    // Whole numbers first: most pixels are brighter and leave at once.
+    unsigned luminance = (77u * rgba[0] + 150u * rgba[1] + 29u * rgba[2]) >> 8;
+    if (static_cast<float>(luminance) >= threshold * 255.0f) return;
+    const float target[3] = {color.r * 255.0f, color.g * 255.0f, color.b * 255.0f};
+    for (int c = 0; c < 3; ++c) rgba[c] = static_cast<uint8_t>(rgba[c] + (target[c] - rgba[c]) * color.a + 0.5f);
+  }
 };
 
 class RenderBackend {
@@ -64,6 +93,7 @@ class RenderBackend {
   virtual void Draw(const TextDraw& text) = 0;
   virtual void Draw(const LineDraw& line) = 0;
   virtual void Draw(const FillDraw& fill) = 0;
+  virtual void Draw(const ScreenPass& pass) = 0;
   virtual void EndFrame() = 0;
   // Writes the last finished frame as PNG; false when this backend has no pixels.
   virtual bool SaveScreenshot(const std::filesystem::path& /*file*/) { return false; }

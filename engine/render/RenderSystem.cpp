@@ -73,8 +73,8 @@ void RenderSystem::CollectWorld(GameObject& object, const Affine& parentWorld) {
   for (size_t i = 0; i < object.ChildCount(); ++i) CollectWorld(*object.Child(i), world);
 }
 
-void RenderSystem::Draw(RenderBackend& backend) {
-  backend.BeginFrame(camera_.BackgroundColor());
+bool RenderSystem::Draw(RenderBackend& backend, bool repaint) {
+  frame_.BeginFrame(camera_.BackgroundColor());
 
   worldToScreen_ = camera_.WorldToScreenMatrix();
   items_.clear();
@@ -84,17 +84,24 @@ void RenderSystem::Draw(RenderBackend& backend) {
   });
   for (const WorldItem& item : items_) {
     if (auto* sprite = dynamic_cast<const SpriteRenderer*>(item.renderer)) {
-      DrawSprite(*sprite, item.world, backend);
+      DrawSprite(*sprite, item.world, frame_);
     } else if (auto* line = dynamic_cast<const LineRenderer*>(item.renderer)) {
-      DrawLine(*line, backend);
+      DrawLine(*line, frame_);
     }
   }
 
+  for (const ScreenPass* pass : camera_.ImageEffects()) frame_.Draw(*pass);
+
   canvases_.clear();
   Canvas::CollectRoots(scene_, canvases_);
-  for (Canvas* canvas : canvases_) canvas->Walk([&](const Canvas::Node& node) { DrawUi(node, backend); });
+  for (Canvas* canvas : canvases_) canvas->Walk([&](const Canvas::Node& node) { DrawUi(node, frame_); });
 
-  backend.EndFrame();
+  frame_.EndFrame();
+  if (hasPresented_ && !repaint && frame_.SameAs(presented_)) return false;
+  frame_.Replay(backend);
+  std::swap(frame_, presented_);
+  hasPresented_ = true;
+  return true;
 }
 
 void RenderSystem::DrawSprite(const SpriteRenderer& renderer, const Affine& world, RenderBackend& backend) {

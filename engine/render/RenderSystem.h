@@ -1,16 +1,20 @@
 // Draws one frame: the world layer (every active, enabled SpriteRenderer and
 // LineRenderer, by sorting order and, within one order, in hierarchy order,
-// through the main camera), then the UI layer (every canvas in hierarchy
+// through the main camera), the camera's full-screen passes over it, then
+// the UI layer (every canvas in hierarchy
 // order, its Images and Texts depth-first, clipped by their RectMasks).
 // Pictures that end up off the screen or outside their clip are not sent.
 // The lists it sorts are kept from frame to frame, so a steady scene draws
-// without allocating.
+// without allocating. A frame whose commands equal those of the last one
+// presented is not sent to the backend unless the window needs a repaint:
+// the screen already shows it.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/Canvas.h"
 
@@ -29,7 +33,9 @@ class RenderSystem {
  public:
   RenderSystem(Scene& scene, Camera& camera) : scene_(scene), camera_(camera) {}
 
-  void Draw(RenderBackend& backend);
+  // Draws and presents the frame; false when it was the same as the last
+  // one presented and no repaint was asked for, so nothing was sent.
+  bool Draw(RenderBackend& backend, bool repaint = false);
 
   // Fills a sprite command's centre, size (negative: mirrored) and angle
   // from the mapping of the unit square (-0.5..0.5) to screen pixels; false
@@ -62,6 +68,9 @@ class RenderSystem {
   TextDraw text_;
   LineDraw line_;
   FillDraw fill_;
+  DrawList frame_;      // being built
+  DrawList presented_;  // what the screen shows
+  bool hasPresented_ = false;
 };
 
 }  // namespace engine

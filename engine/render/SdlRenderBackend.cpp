@@ -49,12 +49,43 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* offscree
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window) {
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) {
-    Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+RendererDecision SdlRenderBackend::Decide(RendererChoice choice, const std::string& gpuDevice) {
+  switch (choice) {
+    case RendererChoice::Gpu: return {false, "asked for with --renderer gpu"};
+    case RendererChoice::Software: return {true, "asked for with --renderer software"};
+    case RendererChoice::Auto: break;
+  }
+  if (gpuDevice.empty()) return {true, "no GPU device on this machine"};
+  return {false, "GPU device " + gpuDevice};
+}
+
+std::string SdlRenderBackend::FindGpuDevice(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    std::string name = entry.path().filename().string();
+    if (name.starts_with("renderD") || name.starts_with("card")) found.push_back(entry.path().string());
+  }
+  if (found.empty()) return {};
+  std::sort(found.begin(), found.end());
+  return found.front();
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, RendererChoice choice) {
+  RendererDecision decision = Decide(choice, choice == RendererChoice::Auto ? FindGpuDevice() : std::string());
+  SDL_Renderer* renderer = nullptr;
+  if (!decision.software) {
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) decision = {true, std::string("the GPU renderer did not start (") + SDL_GetError() + ")"};
+  }
+  if (decision.software) {
+    // The window's pixels go straight to the display: an accelerated
+    // framebuffer would start a GL rasteriser just to show them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
+  if (renderer)
+    Log::Info(std::string("window renderer: ") + (decision.software ? "software" : "GPU") + ", " + decision.reason);
   if (!renderer) {
     Log::Error(std::string("cannot draw into the window: ") + SDL_GetError());
     return nullptr;
@@ -74,6 +105,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Offscreen(int width, int hei
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
+  if (passTexture_) SDL_DestroyTexture(passTexture_);
   for (auto& [key, cached] : textures_) SDL_DestroyTexture(cached.texture);
   for (auto& [key, cached] : texts_) SDL_DestroyTexture(cached.texture);
   SDL_DestroyRenderer(renderer_);
@@ -95,6 +127,9 @@ void SdlRenderBackend::BeginFrame(Color clear) {
 }
 
 bool SdlRenderBackend::ApplyClip(bool clipped, const Rect& clip) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  visible_ = Rect(0, 0, float(w), float(h));
   if (!clipped) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return true;
@@ -105,7 +140,29 @@ bool SdlRenderBackend::ApplyClip(bool clipped, const Rect& clip) {
   if (x1 <= x0 || y1 <= y0) return false;
   SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
   SDL_RenderSetClipRect(renderer_, &r);
+  visible_ = Rect::Intersect(visible_, Rect(float(x0), float(y0), float(x1 - x0), float(y1 - y0)));
   return true;
+}
+
+bool SdlRenderBackend::CropToVisible(SDL_Rect& src, SDL_FRect& dst) const {
+  const float x0 = std::max(dst.x, visible_.x), x1 = std::min(dst.x + dst.w, visible_.x + visible_.width);
+  const float y0 = std::max(dst.y, visible_.y), y1 = std::min(dst.y + dst.h, visible_.y + visible_.height);
+  if (x1 <= x0 || y1 <= y0) return false;
+  // The source pixels under the visible part and one more on each side, so
+  // that filtering at its edges reads the same neighbours as before; the
+  // clip still cuts what the margin adds.
+  auto crop = [](int& start, int& length, float& at, float& size, float from, float to) {
+    const float scale = size / float(length);
+    const int first = std::max(start, static_cast<int>(std::floor(float(start) + (from - at) / scale)) - 1);
+    const int last = std::min(start + length, static_cast<int>(std::ceil(float(start) + (to - at) / scale)) + 1);
+    at += float(first - start) * scale;
+    size = float(last - first) * scale;
+    start = first;
+    length = last - first;
+  };
+  crop(src.x, src.w, dst.x, dst.w, x0, x1);
+  crop(src.y, src.h, dst.y, dst.h, y0, y1);
+  return src.w > 0 && src.h > 0;
 }
 
 const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw& sprite, int rasterWidth,
@@ -175,6 +232,10 @@ void SdlRenderBackend::Draw(const SpriteDraw& sprite) {
   SDL_SetTextureColorMod(uploaded.texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(uploaded.texture, tint.a);
   int flip = (sprite.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sprite.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
+  // Only the part that shows is sent: SDL's software renderer scales all of
+  // a picture that runs past the screen's edge, and a block's photograph is
+  // the whole board's, cut down to one cell by its mask.
+  if (sprite.angle == 0 && flip == 0 && !CropToVisible(src, dst)) return;
   SDL_RenderCopyExF(renderer_, uploaded.texture, &src, &dst, sprite.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
@@ -254,6 +315,37 @@ void SdlRenderBackend::Draw(const FillDraw& fill) {
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_FRect r{fill.rect.x, fill.rect.y, fill.rect.width, fill.rect.height};
   SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlRenderBackend::Draw(const ScreenPass& pass) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (offscreen_) {
+    // The software renderer draws straight into the surface.
+    SDL_RenderFlush(renderer_);
+    SDL_LockSurface(offscreen_);
+    for (int y = 0; y < offscreen_->h; ++y) {
+      auto* row = static_cast<uint8_t*>(offscreen_->pixels) + y * offscreen_->pitch;
+      for (int x = 0; x < offscreen_->w; ++x) pass.Apply(row + x * 4);
+    }
+    SDL_UnlockSurface(offscreen_);
+    return;
+  }
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  if (!passTexture_ || w != passWidth_ || h != passHeight_) {
+    if (passTexture_) SDL_DestroyTexture(passTexture_);
+    passTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    passWidth_ = w;
+    passHeight_ = h;
+    passPixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    if (!passTexture_) Log::Error(std::string("cannot make the screen pass's picture: ") + SDL_GetError());
+  }
+  if (!passTexture_) return;
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, passPixels_.data(), w * 4) != 0) return;
+  for (size_t i = 0; i < passPixels_.size(); i += 4) pass.Apply(&passPixels_[i]);
+  SDL_UpdateTexture(passTexture_, nullptr, passPixels_.data(), w * 4);
+  SDL_SetTextureBlendMode(passTexture_, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, passTexture_, nullptr, nullptr);
 }
 
 void SdlRenderBackend::EndFrame() {

@@ -1,5 +1,5 @@
 // The drawing backend of the program, on SDL2's renderer: into a window
-// (accelerated with vsync when the system can, else software), or headless
+// (the GPU's with vsync, or SDL's software renderer), or headless
 // into an offscreen picture through the software renderer, whose frames can
 // be saved as PNG without any display. Uploaded pictures and rendered texts
 // are cached and dropped once unused for a while.
@@ -11,10 +11,13 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/render/RenderBackend.h"
 #include "engine/render/SdlTextRenderer.h"
 
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -22,13 +25,31 @@ struct SDL_Window;
 
 namespace engine {
 
+// The window's renderer the player asks for (--renderer).
+enum class RendererChoice { Auto, Gpu, Software };
+
+// Which renderer a window gets, and why, for the log.
+struct RendererDecision {
+  bool software = false;
+  std::string reason;
+};
+
 class SdlRenderBackend : public RenderBackend {
  public:
   // Cached pictures and texts unused for this many frames are released.
   static constexpr uint64_t kEvictAfterFrames = 600;
 
-  // Draws into the window; none (and a log line) when no renderer works.
-  static std::unique_ptr<SdlRenderBackend> ForWindow(SDL_Window* window);
+  // A GL rasteriser in software costs a 2-D game start-up time and memory
+  // for nothing, so auto takes the GPU renderer only where the machine has a
+  // GPU device (gpuDevice: its path, empty when there is none).
+  static RendererDecision Decide(RendererChoice choice, const std::string& gpuDevice);
+  // The first GPU device node in the folder (/dev/dri on Linux: a render
+  // node or a card), or empty.
+  static std::string FindGpuDevice(const std::filesystem::path& folder = "/dev/dri");
+  // Draws into the window with the renderer Decide picks, and says in the
+  // log which and why; the software one when the GPU's fails to start;
+  // none (and a log line) when no renderer works.
+  static std::unique_ptr<SdlRenderBackend> ForWindow(SDL_Window* window, RendererChoice choice);
   // Draws into an offscreen picture of this many pixels.
   static std::unique_ptr<SdlRenderBackend> Offscreen(int width, int height);
   ~SdlRenderBackend() override;
@@ -43,6 +64,9 @@ class SdlRenderBackend : public RenderBackend {
   void Draw(const TextDraw& text) override;
   void Draw(const LineDraw& line) override;
   void Draw(const FillDraw& fill) override;
+  // The frame's pixels read back, run through the shader on the CPU and
+  // written again: SDL's renderer has no shaders of its own.
+  void Draw(const ScreenPass& pass) override;
   void EndFrame() override;
   // The last presented frame: the offscreen picture, or the window renderer's pixels.
   bool SaveScreenshot(const std::filesystem::path& file) override;
@@ -55,6 +79,9 @@ class SdlRenderBackend : public RenderBackend {
   SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* offscreen);
   // The clip of one draw, or none; false when the clip leaves nothing to draw.
   bool ApplyClip(bool clipped, const Rect& clip);
+  // Cuts an upright draw down to the part inside the visible area (the
+  // clip on the screen); false when nothing of it shows.
+  bool CropToVisible(SDL_Rect& src, SDL_FRect& dst) const;
   struct CachedTexture {
     SDL_Texture* texture = nullptr;  // none when the picture could not be uploaded
     int width = 0, height = 0;       // its pixels
@@ -70,10 +97,16 @@ class SdlRenderBackend : public RenderBackend {
 
   SDL_Renderer* renderer_;
   SDL_Surface* offscreen_;
+  Rect visible_;  // the screen inside the current draw's clip, in whole pixels
   SdlTextRenderer text_;
   std::map<TextureKey, CachedTexture> textures_;
   std::map<std::string, CachedTexture> texts_;
   uint64_t frame_ = 0;
+  // A window's frame for screen passes: read back into these pixels and
+  // drawn again from this texture, both kept while the size stays.
+  std::vector<uint8_t> passPixels_;
+  SDL_Texture* passTexture_ = nullptr;
+  int passWidth_ = 0, passHeight_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 
 #include "engine/core/Log.h"
 
@@ -30,16 +31,19 @@ AnalyticsLog::AnalyticsLog(const std::filesystem::path& dataDir) {
   if (!dataDir.empty()) file_ = dataDir / kFileName;
 }
 
-void AnalyticsLog::Append(std::string_view service, std::string_view event, const Json& params) {
-  if (file_.empty() || failed_) return;
-  if (!out_.is_open()) {
-    out_.open(file_, std::ios::app | std::ios::binary);
-    if (!out_) {
-      failed_ = true;
-      Log::Warning("analytics: cannot open " + file_.string() + "; events are not recorded");
-      return;
-    }
+AnalyticsLog::~AnalyticsLog() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
   }
+  wake_.notify_one();
+  if (writer_.joinable()) writer_.join();
+}
+
+void AnalyticsLog::Append(std::string_view service, std::string_view event, const Json& params) {
+  if (file_.empty()) return;
+  ReportFailure();
+  if (failed_) return;
   Json line = Json::object();
   line["time"] = UtcNow();
   line["service"] = std::string(service);
@@ -47,7 +51,54 @@ void AnalyticsLog::Append(std::string_view service, std::string_view event, cons
   line["params"] = params.is_object() ? params : Json::object();
   // Texts from the game that are not UTF-8 are written with replacement
   // characters rather than lost or left to break the line.
-  out_ << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+  std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
+  text += '\n';
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(text));
+    ++queued_;
+    if (!writer_.joinable()) writer_ = std::thread([this] { Write(); });
+  }
+  wake_.notify_one();
+}
+
+void AnalyticsLog::Flush() {
+  {
+    std::unique_lock lock(mutex_);
+    written_.wait(lock, [this] { return done_ == queued_; });
+  }
+  ReportFailure();
+}
+
+void AnalyticsLog::ReportFailure() {
+  if (!failed_ || reported_) return;
+  reported_ = true;
+  Log::Warning("analytics: cannot open " + file_.string() + "; events are not recorded");
+}
+
+void AnalyticsLog::Write() {
+  std::ofstream out;
+  std::vector<std::string> batch;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (queue_.empty()) return;
+    batch.swap(queue_);
+    lock.unlock();
+    if (!out.is_open() && !failed_) {
+      out.open(file_, std::ios::app | std::ios::binary);
+      if (!out) failed_ = true;
+    }
+    if (!failed_) {
+      for (const std::string& text : batch) out << text;
+      out << std::flush;
+    }
+    const uint64_t count = batch.size();
+    batch.clear();
+    lock.lock();
+    done_ += count;
+    written_.notify_all();
+  }
 }
 
 }  // namespace engine

@@ -48,6 +48,8 @@ class SdkServices {
   // How the ad stand-ins answer; a change applies from the next load.
   AdStandInSettings& AdSettings() { return adSettings_; }
   AdOverlay& Overlay() { return *overlay_; }
+  // Where the analytics services write (Flush it to read the file).
+  AnalyticsLog& Analytics() { return *analytics_; }
 
   // Engine side, right after the UI's pointer events: a full-screen ad takes the input.
   void TakeInput(Input& input);

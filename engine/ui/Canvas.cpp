@@ -40,7 +40,8 @@ void Canvas::Refresh() const {
   dirty_ = false;
   screen_ = screen;
   float logWidth = std::log(screen.x / reference_.x), logHeight = std::log(screen.y / reference_.y);
-  scale_ = std::exp(logWidth + (logHeight - logWidth) * match_);
+  scale_ = mode_ == MatchMode::Expand ? std::exp(std::min(logWidth, logHeight))
+                                      : std::exp(logWidth + (logHeight - logWidth) * match_);
   Vec2 size = screen / scale_;
   if (size != size_) {
     size_ = size;

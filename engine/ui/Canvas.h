@@ -39,6 +39,15 @@ class Canvas : public Component {
   Vec2 ReferenceResolution() const { return reference_; }
   // Sizes without area are refused with a log line.
   void ReferenceResolution(Vec2 size);
+  // How the reference screen is fitted: by the blend below, or (Expand) whole
+  // on every screen, by the width on screens narrower than it and by the
+  // height on wider ones, as the main camera fits the world.
+  enum class MatchMode { MatchWidthOrHeight, Expand };
+  MatchMode ScreenMatchMode() const { return mode_; }
+  void ScreenMatchMode(MatchMode mode) {
+    mode_ = mode;
+    dirty_ = true;
+  }
   float MatchWidthOrHeight() const { return match_; }
   // 0 matches the width, 1 the height; clamped to that range.
   void MatchWidthOrHeight(float weight);
@@ -73,6 +82,7 @@ class Canvas : public Component {
 
   Vec2 reference_{720, 1280};
   float match_ = 0;
+  MatchMode mode_ = MatchMode::MatchWidthOrHeight;
   int sortingOrder_ = 0;
   mutable bool dirty_ = true;
   mutable Vec2 screen_{720, 1280};

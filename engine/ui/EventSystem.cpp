@@ -94,6 +94,7 @@ void EventSystem::Press(Vec2 position) {
   tracking_ = true;
   dragging_ = false;
   GameObject* target = FrontMost(position);
+  pressedOnUi_ = target != nullptr;
   press_ = HandlerFor(target, PointerEvent::Down);
   click_ = HandlerFor(target, PointerEvent::Click);
   drag_ = HandlerFor(target, PointerEvent::Drag);

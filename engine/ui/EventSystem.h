@@ -37,8 +37,9 @@ class EventSystem {
   // pointer hits, front-most first: active, enabled, a raycast target and
   // inside the clip of every RectMask above it.
   std::vector<RaycastResult> RaycastAll(Vec2 screen) const;
-  // Whether the pointer is held down on the UI now (the board ignores such touches).
-  bool PointerPressed() const { return tracking_; }
+  // Whether the pointer is held down and its press landed on the UI (the
+  // board ignores such touches, also when the UI went away under them).
+  bool PointerPressed() const { return tracking_ && pressedOnUi_; }
 
  private:
   GameObject* FrontMost(Vec2 screen) const;
@@ -56,6 +57,7 @@ class EventSystem {
   mutable std::vector<Canvas*> canvases_;
   bool tracking_ = false;
   bool dragging_ = false;
+  bool pressedOnUi_ = false;
   PointerEventData data_;
   ObjectRef<PointerHandler> press_;
   ObjectRef<PointerHandler> click_;

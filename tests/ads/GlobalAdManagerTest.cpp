@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "ads/GlobalAdManager.h"
 #include "ads/MobileAdsMgr.h"
 #include "ads/VideoAdsMgr.h"
+#include "engine/sdk/AdOverlay.h"
+#include "engine/sdk/SdkServices.h"
+#include "puzzle/Block.h"
+#include "puzzle/Board.h"
 #include "tests/ads/AdsFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 
@@ -162,6 +168,60 @@ TEST_F(GlobalAdManagerTest, SkippableVideoFallsBackToAnInterstitial) {
   EXPECT_TRUE(Ads().ShowVideo(false));
   ASSERT_TRUE(WaitForAd(1));
   EXPECT_EQ(Showing(), "Interstitial ad");
+}
+
+// The real game scene with a stage being played, as when an item refill asks for a rewarded video.
+class AdsDuringPlayTest : public testing_support::GameFixture {
+ public:
+  engine::AdOverlay& Overlay() { return GetEngine().Sdk().Overlay(); }
+  // Where every block stands: its home cell and its current one.
+  std::vector<std::array<int, 4>> Cells() {
+    std::vector<std::array<int, 4>> cells;
+    Board& board = GetBoard();
+    for (int i = 0; i < board.ColumnCount(); ++i)
+      for (int j = 0; j < board.RowCount(); ++j) {
+        Block* b = board.BlockAt(i, j);
+        cells.push_back({b->InitColumn(), b->InitRow(), b->CurrentColumn(), b->CurrentRow()});
+      }
+    return cells;
+  }
+  // Taps two blocks that are away from home.
+  void TapTwoBlocks() {
+    std::vector<Block*> away;
+    Board& board = GetBoard();
+    for (int i = 0; i < board.ColumnCount(); ++i)
+      for (int j = 0; j < board.RowCount(); ++j)
+        if (!board.BlockAt(i, j)->IsPositionMatch()) away.push_back(board.BlockAt(i, j));
+    ASSERT_GE(away.size(), 2u);
+    for (Block* b : {away[0], away[1]}) {
+      TapWorld(b->GetTransform().Position());
+      Frames(2);
+    }
+    Step(0.8);
+  }
+};
+
+TEST_F(AdsDuringPlayTest, TheBackKeyClosesTheAdAndTheBoardGoesOnWhereItWas) {
+  PlayStage("NorthAmerica", 1);
+  Step(2);  // the ads have loaded
+  const std::vector<std::array<int, 4>> before = Cells();
+  ASSERT_FALSE(before.empty());
+  std::vector<bool> answers;
+  ASSERT_TRUE(GlobalAdManager::Manager->ShowRewardedVideo(true, [&](bool r) { answers.push_back(r); }));
+  ASSERT_TRUE(StepUntil(600, [&] { return Overlay().IsOpen(); }));
+  TapTwoBlocks();
+  EXPECT_EQ(Cells(), before) << "the ad takes the taps";
+  EXPECT_EQ(GetBoard().SwapCount(), 0);
+
+  GetEngine().GetInput().InjectBackKey();
+  Frames(3);
+  EXPECT_FALSE(Overlay().IsOpen());
+  EXPECT_EQ(answers, std::vector<bool>{false});
+  EXPECT_EQ(Cells(), before);
+  TapTwoBlocks();
+  EXPECT_EQ(GetBoard().SwapCount(), 1) << "play goes on";
+  // Nothing opens unasked during play, though every ad is loaded again.
+  EXPECT_FALSE(StepUntil(60 * 30, [&] { return Overlay().IsOpen(); }));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,24 @@ TEST_F(VideoAdsMgrTest, ARequestTheNetworkNeverAnswersEndsAfterTheBoundedWait) {
   Settings() = engine::AdStandInSettings{};
   Step(5);
   EXPECT_FALSE(Overlay().IsOpen());
+}
+
+TEST_F(VideoAdsMgrTest, ReadinessIsTestedEveryQuarterSecondAndNetworkErrorsAreLoggedWithTheirMessage) {
+  std::vector<std::string> warnings;
+  engine::Log::SetListener([&](engine::Log::Level level, std::string_view line) {
+    if (level == engine::Log::Level::Warning) warnings.emplace_back(line);
+  });
+  // Frames of 1/64 s fall exactly on every quarter second.
+  constexpr float kFrame = 1.0f / 64;
+  UseAds("network.rewardedVideo=ready:1.1; network.video=fail:Server down");
+  VideoAdsMgr::Init();
+  const double asked = GetEngine().GetTime().Now();
+  ASSERT_TRUE(Video().ShowRewardedVideo(true, [](bool) {}));
+  ASSERT_TRUE(StepUntil(200, [&] { return Overlay().IsOpen(); }, kFrame));
+  // Ready at 1.1 s, seen by the test at 1.25 s.
+  EXPECT_NEAR(GetEngine().GetTime().Now() - asked, 1.25, kFrame);
+  engine::Log::SetListener(nullptr);
+  EXPECT_NE(std::find(warnings.begin(), warnings.end(), "OnAdError : Server down (placement video)"), warnings.end());
 }
 
 TEST_F(VideoAdsMgrTest, BannerWaitsForItsPlacementAndAHideBeforeThenKeepsItOff) {

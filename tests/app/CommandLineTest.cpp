@@ -7,7 +7,7 @@ TEST(CommandLineTest, EveryFlag) {
   std::string error;
   auto line = CommandLine::Parse({"--data-dir", "d", "--assets", "a", "--seed", "42", "--fixed-dt", "0.02", "--window",
                                   "720x1280", "--fullscreen", "--lang", "ko", "--headless", "--script", "s.txt",
-                                  "--screenshot", "o.png", "--platform", "other"},
+                                  "--screenshot", "o.png", "--platform", "other", "--renderer", "software"},
                                  error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->dataDir, "d");
@@ -22,12 +22,15 @@ TEST(CommandLineTest, EveryFlag) {
   EXPECT_EQ(line->script, "s.txt");
   EXPECT_EQ(line->screenshot, "o.png");
   EXPECT_EQ(line->platform, "other");
+  EXPECT_EQ(line->renderer, engine::RendererChoice::Software);
+  EXPECT_EQ(CommandLine::Parse({"--renderer", "gpu"}, error)->renderer, engine::RendererChoice::Gpu);
 
   auto defaults = CommandLine::Parse({}, error);
   ASSERT_TRUE(defaults);
   EXPECT_EQ(defaults->windowWidth, 450);
   EXPECT_EQ(defaults->windowHeight, 800);
   EXPECT_EQ(defaults->platform, "desktop");
+  EXPECT_EQ(defaults->renderer, engine::RendererChoice::Auto);
   EXPECT_FALSE(defaults->fixedDt || defaults->seeded || defaults->headless);
 }
 
@@ -37,6 +40,7 @@ TEST(CommandLineTest, BadFlagsAreRefusedWithTheFlagNamed) {
       {{"--fixed-dt", "0"}, "--fixed-dt"}, {{"--fixed-dt", "nan"}, "--fixed-dt"}, {{"--fixed-dt", "2"}, "--fixed-dt"},
       {{"--window", "450"}, "--window"}, {{"--window", "0x800"}, "--window"}, {{"--window", "450x800x2"}, "--window"},
       {{"--data-dir", ""}, "--data-dir"}, {{"--bogus"}, "--bogus"},         {{"--lang"}, "--lang"},
+      {{"--renderer", "opengl"}, "--renderer"}, {{"--renderer"}, "--renderer"},
   };
   for (const auto& [args, flag] : cases) {
     std::string error;

@@ -12,7 +12,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "progress/RegionClearStageData.h"
+#include "puzzle/Board.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 
 using namespace engine;
 using Kind = ScriptCommand::Kind;
@@ -32,6 +35,7 @@ TEST(ScriptDriverTest, ParsesCommandsAndSkipsBadLinesByNumber) {
       "frames 3\n"
       "screenshot out.png\n"
       "dump state.json\n"
+      "ad rewarded\n"
       "jump 1 2\n"
       "tap 360\n"
       "down -1 0 0\n"
@@ -39,20 +43,21 @@ TEST(ScriptDriverTest, ParsesCommandsAndSkipsBadLinesByNumber) {
       "key home\n"
       "frames 2.5\n"
       "tap nan 3\n"
+      "ad banner\n"
       "quit\n",
       "session.txt");
   Log::SetEcho(true);
   std::vector<Kind> kinds;
   for (const auto& c : driver.Commands()) kinds.push_back(c.kind);
   EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Tap, Kind::Down, Kind::Move, Kind::Up, Kind::Pinch, Kind::Back, Kind::Wait,
-                                      Kind::Frames, Kind::Screenshot, Kind::Dump, Kind::Quit}));
+                                      Kind::Frames, Kind::Screenshot, Kind::Dump, Kind::RewardedAd, Kind::Quit}));
   EXPECT_EQ(driver.Commands()[2].position, Vec2(15.5f, 20));
   EXPECT_EQ(driver.Commands()[4].amount, -120);
-  EXPECT_EQ(driver.Commands()[10].line, 20);
+  EXPECT_EQ(driver.Commands()[11].line, 22);
   std::vector<std::string> lines;
   for (const auto& e : driver.Errors()) lines.push_back(e.substr(0, e.find(':')));
-  EXPECT_EQ(lines, (std::vector<std::string>{"line 13", "line 14", "line 15", "line 16", "line 17", "line 18",
-                                             "line 19"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"line 14", "line 15", "line 16", "line 17", "line 18", "line 19",
+                                             "line 20", "line 21"}));
 }
 
 namespace {
@@ -144,4 +149,46 @@ TEST_F(ScriptRunTest, DumpHoldsScreensSectionsAndStoredValues) {
   Log::SetEcho(false);
   EXPECT_FALSE(StateDump::Write(GetEngine(), "/no/such/folder/state.json"));
   Log::SetEcho(true);
+}
+
+namespace {
+
+// The game scene driven by scripts, as `--script` drives the program.
+class ScriptGameTest : public testing_support::GameFixture {
+ public:
+  nlohmann::json RunAndDump(const std::string& script) {
+    auto file = DataDir() / "state.json";
+    ScriptDriver driver = ScriptDriver::FromText(script + "dump " + file.string() + "\n", "test");
+    for (int frames = 0; driver.BeforeFrame(GetEngine()) && frames < 10000; ++frames) GetEngine().Frame(kDt);
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+  }
+};
+
+}  // namespace
+
+// A rectangle read from a dump, tapped as it stands, hits what it belongs
+// to in every window: dumps speak the reference space the commands take.
+TEST_F(ScriptGameTest, ADumpedRectangleIsTappedAsItStands) {
+  for (Vec2 window : {Vec2(720, 1280), Vec2(450, 800), Vec2(1280, 800)}) {
+    SCOPED_TRACE(std::to_string(window.x) + " x " + std::to_string(window.y));
+    dynamic_cast<NullPlatform&>(GetEngine().GetPlatform()).SetScreenSize(window);
+    PlayStage("France", 1);
+    nlohmann::json before = RunAndDump("frames 1\n");
+    nlohmann::json block;
+    for (const auto& cell : before["sections"]["board"]["cells"])
+      if (!cell["placed"]) block = cell;
+    ASSERT_TRUE(block.is_object());
+    const auto& r = block["rect"];
+    float x = r[0].get<float>() + r[2].get<float>() / 2, y = r[1].get<float>() + r[3].get<float>() / 2;
+    EXPECT_LT(r[0].get<float>() + r[2].get<float>(), 720.5f);
+    nlohmann::json after = RunAndDump("tap " + std::to_string(x) + " " + std::to_string(y) + "\nframes 2\n");
+    for (const auto& cell : after["sections"]["board"]["cells"])
+      EXPECT_EQ(cell["selected"].get<bool>(), cell["name"] == block["name"]) << cell["name"];
+    // The UI's rectangles too: the score sits at the top whatever the window.
+    for (const auto& element : after["ui"]) {
+      if (element["path"] != "Canvas/GameView/ScoreText") continue;
+      EXPECT_NEAR(element["rect"][1].get<float>(), 30, 1) << element;
+    }
+  }
 }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -23,6 +24,7 @@ namespace {
 class AnalyticsLogTest : public testing_support::EngineFixture {
  public:
   std::string FileText() {
+    GetEngine().Sdk().Analytics().Flush();
     std::ifstream in(DataDir() / AnalyticsLog::kFileName, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -102,8 +104,26 @@ TEST_F(AnalyticsLogTest, BadTextsAndMissingFoldersLoseNoLineAndNeverThrow) {
   Log::SetListener([&](Log::Level, std::string_view line) { logged.emplace_back(line); });
   std::ofstream(DataDir() / "plainfile") << "x";
   AnalyticsLog blocked(DataDir() / "plainfile");  // a file where the folder should be
-  for (int i = 0; i < 3; ++i) blocked.Append("custom-events", "lost", Json::object());
+  for (int i = 0; i < 3; ++i) {
+    blocked.Append("custom-events", "lost", Json::object());
+    blocked.Flush();
+  }
   Log::SetListener({});
   Log::SetEcho(true);
   EXPECT_EQ(logged.size(), 1u) << "reported once, not at every event";
+}
+
+TEST_F(AnalyticsLogTest, LinesHandedToTheWriterReachTheFileInOrderByTheTimeTheLogCloses) {
+  const std::filesystem::path folder = DataDir() / "burst";
+  std::filesystem::create_directories(folder);
+  constexpr int kLines = 2000;
+  {
+    AnalyticsLog log(folder);
+    for (int i = 0; i < kLines; ++i) log.Append("custom-events", "n" + std::to_string(i), Json::object());
+  }
+  std::ifstream in(folder / AnalyticsLog::kFileName);
+  int next = 0;
+  for (std::string text; std::getline(in, text); ++next)
+    ASSERT_EQ(Json::parse(text)["event"], "n" + std::to_string(next)) << "line " << next;
+  EXPECT_EQ(next, kLines);
 }

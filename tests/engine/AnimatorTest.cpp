@@ -194,3 +194,30 @@ TEST_F(AnimatorTest, DestroyedAnimatorStopsCleanly) {
   EXPECT_EQ(lateEvents, 0);
   EXPECT_EQ(channelCalls, callsThen);
 }
+
+TEST_F(AnimatorTest, TheEntryStatePlaysFromTheStartOnEachActivation) {
+  Timeline open(0.5f), replay(0.5f);
+  open.Event(0.25f, "Opened");
+  replay.Event(0.25f, "Replayed");
+  animator->AddTimeline("Open", std::move(open));
+  animator->AddTimeline("Replay", std::move(replay));
+  animator->EntryState("Open");
+  root->SetActive(false);
+  double start = Now();
+  Record("Opened", start);
+  Record("Replayed", start);
+
+  root->SetActive(true);
+  Step(0.5, kFrame);
+  root->SetActive(false);
+  Step(0.25, kFrame);
+  root->SetActive(true);  // again from the beginning, not from where it stopped
+  Step(0.5, kFrame);
+  // Opened, then a trigger in the same frame: only the trigger's timeline plays.
+  root->SetActive(false);
+  root->SetActive(true);
+  animator->SetTrigger("Replay");
+  Step(0.5, kFrame);
+  const std::vector<std::pair<std::string, double>> expected = {{"Opened", 0.25}, {"Opened", 1.0}, {"Replayed", 1.5}};
+  EXPECT_EQ(fired, expected);
+}

@@ -14,17 +14,21 @@ void ExpectNear(Vec3 actual, Vec3 expected) {
 
 }  // namespace
 
-// The width is 7.2 world units on every screen; the height follows the aspect.
+// The 7.2 x 12.8 design shows whole: 7.2 across on 9:16 and narrower
+// screens, 12.8 down on wider ones.
 TEST(CameraTest, ConversionsOnPortraitAndLandscapeScreens) {
   struct Case {
     Vec2 screen;
     float orthographicSize;
+    float pixelsPerUnit;
     Vec3 topLeftWorld;  // of screen pixel (0, 0) with the camera at (1, 2)
   };
   const Case cases[] = {
-      {{720, 1280}, 6.4f, {1 - 3.6f, 2 + 6.4f, 0}},
-      {{1080, 1920}, 6.4f, {1 - 3.6f, 2 + 6.4f, 0}},
-      {{1280, 720}, 2.025f, {1 - 3.6f, 2 + 2.025f, 0}},
+      {{720, 1280}, 6.4f, 100, {1 - 3.6f, 2 + 6.4f, 0}},
+      {{1080, 1920}, 6.4f, 150, {1 - 3.6f, 2 + 6.4f, 0}},
+      {{1080, 2400}, 8.0f, 150, {1 - 3.6f, 2 + 8.0f, 0}},
+      {{1280, 800}, 6.4f, 62.5f, {1 - 10.24f, 2 + 6.4f, 0}},
+      {{1280, 720}, 6.4f, 56.25f, {1 - 1280 / 56.25f / 2, 2 + 6.4f, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y);
@@ -32,7 +36,7 @@ TEST(CameraTest, ConversionsOnPortraitAndLandscapeScreens) {
     camera.SetScreenSize(c.screen);
     camera.Position({1, 2, -10});
     EXPECT_NEAR(camera.OrthographicSize(), c.orthographicSize, 1e-4f);
-    EXPECT_FLOAT_EQ(camera.PixelsPerUnit(), c.screen.x / 7.2f);
+    EXPECT_FLOAT_EQ(camera.PixelsPerUnit(), c.pixelsPerUnit);
     EXPECT_EQ(camera.Position(), Vec3(1, 2, 0));
 
     ExpectNear(camera.ScreenToWorldPoint({0, 0, 0}), c.topLeftWorld);

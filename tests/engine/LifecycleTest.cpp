@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/device/Platform.h"
+#include "engine/routine/Routine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "tests/support/EngineFixture.h"
 
@@ -260,4 +263,68 @@ TEST_F(LifecycleTest, TearDownFarewellsSeeAWholeEngine) {
   EXPECT_EQ(journal, (std::vector<std::string>{"OnDisable, prefs 7", "OnDestroy, scene same", "second:OnDisable",
                                                "second:OnDestroy"}));
   SetUp();
+}
+
+namespace {
+
+// A window whose focus the test moves away and back.
+class FocusPlatform : public NullPlatform {
+ public:
+  bool focused = true;
+  void PollEvents(Input&, PlatformEvents& events) override {
+    if (focused != reported_) (focused ? events.resumed : events.paused) = true;
+    reported_ = focused;
+  }
+
+ private:
+  bool reported_ = true;
+};
+
+class PauseTest : public testing_support::EngineFixture {
+ public:
+  FocusPlatform* platform = nullptr;
+  void Configure(EngineOptions& options) override {
+    auto owned = std::make_unique<FocusPlatform>();
+    platform = owned.get();
+    options.platform = std::move(owned);
+  }
+};
+
+}  // namespace
+
+// Away from the game, its time stands still: a stage's clock, its routines
+// and tweens wait for the player to come back. The game hears of both.
+TEST_F(PauseTest, GameTimeStandsStillWhileTheFocusIsAway) {
+  struct Listener : Component {
+    std::vector<bool> heard;
+    int routineSteps = 0;
+    void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+    void Start() override {
+      StartRoutine([](Listener* self) -> Routine {
+        for (;;) {
+          co_await Wait(0.1f);
+          ++self->routineSteps;
+        }
+      }(this));
+    }
+  };
+  auto* listener = GetScene().CreateObject("Listener")->AddComponent<Listener>();
+  Frames(30);
+  double before = GetEngine().GetTime().Now();
+  int steps = listener->routineSteps;
+  platform->focused = false;
+  Frames(1);  // the frame that notices: its time was spent in the game
+  double atPause = GetEngine().GetTime().Now();
+  Frames(120);
+  EXPECT_DOUBLE_EQ(GetEngine().GetTime().Now(), atPause);
+  EXPECT_LE(listener->routineSteps, steps + 1);
+  int pausedSteps = listener->routineSteps;
+  platform->focused = true;
+  Frames(1);  // the frame that notices it back: its time was spent away
+  EXPECT_DOUBLE_EQ(GetEngine().GetTime().Now(), atPause);
+  Frames(30);
+  EXPECT_NEAR(GetEngine().GetTime().Now(), atPause + 30 * kDt, 1e-6);
+  EXPECT_GT(listener->routineSteps, pausedSteps);
+  EXPECT_EQ(listener->heard, (std::vector<bool>{true, false}));
+  EXPECT_GT(atPause, before);
 }

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -133,13 +140,6 @@ TEST_F(PlayerPrefsTest, AnUnreadableFileIsKeptAsideAndTheGameStartsEmpty) {
       R"({"version": 1, "entries": {"a": {"int": 1}, "b": {"te)",  // torn
       "\x89PNG\r\n\x1a\n garbage",                                  // not JSON
       R"({"version": 1, "entries": {"a": {"text": "\xff\xfe"}}})",  // not UTF-8
-      R"({"version": 1, "entries": {"a": {"int": "1"}}})",          // wrong types
-      R"({"version": 1, "entries": {"a": {"int": 1.5}}})",
-      R"({"version": 1, "entries": {"a": {"int": 2147483648}}})",
-      R"({"version": 1, "entries": {"a": {"float": 1e300}}})",
-      R"({"version": 1, "entries": {"a": {"float": "0x12"}}})",
-      R"({"version": 1, "entries": {"a": {"blob": 1}}})",
-      R"({"version": 1, "entries": {"a": {"int": 1, "text": "x"}}})",
       R"({"version": 2, "entries": {}})",
       R"([1, 2, 3])",
   };
@@ -154,6 +154,91 @@ TEST_F(PlayerPrefsTest, AnUnreadableFileIsKeptAsideAndTheGameStartsEmpty) {
     EXPECT_EQ(ReadFile(dir_ / "prefs.json.corrupt-1"), bytes);
     fs::remove(dir_ / "prefs.json.corrupt-1");
   }
+}
+
+// An entry that does not read costs that entry only: the others stay, each
+// dropped one is logged, and the file as it was is kept aside beside it.
+TEST_F(PlayerPrefsTest, AnUnreadableEntryIsDroppedAndEveryOtherKept) {
+  const char* bad[] = {
+      R"({"int": "1"})", R"({"int": 1.5})",      R"({"int": 2147483648})", R"({"float": 1e300})",
+      R"({"float": "0x12"})", R"({"bool": true})", R"({"int": 1, "text": "x"})", R"(7)",
+  };
+  for (const char* entry : bad) {
+    SCOPED_TRACE(entry);
+    errors_.clear();
+    std::string bytes = std::string(R"({"version": 1, "entries": {"a": {"int": 3}, "b": )") + entry +
+                        R"(, "c": {"text": "kept"}, "d": )" + entry + "}}";
+    WriteFile(File(), bytes);
+    PlayerPrefs prefs(File());
+    EXPECT_EQ(prefs.GetInt("a"), 3);
+    EXPECT_EQ(prefs.GetString("c"), "kept");
+    EXPECT_FALSE(prefs.HasKey("b"));
+    EXPECT_FALSE(prefs.HasKey("d"));
+    // One line for each entry dropped, one for the copy kept aside.
+    ASSERT_EQ(errors_.size(), 3u);
+    EXPECT_NE(errors_[0].find("\"b\""), std::string::npos) << errors_[0];
+    EXPECT_NE(errors_[1].find("\"d\""), std::string::npos) << errors_[1];
+    EXPECT_EQ(ReadFile(File()), bytes);
+    EXPECT_EQ(ReadFile(dir_ / "prefs.json.corrupt-1"), bytes);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(PlayerPrefs(File()).GetString("c"), "kept");
+    fs::remove(dir_ / "prefs.json.corrupt-1");
+  }
+}
+
+TEST_F(PlayerPrefsTest, WritingBehindStoresEveryChangeWithinTheDelay) {
+  auto prefs = std::make_unique<PlayerPrefs>(File());
+  prefs->StartWritingBehind(std::chrono::milliseconds(100));
+  prefs->SetInt("cleared", 1);
+  prefs->SetString("region", "France");
+  // Nothing waits for the disk at the change itself; the file follows soon.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (PlayerPrefs(File()).GetString("region") != "France" && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(PlayerPrefs(File()).GetInt("cleared"), 1);
+  EXPECT_EQ(PlayerPrefs(File()).GetString("region"), "France");
+  prefs->DeleteKey("cleared");
+  // The last change is written at the end even when its delay has not passed.
+  prefs.reset();
+  EXPECT_FALSE(PlayerPrefs(File()).HasKey("cleared"));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"prefs.json"}));
+  EXPECT_TRUE(errors_.empty());
+}
+
+// A process killed at any moment of a run that keeps changing and saving
+// leaves a file that loads, holding the values of one moment.
+TEST_F(PlayerPrefsTest, AKillAtAnyMomentLeavesAFileThatLoads) {
+  auto text = [](int n) { return "value " + std::to_string(n) + std::string(size_t(n % 700), '.'); };
+  std::mt19937 random(20261224);
+  int sawWritten = 0;
+  for (int kill = 0; kill < 200; ++kill) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      PlayerPrefs prefs(File());
+      prefs.StartWritingBehind(std::chrono::milliseconds(1));
+      for (int n = prefs.GetInt("n") + 1;; ++n) {
+        // n first, its text after: a file from any moment holds n with the
+        // text of n or of the one before.
+        prefs.SetInt("n", n);
+        prefs.SetString("text", text(n));
+        if (n % 37 == 0) prefs.Save();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!fs::exists(File())) continue;
+    PlayerPrefs after(File());
+    ASSERT_TRUE(errors_.empty()) << "after kill " << kill << ": " << errors_.front();
+    int n = after.GetInt("n");
+    std::string stored = after.GetString("text");
+    EXPECT_TRUE(stored == text(n) || stored == text(n - 1)) << "n " << n << ", text " << stored.substr(0, 20);
+    sawWritten += n > 0;
+  }
+  EXPECT_GT(sawWritten, 100);
+  for (const std::string& name : Listing()) EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
 }
 
 TEST_F(PlayerPrefsTest, AKeptFileIsNeverOverwrittenByALaterOne) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/input/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -236,4 +238,94 @@ TEST_F(RenderSystemTest, NullBackendKeepsOnlyTheLastFinishedFrame) {
   ASSERT_EQ(Backend().LastFrame().size(), 2u);
   EXPECT_TRUE(Backend().LastFrame()[0].texture.empty());
   ExpectRect(Backend().LastFrame()[1].rect, {1, 2, 3, 4});
+}
+
+TEST_F(RenderSystemTest, AFrameLikeTheLastPresentedIsNotSentAgainUnlessARepaintIsAsked) {
+  SpriteRenderer* sprite = AddSprite("photo");
+  auto video = Texture::Solid("video", 10, 10, 0xffffffff);
+  AddSprite("frame")->Sprite(Sprite::Whole(video));
+  GameObject* canvas = GetScene().CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* label = GetScene().CreateObject("Label", canvas);
+  label->AddComponent<RectTransform>()->SetAnchorsAndSize({0.5f, 0.5f}, {300, 60});
+  Text* text = label->AddComponent<Text>();
+  text->Content("12 swaps");
+  GameObject* panel = GetScene().CreateObject("Panel", canvas);
+  panel->AddComponent<RectTransform>()->SetAnchorsAndSize({0.5f, 0.5f}, {100, 100});
+  Image* fill = panel->AddComponent<Image>();
+
+  NullRenderBackend screen;
+  RenderSystem renderer(GetScene(), GetEngine().MainCamera());
+  EXPECT_TRUE(renderer.Draw(screen)) << "the first frame";
+  EXPECT_FALSE(renderer.Draw(screen)) << "nothing moved";
+  EXPECT_TRUE(renderer.Draw(screen, true)) << "the window asked for a repaint";
+  EXPECT_EQ(screen.FrameCount(), 2u);
+  EXPECT_EQ(screen.LastFrame().size(), 4u);
+
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"a sprite moves", [&] { sprite->GetTransform().LocalPosition({0.01f, 0, 0}); }},
+      {"a tint changes", [&] { sprite->Color({1, 1, 1, 0.5f}); }},
+      {"a picture's pixels change in place", [&] { video->PixelsChanged(); }},
+      {"a text of the same length", [&] { text->Content("13 swaps"); }},
+      {"a fill's colour", [&] { fill->Color({0, 0, 0, 1}); }},
+      {"the background", [&] { GetEngine().MainCamera().BackgroundColor({0, 0, 1, 1}); }},
+      {"a sprite hides", [&] { sprite->GetGameObject().SetActive(false); }},
+  };
+  for (const auto& [name, change] : changes) {
+    change();
+    EXPECT_TRUE(renderer.Draw(screen)) << name;
+    EXPECT_FALSE(renderer.Draw(screen)) << name << ", then still";
+  }
+  EXPECT_EQ(screen.LastFrame().size(), 3u);
+}
+
+TEST_F(RenderSystemTest, AStillScreenStillRunsEveryStepAndAnAnimatedOnePresentsEveryFrame) {
+  struct Counter : Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+  };
+  SpriteRenderer* sprite = AddSprite("photo");
+  Counter* counter = sprite->GetGameObject().AddComponent<Counter>();
+  Frames(2);
+  const uint64_t presented = Backend().FrameCount();
+  const int updates = counter->updates;
+  Frames(30);
+  EXPECT_EQ(Backend().FrameCount(), presented);
+  EXPECT_EQ(counter->updates, updates + 30);
+
+  struct Spinner : Component {
+    void Update() override { GetTransform().LocalRotation(GetTransform().LocalRotation() + 1); }
+  };
+  sprite->GetGameObject().AddComponent<Spinner>();
+  Frames(30);
+  EXPECT_EQ(Backend().FrameCount(), presented + 30);
+}
+
+TEST_F(RenderSystemTest, ImageEffectsRunOverTheWorldBeforeTheUi) {
+  AddSprite("world");
+  GameObject* canvasObject = GetScene().CreateObject("Canvas");
+  canvasObject->AddComponent<Canvas>();
+  GameObject* label = GetScene().CreateObject("Label", canvasObject);
+  label->AddComponent<RectTransform>()->SetAnchorsAndSize({.5f, .5f}, {100, 40});
+  label->AddComponent<Text>()->Content("ui");
+  ScreenPass first, second;
+  first.threshold = 0.25f;
+  second.threshold = 0.75f;
+  Camera& camera = GetEngine().MainCamera();
+  camera.AddImageEffect(&first);
+  camera.AddImageEffect(&second);
+  camera.AddImageEffect(&first);  // once is enough
+
+  Frames(1);
+  auto frame = Backend().LastFrame();
+  ASSERT_EQ(frame.size(), 4u);
+  EXPECT_EQ(frame[0].texture, "world");
+  EXPECT_EQ(frame[1].kind, DrawRecord::Kind::Pass);
+  EXPECT_FLOAT_EQ(frame[1].threshold, 0.25f);
+  EXPECT_FLOAT_EQ(frame[2].threshold, 0.75f);
+  EXPECT_EQ(frame[3].text, "ui");
+
+  camera.RemoveImageEffect(&first);
+  camera.RemoveImageEffect(&second);
+  EXPECT_EQ(Drawn(), (std::vector<std::string>{"world", "ui"}));
 }

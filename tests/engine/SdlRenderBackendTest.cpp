@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/device/SdlPlatform.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SdlTextRenderer.h"
 #include "engine/resources/Texture.h"
@@ -199,6 +203,118 @@ TEST(SdlRenderBackendTest, AnSvgTakesTheSizeItDeclaresOrTheOneItsLoaderFinds) {
     EXPECT_EQ(picture->Height(), c.height) << c.svg;
   }
   Log::SetEcho(true);
+}
+
+TEST(SdlRenderBackendTest, AutoTakesTheGpuRendererOnlyWhereThereIsAGpuDevice) {
+  struct Case {
+    RendererChoice choice;
+    std::string gpuDevice;
+    bool software;
+    std::string reasonHas;
+  };
+  const std::vector<Case> cases = {
+      {RendererChoice::Auto, "", true, "no GPU device"},
+      {RendererChoice::Auto, "/dev/dri/renderD128", false, "/dev/dri/renderD128"},
+      {RendererChoice::Gpu, "", false, "--renderer gpu"},
+      {RendererChoice::Software, "/dev/dri/renderD128", true, "--renderer software"},
+  };
+  for (const Case& c : cases) {
+    RendererDecision decision = SdlRenderBackend::Decide(c.choice, c.gpuDevice);
+    EXPECT_EQ(decision.software, c.software) << c.reasonHas;
+    EXPECT_NE(decision.reason.find(c.reasonHas), std::string::npos) << decision.reason;
+  }
+
+  auto dir = std::filesystem::temp_directory_path() / ("globelle-dri-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  EXPECT_EQ(SdlRenderBackend::FindGpuDevice(dir), "");
+  EXPECT_EQ(SdlRenderBackend::FindGpuDevice(dir / "missing"), "");
+  std::ofstream(dir / "by-path");
+  std::ofstream(dir / "renderD129");
+  std::ofstream(dir / "renderD128");
+  EXPECT_EQ(SdlRenderBackend::FindGpuDevice(dir), (dir / "renderD128").string());
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SdlRenderBackendTest, SoftwareChoiceDrawsIntoTheWindowWithSdlsSoftwareRenderer) {
+  // SDL's display-less video driver still gives a window a framebuffer.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  auto platform = SdlPlatform::OpenWindow("test", 90, 160, false);
+  unsetenv("SDL_VIDEODRIVER");
+  ASSERT_TRUE(platform);
+  auto backend = SdlRenderBackend::ForWindow(platform->Window(), RendererChoice::Software);
+  ASSERT_TRUE(backend);
+  EXPECT_EQ(backend->RendererName(), "software");
+  backend->BeginFrame(Color::White());
+  backend->EndFrame();
+  backend.reset();
+}
+
+TEST(SdlRenderBackendTest, APictureRunningPastTheScreenAndItsClipShowsTheRightPixels) {
+  // Four quadrants of colour, drawn six times larger from beyond the left
+  // and top edges of a 100 x 100 screen, and clipped: only what shows is
+  // sent to SDL, and it must land where the whole picture would.
+  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 20, 20, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_TRUE(pixels);
+  const uint32_t red = 0xff0000ff, blue = 0x0000ffff, green = 0x00ff00ff, yellow = 0xffff00ff;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      uint32_t c = y < 10 ? (x < 10 ? red : blue) : (x < 10 ? green : yellow);
+      static_cast<uint32_t*>(pixels->pixels)[y * pixels->pitch / 4 + x] =
+          SDL_MapRGBA(pixels->format, uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c));
+    }
+  auto texture = Texture::FromSurface("quadrants", pixels);
+  ASSERT_TRUE(texture);
+
+  auto backend = SdlRenderBackend::Offscreen(100, 100);
+  backend->BeginFrame(Color::White());
+  SpriteDraw s;
+  s.texture = texture.get();
+  s.center = {10, 50};  // the picture spans -50..70 across and -10..110 down
+  s.size = {120, 120};
+  s.clipped = true;
+  s.clip = Rect(0, 20, 60, 60);
+  backend->Draw(s);
+  backend->EndFrame();
+
+  auto file = std::filesystem::temp_directory_path() / ("globelle-crop-" + std::to_string(::getpid()) + ".png");
+  ASSERT_TRUE(backend->SaveScreenshot(file));
+  auto shot = Texture::FromSurface("shot", IMG_Load(file.string().c_str()));
+  std::filesystem::remove(file);
+  ASSERT_TRUE(shot);
+  const uint32_t white = 0xffffffff;
+  const std::vector<std::tuple<int, int, uint32_t>> expected = {
+      {6, 35, red},   {14, 35, blue},  {6, 65, green}, {14, 65, yellow}, {57, 22, blue},
+      {57, 77, yellow}, {1, 77, green}, {63, 50, white}, {30, 17, white}, {30, 83, white},
+  };
+  for (auto [x, y, colour] : expected) EXPECT_EQ(shot->PixelAt(x, y), colour) << x << "," << y;
+}
+
+TEST(SdlRenderBackendTest, AScreenPassRunsItsShaderOverWhatWasDrawnBeforeIt) {
+  auto backend = SdlRenderBackend::Offscreen(40, 20);
+  ASSERT_TRUE(backend);
+  backend->BeginFrame(Color::White());
+  FillDraw dark;
+  dark.rect = Rect(0, 0, 20, 20);
+  dark.color = Color(0.1f, 0.1f, 0.1f, 1);
+  backend->Draw(dark);
+  ScreenPass pass;
+  pass.threshold = 0.5f;
+  pass.color = Color(1, 0, 0, 0.5f);
+  backend->Draw(pass);
+  FillDraw after;  // drawn after the pass: untouched by it
+  after.rect = Rect(0, 15, 40, 5);
+  after.color = Color::Black();
+  backend->Draw(after);
+  backend->EndFrame();
+
+  auto file = std::filesystem::temp_directory_path() / "globelle-pass-test.png";
+  ASSERT_TRUE(backend->SaveScreenshot(file));
+  auto frame = Texture::FromSurface("frame", IMG_Load(file.string().c_str()));
+  std::filesystem::remove(file);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->PixelAt(5, 5), 0x8d0d0dffu) << "dark: half way to red";
+  EXPECT_EQ(frame->PixelAt(30, 5), 0xffffffffu) << "bright: as it was";
+  EXPECT_EQ(frame->PixelAt(5, 17), 0x000000ffu);
 }
 
 TEST(SdlRenderBackendTest, FileBackedPicturesAreReadWhenFirstDrawnAndLiveOnlyInTheRendererAfterwards) {

@@ -1,20 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <fstream>
 #include <set>
 #include <utility>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Camera.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Texture.h"
+#include "engine/sdk/AnalyticsLog.h"
+#include "engine/sdk/SdkServices.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
-#include "puzzle/Board.h"
-#include "puzzle/MiniBoard.h"
 #include "shell/ViewController.h"
+#include "puzzle/Board.h"
+#include "puzzle/MiniBlock.h"
+#include "puzzle/MiniBoard.h"
+#include "puzzle/PictureBoard.h"
 #include "tests/support/GameFixture.h"
 
 using namespace engine;
@@ -80,6 +85,18 @@ class BoardTest : public testing_support::GameFixture {
         return {a, occupant};
     }
     return {nullptr, nullptr};
+  }
+  // The analytics events written so far, as "service event {params}".
+  std::vector<std::string> AnalyticsEvents() {
+    GetEngine().Sdk().Analytics().Flush();
+    std::vector<std::string> events;
+    std::ifstream in(DataDir() / AnalyticsLog::kFileName);
+    for (std::string text; std::getline(in, text);) {
+      Json line = Json::parse(text);
+      events.push_back(line["service"].get<std::string>() + " " + line["event"].get<std::string>() + " " +
+                       line["params"].dump());
+    }
+    return events;
   }
   // Two taps and the time for the delayed exchange and both slides.
   void Exchange(Block* a, Block* b) {
@@ -254,6 +271,61 @@ TEST_F(BoardTest, TapsWaitWhileAnExchangeIsPendingButNotWhileBlocksSlide) {
   EXPECT_EQ(GetBoard().SwappingBlock1(), others[0]);
 }
 
+// Where two sliding blocks overlap, a tap takes the one drawn on top, and
+// only that one: picking both would swap them back as a miss never made.
+TEST_F(BoardTest, ATapWhereSlidingBlocksOverlapSelectsOnlyTheOneOnTop) {
+  Build(3, 3, 0);
+  auto [a, b] = MissPair();
+  ASSERT_NE(a, nullptr);
+  TapBlock(a);
+  TapBlock(b);
+  Step(0.3);  // the exchange starts
+  // Both slide towards each other's cell and meet half way.
+  Vec3 start = a->GetTransform().Position();
+  while ((a->GetTransform().Position() - start).Length() < (b->GetTransform().Position() - start).Length()) Frames(1);
+  ASSERT_EQ(a->GetBlockState(), Block::ANIMATING);
+  Vec3 meet = (a->GetTransform().Position() + b->GetTransform().Position()) * 0.5f;
+  TapWorld(meet);
+  Frames(2);
+  EXPECT_NE(a->IsSelected(), b->IsSelected());
+  EXPECT_FALSE(GetBoard().IsSwapping());
+  Block* top = a->GetPictureRenderer()->SortingOrder() >= b->GetPictureRenderer()->SortingOrder() ? a : b;
+  EXPECT_EQ(GetBoard().SwappingBlock1(), top);
+  Step(1.0);
+  EXPECT_EQ(GetBoard().SwapCount(), 1);
+  EXPECT_EQ(GetBoard().CurrentCorrectCount(), 1);
+}
+
+// Held, the reference picture is shown large above every board block, even
+// a sliding one; let go, it goes back where the board put it.
+TEST_F(BoardTest, TheHeldReferencePictureDrawsOnTopAndReturnsWhereTheBoardPutIt) {
+  Build(3, 3, 0);
+  auto* picture = GetScene().FindObjectOfType<PictureBoard>(true);
+  ASSERT_NE(picture, nullptr);
+  Transform& holder = picture->GetTransform();
+  const Vec3 position = holder.Position(), scale = holder.LocalScale();
+  EXPECT_NEAR(position.y, 3.3f, 1e-5);
+  EXPECT_NEAR(scale.x, 0.9f, 1e-6);
+  Blocks().front()->StartSwapAnimation();
+  auto minis = picture->GetGameObject().GetComponentsInChildren<MiniBlock>();
+  ASSERT_FALSE(minis.empty());
+
+  Vec3 screen = GetEngine().MainCamera().WorldToScreenPoint(minis.front()->GetTransform().Position());
+  GetEngine().GetInput().InjectDown(0, {screen.x, screen.y});
+  Frames(1);
+  ASSERT_TRUE(picture->IsEnlarged());
+  for (MiniBlock* mini : minis)
+    for (Block* block : Blocks())
+      EXPECT_GT(mini->GetPictureRenderer()->SortingOrder(), block->GetPictureRenderer()->SortingOrder());
+
+  GetEngine().GetInput().InjectUp(0, {screen.x, screen.y});
+  Frames(1);
+  EXPECT_FALSE(picture->IsEnlarged());
+  EXPECT_EQ(holder.Position(), position);
+  EXPECT_EQ(holder.LocalScale(), scale);
+  for (MiniBlock* mini : minis) EXPECT_EQ(mini->GetPictureRenderer()->SortingOrder(), mini->Index());
+}
+
 TEST_F(BoardTest, TheLastExchangeIsJudgedAndClearedInOneFrame) {
   Build(1, 2, 0);
   RegionClearStageData::SetRegionStageOpen(kRegion, kNoPresetStage + 1);
@@ -268,6 +340,11 @@ TEST_F(BoardTest, TheLastExchangeIsJudgedAndClearedInOneFrame) {
   EXPECT_FALSE(board.AllMatchClearCheck());
   EXPECT_FALSE(board.InputOK());
   EXPECT_FALSE(board.Enabled());  // the stage clear happened in that same step
+  const std::vector<std::string> events = AnalyticsEvents();
+  const std::vector<std::string> reported = {R"(custom-events France_0009 {"level":"9"})",
+                                             R"(app-events achieved_level {"level":"France_0009"})"};
+  ASSERT_GE(events.size(), reported.size());
+  EXPECT_EQ(std::vector<std::string>(events.end() - long(reported.size()), events.end()), reported);
   EXPECT_EQ(RegionClearStageData::GetCategoryStageState(kRegion, kNoPresetStage + 1),
             static_cast<int>(StageCellState::CLEAR));
   EXPECT_EQ(RegionClearStageData::GetCategoryStageCorrectData(kRegion, kNoPresetStage + 1), 0);

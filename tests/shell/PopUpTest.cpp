@@ -2,15 +2,19 @@
 // opened as the game opens them and used through their buttons.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/device/Device.h"
+#include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progress/GameDefine.h"
+#include "progress/RegionClearStageData.h"
 #include "progress/SmartPrefs.h"
 #include "puzzle/Board.h"
 #include "puzzle/SoundManager.h"
@@ -19,8 +23,19 @@
 #include "shell/ExitPopUp.h"
 #include "shell/LangManager.h"
 #include "shell/OptionPopUp.h"
+#include "shell/PausePopUp.h"
+#include "shell/DifficultyChoicePopUp.h"
+#include "shell/DifficultyModeSelectPopUp.h"
+#include "shell/BackgroundTransition.h"
+#include "ads/GlobalAdManager.h"
+#include "engine/sdk/AdOverlay.h"
+#include "engine/sdk/SdkServices.h"
+#include "puzzle/GameView.h"
+#include "scene/GameScene.h"
+#include "scene/TransitionOverlay.h"
 #include "shell/ReviewPopUp.h"
 #include "shell/TutorialPopUp.h"
+#include "shell/ViewController.h"
 #include "tests/support/GameFixture.h"
 
 using namespace engine;
@@ -67,8 +82,32 @@ TEST_F(PopUpTest, OptionSwitchesShowAndStoreTheirState) {
   EXPECT_EQ(PictureOf(option.sMusicButton), option.sMusicButtonImages[0].get());
   EXPECT_TRUE(SoundManager::Manager->IsFadingIn());
 
+  auto& controller = *GetScene().FindObjectOfType<ViewController>();
+  EXPECT_TRUE(controller.isShowOptionPopUp());
   Click("OkButton");
   EXPECT_FALSE(IsOpen("OptionPopUp"));
+  EXPECT_FALSE(controller.isShowOptionPopUp());
+}
+
+TEST_F(PopUpTest, ThePlatformGroupsShowOnTheirOwnPlatformOnly) {
+  // The corner close button is for phones without a back key; the options
+  // sort their groups each time they open, the pause pop-up once.
+  auto closeShown = [&](const char* popUp) {
+    return Find(std::string("PopUpCanvas/") + popUp + "/SafeArea/Panel/CloseButton")->ActiveSelf();
+  };
+  GetEngine().GetDevice().PlatformName("android");
+  Open<PausePopUp>("PausePopUp");
+  EXPECT_FALSE(closeShown("PausePopUp"));
+  const struct {
+    const char* platform;
+    bool shown;
+  } cases[] = {{"android", false}, {"ios", true}, {"desktop", true}, {"android", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.platform);
+    GetEngine().GetDevice().PlatformName(c.platform);
+    Open<OptionPopUp>("OptionPopUp").OnClickOkButton();
+    EXPECT_EQ(closeShown("OptionPopUp"), c.shown);
+  }
 }
 
 TEST_F(PopUpTest, OpeningTheOptionsWithMusicOffFadesItOut) {
@@ -188,4 +227,180 @@ TEST_F(PopUpTest, ThreeTouchesTurnTheTutorialsPagesAndGiveTheBoardBack) {
   Open<TutorialPopUp>("TutorialPopUp");
   EXPECT_EQ(tutorial.tutorialCount, 0);
   EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(PopUpTest, PauseHoldsTheBoardAndItsSwitchesChangeTheSameSettings) {
+  GameDefine::SOUNDON(true);
+  Board& board = GetBoard();
+  auto& pause = Open<PausePopUp>("PausePopUp");
+  EXPECT_FALSE(board.Enabled());
+  EXPECT_EQ(PictureOf(pause.sSoundButton), pause.sSoundButtonImages[0].get());
+  Click("SoundButton");
+  EXPECT_FALSE(GameDefine::SoundOn);
+  EXPECT_FALSE(SmartPrefs::GetBool("GameSound", true));
+  EXPECT_EQ(PictureOf(pause.sSoundButton), pause.sSoundButtonImages[1].get());
+  // The option pop-up shows what the pause pop-up set.
+  pause.OnClickOkButton();
+  EXPECT_TRUE(board.Enabled());
+  EXPECT_FALSE(IsOpen("PausePopUp"));
+  auto& option = Open<OptionPopUp>("OptionPopUp");
+  EXPECT_EQ(PictureOf(option.sSoundButton), option.sSoundButtonImages[1].get());
+}
+
+TEST_F(PopUpTest, PauseHomeLeavesTheGameScreenWithAnInterstitialWhenOneIsReady) {
+  GetEngine().Sdk().AdSettings().Apply("mobile.interstitial=ready:1");
+  GlobalAdManager::Init();
+  Step(1.5);
+  ASSERT_TRUE(GlobalAdManager::Manager->LoadInterstitial());
+  Open<PausePopUp>("PausePopUp");
+  Click("HomeButton");
+  EXPECT_FALSE(IsOpen("PausePopUp"));
+  EXPECT_FALSE(Find("Canvas/GameView")->ActiveSelf());
+  EXPECT_TRUE(StepUntil(600, [&] { return GetEngine().Sdk().Overlay().IsOpen(); }));
+}
+
+TEST_F(PopUpTest, TheDifficultyChoiceBuildsTheStageOrHandsItToTheGridSizes) {
+  auto& choice = Open<DifficultyChoicePopUp>("DifficultyChoicePopUp");
+  choice.SetInitValue(3, 2, "France", 2);
+  GameDefine::GAMEMODE(2);
+  Click("YesButton");
+  EXPECT_FALSE(IsOpen("DifficultyChoicePopUp"));
+  EXPECT_TRUE(Find("TransitionCanvas/TransitionBackground")->ActiveSelf());
+  EXPECT_EQ(GameDefine::GameMode, 0);
+  EXPECT_EQ(SmartPrefs::GetInt("GameMode", -1), 0);
+  Board& board = GetBoard();
+  EXPECT_EQ(board.CurrentCategoryName(), "France");
+  EXPECT_EQ(board.CurrentStageNum(), 1);
+  EXPECT_EQ(board.ColumnCount(), 3);
+  EXPECT_EQ(board.RowCount(), 2);
+
+  Open<DifficultyChoicePopUp>("DifficultyChoicePopUp");
+  Click("NoButton");
+  EXPECT_FALSE(IsOpen("DifficultyChoicePopUp"));
+  ASSERT_TRUE(IsOpen("DifficultyModeSelectPopUp"));
+  auto& sizes = *choice.sDifficultyModeSelectPopUp;
+  EXPECT_EQ(sizes.currentCategoryName, "France");
+  EXPECT_EQ(sizes.stageNum, 2);
+}
+
+TEST_F(PopUpTest, EachGridSizeButtonStoresItsModeAndLeavesTheGameScreen) {
+  const struct {
+    const char* button;
+    int32_t before, after;
+  } cases[] = {{"4X4Button", 0, 1}, {"5X5Button", 0, 2}, {"OkButton", 2, 2}, {"CancelButton", 2, 2}};
+  Open<DifficultyModeSelectPopUp>("DifficultyModeSelectPopUp");
+  EXPECT_EQ(GameDefine::GameMode, 1) << "set once before its first frame";
+  GameObject* gameView = Find("Canvas/GameView");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    gameView->SetActive(true);
+    GameDefine::GAMEMODE(c.before);
+    Open<DifficultyModeSelectPopUp>("DifficultyModeSelectPopUp");
+    Click(c.button);
+    EXPECT_FALSE(IsOpen("DifficultyModeSelectPopUp"));
+    EXPECT_EQ(GameDefine::GameMode, c.after);
+    EXPECT_FALSE(gameView->ActiveSelf());
+  }
+}
+
+TEST_F(PopUpTest, TheTransitionOverlayActsWhileTheScreenIsCovered) {
+  PlayStage("NorthAmerica", 1);
+  GameObject* overlay = Find("TransitionCanvas/TransitionBackground");
+  GameObject* gameView = Find("Canvas/GameView");
+  Board& board = GetBoard();
+  auto coveredAt = [&](std::function<bool()> happened) {
+    double start = GetEngine().GetTime().Now();
+    EXPECT_TRUE(StepUntil(120, happened));
+    double at = GetEngine().GetTime().Now() - start;
+    EXPECT_TRUE(overlay->ActiveSelf()) << "still covering";
+    EXPECT_TRUE(StepUntil(120, [&] { return !overlay->ActiveSelf(); })) << "it closes itself";
+    return at;
+  };
+
+  // Into a stage: the game screen comes up behind the cover.
+  gameView->SetActive(false);
+  overlay->SetActive(true);
+  EXPECT_NEAR(coveredAt([&] { return gameView->ActiveSelf(); }), TransitionOverlay::kCovered, 0.05);
+
+  // A replay builds the same stage again; the next one builds the following stage.
+  board.SwapCount(4);
+  overlay->SetActive(true);
+  overlay->GetComponent<Animator>()->SetTrigger("ReplayTransition");
+  EXPECT_NEAR(coveredAt([&] { return board.SwapCount() == 0; }), TransitionOverlay::kCovered, 0.05);
+  int stage = board.CurrentStageNum();
+  overlay->SetActive(true);
+  overlay->GetComponent<Animator>()->SetTrigger("PlayNextTransition");
+  EXPECT_NEAR(coveredAt([&] { return board.CurrentStageNum() == stage + 1; }), TransitionOverlay::kCovered, 0.05);
+}
+
+namespace {
+
+class BackKeyTest : public PopUpTest {
+ public:
+  // On the game screen with a board in play, as a stage cell opens it.
+  void SetUp() override {
+    PopUpTest::SetUp();
+    PlayStage("France", 1);
+  }
+  void Back() {
+    GetEngine().GetInput().InjectBackKey();
+    Frames(2);
+  }
+};
+
+}  // namespace
+
+TEST_F(BackKeyTest, OnTheGameScreenItPausesAndResumes) {
+  Board& board = GetBoard();
+  Back();
+  EXPECT_TRUE(IsOpen("PausePopUp"));
+  EXPECT_FALSE(board.Enabled());
+  Back();
+  EXPECT_FALSE(IsOpen("PausePopUp"));
+  EXPECT_TRUE(board.Enabled());
+}
+
+TEST_F(BackKeyTest, WithTheTutorialAndThePauseOpenItClosesOnlyTheTutorial) {
+  Board& board = GetBoard();
+  Open<PausePopUp>("PausePopUp");
+  Open<TutorialPopUp>("TutorialPopUp");
+  Back();
+  EXPECT_FALSE(IsOpen("TutorialPopUp"));
+  EXPECT_TRUE(IsOpen("PausePopUp"));
+  EXPECT_FALSE(board.Enabled()) << "the pause pop-up still holds the board";
+  Back();
+  EXPECT_FALSE(IsOpen("PausePopUp"));
+  EXPECT_TRUE(board.Enabled());
+}
+
+TEST_F(BackKeyTest, ClosingTheTutorialGivesTheBoardBack) {
+  Open<TutorialPopUp>("TutorialPopUp");
+  ASSERT_FALSE(GetBoard().Enabled());
+  Back();
+  EXPECT_FALSE(IsOpen("TutorialPopUp"));
+  EXPECT_TRUE(GetBoard().Enabled());
+}
+
+TEST_F(BackKeyTest, EveryOtherPopUpClosesAndOnlyThatOne) {
+  GameDefine::OPENREVIEW(3);
+  for (const char* name : {"OptionPopUp", "ExitPopUp", "ReviewPopUp", "DifficultyChoicePopUp",
+                           "DifficultyModeSelectPopUp"}) {
+    SCOPED_TRACE(name);
+    Find("Canvas/GameView")->SetActive(true);
+    Find(std::string("PopUpCanvas/") + name)->SetActive(true);
+    Frames(1);
+    Back();
+    EXPECT_FALSE(IsOpen(name));
+    EXPECT_FALSE(IsOpen("PausePopUp")) << "the same press does not pause too";
+  }
+  EXPECT_EQ(GameDefine::OpenReviewCount, 3) << "the review prompt comes back later";
+  EXPECT_FALSE(Find("Canvas/GameView")->ActiveSelf()) << "leaving the grid sizes is their cancel";
+}
+
+TEST_F(BackKeyTest, OnAPlatformWithoutPhoneRulesItQuitsAtOnce) {
+  GetEngine().GetDevice().PlatformName("other");
+  Open<OptionPopUp>("OptionPopUp");
+  Back();
+  EXPECT_EQ(GetEngine().GetDevice().QuitRequests(), 1);
+  EXPECT_TRUE(IsOpen("OptionPopUp"));
 }

@@ -6,7 +6,11 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/input/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "progress/GameDefine.h"
+#include "progress/RegionClearStageData.h"
 #include "puzzle/Board.h"
+#include "puzzle/GameView.h"
+#include "shell/ViewController.h"
 #include "scene/GameScene.h"
 #include "tests/support/GameStatics.h"
 
@@ -60,6 +64,19 @@ void GameFixture::Click(const std::string& objectName) {
 }
 
 Board& GameFixture::GetBoard() { return *GetScene().FindObjectOfType<Board>(true); }
+
+void GameFixture::PlayStage(const std::string& region, int stage) {
+  GameDefine::TUTORIALOPEN(false);
+  auto* controller = GetScene().FindObjectOfType<ViewController>();
+  controller->ShowCategoryView(false);
+  controller->ShowStageView(true);
+  controller->MakeStageCellList(region, RegionClearStageData::GetCategoryStageTotalCount(region));
+  engine::Vec2 grid = RegionClearStageData::GetRegionStageColumnRowCount(region, stage);
+  ASSERT_TRUE(GetBoard().MakeBoard(static_cast<int>(grid.x), static_cast<int>(grid.y), region, stage - 1));
+  GetScene().FindObjectOfType<GameView>(true)->ShowGameView();
+  controller->ShowStageView(false);
+  Frames(2);
+}
 
 engine::NullAudioBackend& GameFixture::Audio() {
   return dynamic_cast<engine::NullAudioBackend&>(GetEngine().Audio());

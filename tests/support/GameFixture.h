@@ -31,6 +31,9 @@ class GameFixture : public EngineFixture {
   engine::GameObject* Find(const std::string& path) { return GetScene().Find(path); }
 
   Board& GetBoard();
+  // A stage (1-based) of a region on the game screen, opened from that
+  // region's stage list as a stage cell opens it, the tutorial seen before.
+  void PlayStage(const std::string& region, int stage);
   engine::NullAudioBackend& Audio();
   // Clips played since the fixture started (their resource names), in order.
   std::vector<std::string> PlayedClips() const;

@@ -5,6 +5,7 @@
 #include "ads/VideoAdsMgr.h"
 #include "analytics/EventLogMgr.h"
 #include "analytics/GlobalAnalyticManager.h"
+#include "analytics/VeltoManager.h"
 #include "progress/ClearStageData.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
@@ -12,6 +13,11 @@
 #include "puzzle/CsvFileLoad.h"
 #include "puzzle/SoundManager.h"
 #include "shell/LangManager.h"
+#include "web/RealTimeRankManager.h"
+#include "web/WebJsonManager.h"
+#include "ads/VeltoADManager.h"
+#include "shell/VeltoDefine.h"
+#include "shell/ViewController.h"
 
 namespace testing_support {
 
@@ -27,7 +33,13 @@ void ResetGameStatics() {
   VideoAdsMgr::ResetForTests();
   GlobalAnalyticManager::ResetForTests();
   EventLogMgr::ResetForTests();
+  VeltoManager::ResetForTests();
   LangManager::ResetForTests();
+  WebJsonManager::ResetForTests();
+  RealTimeRankManager::ResetForTests();
+  VeltoADManager::ResetForTests();
+  VeltoDefine::ResetForTests();
+  ViewController::ResetForTests();
 }
 
 }  // namespace testing_support

@@ -8,8 +8,9 @@ namespace testing_support {
 
 // Resets the stage table cache, the preference store's secrets (back to the
 // build's, keys taken again at the next Init), the settings (back to their
-// values before Init), the region records, the category records, the sound manager's instance and the
-// language manager's instance with its handlers.
+// values before Init), the region records, the category records, the sound
+// manager's instance, the language manager's instance with its handlers, the
+// web clients' state and the house ad's instance.
 void ResetGameStatics();
 
 }  // namespace testing_support

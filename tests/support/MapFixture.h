@@ -28,6 +28,10 @@ class MapFixture : public GameFixture {
   engine::Vec2 MarkerOnScreen(const std::string& name);
   // The start tap, and the half second the title takes to the corner.
   void StartMap();
+  // Into a region's stage list as a player goes: the start tap when the
+  // title shows, a drag that brings the marker near the middle, a tap on it
+  // and, for a first journey, Yes.
+  void EnterRegion(const std::string& name);
   // The travel state the store holds, read back from the stored text.
   int StoredState(const std::string& name);
 };

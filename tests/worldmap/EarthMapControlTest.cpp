@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
+#include "shell/OptionPopUp.h"
 #include "shell/ViewController.h"
 #include "tests/support/MapFixture.h"
 #include "worldmap/CategoryView.h"
@@ -154,8 +155,8 @@ TEST_F(EarthMapControlTest, TouchesAreIgnoredWhileAPopUpIsOpenOrARegionAnimates)
     const char* name;
     std::function<void()> block, unblock;
   } cases[] = {
-      {"the options pop-up", [&] { controller->sOptionPopUp->SetActive(true); },
-       [&] { controller->sOptionPopUp->SetActive(false); }},
+      {"the options pop-up", [&] { controller->sOptionPopUp->GetGameObject().SetActive(true); },
+       [&] { controller->sOptionPopUp->GetGameObject().SetActive(false); }},
       {"the travel question", [&] { Control().ShowTravelOkPopUp("Asia"); }, [&] { Control().UnShowTravelOkPopUp(); }},
   };
   for (const auto& c : cases) {

@@ -1,0 +1,82 @@
+// The stage list of one region: a scrolling grid of cells, one per stage,
+// built from the region's progress record. The board updates the cells of
+// the list it was started from after a clear; the game screen reads their
+// states through the screen controller.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/device/DumpSection.h"
+
+namespace engine {
+class RectTransform;
+class Text;
+}  // namespace engine
+
+class Board;
+class GameView;
+class StageCell;
+class ViewController;
+
+class StageView : public engine::Component, public engine::DumpSection {
+ public:
+  // Height of one row of cells in the content panel; two cells a row.
+  static constexpr float kRowHeight = 270;
+  static constexpr int kColumns = 2;
+
+  // Wired by the scene.
+  engine::Template sStageCell;
+  engine::RectTransform* sContents = nullptr;
+  engine::Text* sStageName = nullptr;
+  engine::Text* sScoreText = nullptr;
+  Board* sBoard = nullptr;
+  GameView* sGameView = nullptr;
+  engine::GameObject* sTransitionBackground = nullptr;
+  engine::GameObject* sDifficultyModeSelectPopUp = nullptr;
+  ViewController* sViewController = nullptr;
+  // A short message over the list, and how long it stays.
+  engine::GameObject* sNotice = nullptr;
+  float sNoticeSeconds = 2.5f;
+
+  // Builds one cell per stage of the region's record, replacing the cells
+  // there were.
+  void MakeStageCellList(const std::string& categoryname, int totalstagecount);
+  // Cells by 0-based index; an index outside the list throws std::out_of_range.
+  void SetStageCellState(int stageNum, int state);
+  void SetStageCellFrame(int stageNum, int grade);
+  int GetStageCellStage(int stageNum) const;
+  void SetScore(int score);
+  // Back to the map, with an interstitial when one is ready.
+  void OnClickPrevButton();
+  void ShowStageView();
+  void UnShowStageView();
+  // Tells the player a stage's photograph cannot be shown.
+  void ShowPictureMissing();
+
+  const std::string& CurrentCategoryName() const { return _currentCategoryName; }
+  // Also shows the name.
+  void CurrentCategoryName(std::string value);
+  int CurrentCategoryTotalStageCount() const { return _currentCategoryTotalStageCount; }
+  void CurrentCategoryTotalStageCount(int value) { _currentCategoryTotalStageCount = value; }
+  const std::vector<StageCell*>& StageCells() const { return _stageCells; }
+  StageCell& Cell(int stageNum) const;
+
+  // "Pictures/{0}/{1}_{2,3:000}": the folder in lower case, the stage
+  // number (1-based) with at least three digits.
+  static std::string PictureName(const std::string& categoryname, int stageNumber);
+
+  std::string DumpName() const override { return "stageList"; }
+  void Dump(nlohmann::ordered_json& out) const override;
+
+ private:
+  void DestroyCells();
+  void PlaceCell(engine::GameObject& cell, int index) const;
+
+  std::vector<StageCell*> _stageCells;
+  std::string _currentCategoryName;
+  int _currentCategoryTotalStageCount = 0;
+  uint64_t _noticeCall = 0;
+};

@@ -1,0 +1,7 @@
+#include "puzzle/GridUseCount.h"
+
+#include "progress/GameDefine.h"
+
+int32_t GridUseCount::StoredCount() const { return GameDefine::GRIDITEM(); }
+
+void GridUseCount::StoreCount(int32_t value) { GameDefine::GRIDITEM(value); }

@@ -1,0 +1,7 @@
+#include "puzzle/UndoUseCount.h"
+
+#include "progress/GameDefine.h"
+
+int32_t UndoUseCount::StoredCount() const { return GameDefine::UNDOITEM(); }
+
+void UndoUseCount::StoreCount(int32_t value) { GameDefine::UNDOITEM(value); }

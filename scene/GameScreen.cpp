@@ -1,0 +1,134 @@
+#include "scene/GameScreen.h"
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "puzzle/Board.h"
+#include "puzzle/ColorUseCount.h"
+#include "puzzle/GameView.h"
+#include "puzzle/GridUseCount.h"
+#include "puzzle/HintUseCount.h"
+#include "puzzle/UndoUseCount.h"
+#include "scene/SceneArt.h"
+#include "scene/SceneUi.h"
+#include "shell/CustomGlobalTextScriptUI.h"
+#include "shell/LangManager.h"
+#include "shell/ViewController.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kItemSize{100, 100};
+// The reference picture's height above the screen's centre, in canvas units.
+constexpr float kPictureHeight = 330;
+
+// An item button with its count badge and its video badge.
+template <class Counter>
+Button* ItemButton(Scene& scene, const char* name, GameObject* parent, const char* picture, Vec2 position,
+                   std::function<void()> onClick) {
+  Button* button = SceneUi::PictureButton(scene, name, parent, picture, kCentre, position, kItemSize, std::move(onClick));
+  GameObject* object = &button->GetGameObject();
+  object->SetActive(false);
+  auto* counter = object->AddComponent<Counter>();
+  Image* count = SceneUi::Picture(scene, "Count", object, "UI/badge_count", {1, 1}, {10, 10}, {48, 48});
+  count->RaycastTarget(false);
+  counter->sCount = &count->GetGameObject();
+  counter->sCountText = SceneUi::Label(scene, "CountText", counter->sCount, kCentre, {0, 0}, {48, 48}, 24);
+  counter->sCountText->Color({1, 1, 1, 1});
+  Image* video = SceneUi::Picture(scene, "Ad", object, "UI/badge_video", {1, 1}, {12, 12}, {54, 54});
+  video->RaycastTarget(false);
+  counter->sAd = &video->GetGameObject();
+  object->SetActive(true);
+  return button;
+}
+
+void BuildClearPanel(Scene& scene, GameObject* root, GameView& view, Board& board) {
+  GameObject* panel = SceneUi::Box(scene, "ClearUI", root, kCentre, {0, kPictureHeight - 10}, {700, 340});
+  panel->SetActive(false);
+  panel->AddComponent<Image>()->Sprite(SceneArt::Picture("UI/panel_popup"));
+  SceneUi::Label(scene, "ClearTitle", panel, {0.5f, 1}, {0, -18}, {600, 56}, 40)
+      ->GetGameObject()
+      .AddComponent<GlobalTextScriptUI>()
+      ->TextID = LangText::StageClear;
+  board.sClearMessage = SceneUi::Picture(scene, "ClearMessage", panel, "", {0.5f, 1}, {-90, -78}, {300, 110});
+  board.sClearMessage->RaycastTarget(false);
+  for (int stars = 3; stars >= 1; --stars)
+    board.sClearMessages[static_cast<size_t>(3 - stars)] = SceneArt::Picture("UI/clear_stars_" + std::to_string(stars));
+  board.sFrameImage = SceneUi::Picture(scene, "StampFrame", panel, "", {0.5f, 1}, {180, -66}, {130, 130});
+  board.sFrameImage->RaycastTarget(false);
+  board.sStampFrameImage = SceneArt::Picture("UI/stamp_frame");
+  Image* stamp = SceneUi::Picture(scene, "Stamp", panel, "UI/stamp", {0.5f, 1}, {180, -66}, {120, 120});
+  stamp->RaycastTarget(false);
+
+  GameView* v = &view;
+  SceneUi::PictureButton(scene, "ReplayButton", panel, "UI/btn_replay", {0.5f, 0}, {-150, 20}, kItemSize,
+                         [v] { v->ReplayStage(); });
+  SceneUi::PictureButton(scene, "ShareButton", panel, "UI/btn_share", {0.5f, 0}, {0, 20}, kItemSize,
+                         [v] { v->OnClickShareButton(); });
+  SceneUi::PictureButton(scene, "NextButton", panel, "UI/btn_next", {0.5f, 0}, {150, 20}, kItemSize,
+                         [v] { v->PlayNextStage(); });
+
+  // The stamp lands on the panel as it shows.
+  auto* animator = panel->AddComponent<Animator>();
+  Timeline show(0.45f);
+  show.LocalScale("", {{0, {0.8f, 0.8f, 1}}, {0.2f, {1, 1, 1}, Ease::OutBack}})
+      .LocalScale("Stamp", {{0, {0, 0, 1}}, {0.2f, {2.4f, 2.4f, 1}}, {0.45f, {1, 1, 1}, Ease::InQuad}});
+  animator->AddTimeline("Show", std::move(show));
+  animator->EntryState("Show");
+  view.sClearUI = panel;
+}
+
+}  // namespace
+
+GameView* GameScreen::Build(Scene& scene, Canvas& canvas, Board& board, ViewController& controller,
+                            GameObject* pictureBoard, GameObject* pictureFrame) {
+  GameObject* root = SceneUi::Screen(scene, "GameView", &canvas.GetGameObject());
+  root->SetActive(false);
+  auto* view = root->AddComponent<GameView>();
+  view->sViewController = &controller;
+  view->sBoard = &board;
+
+  // The top row.
+  SceneUi::PictureButton(scene, "PrevButton", root, "UI/btn_back", {0, 1}, {14, -14}, {96, 96},
+                         [view] { view->OnClickPrevButton(); });
+  SceneUi::PictureButton(scene, "HomeButton", root, "UI/btn_home", {0, 1}, {118, -14}, {96, 96},
+                         [view] { view->OnClickHomeButton(); });
+  view->sScoreText = SceneUi::Label(scene, "ScoreText", root, {0.5f, 1}, {0, -30}, {240, 64}, 38);
+  ViewController* c = &controller;
+  SceneUi::PictureButton(scene, "PauseButton", root, "UI/btn_pause", {1, 1}, {-14, -14}, {96, 96},
+                         [c] { c->ShowPausePopUp(); });
+
+  view->sSwapCountText =
+      SceneUi::Label(scene, "SwapCountText", root, kCentre, {-236, kPictureHeight + 112}, {240, 50}, 28);
+  view->sSwapCountText->GetGameObject().AddComponent<CustomGlobalTextScriptUI>()->TextID = LangText::SwapCount;
+
+  // The item bar, left and right of the reference picture.
+  GameObject* bar = SceneUi::Fill(scene, "BottomUI", root);
+  bar->SetActive(false);
+  view->sBottonUI = bar;
+  view->sHintButton = ItemButton<HintUseCount>(scene, "HintButton", bar, "UI/btn_hint", {-292, kPictureHeight},
+                                               [view] { view->OnClickHintButton(); });
+  view->sUndoButton = ItemButton<UndoUseCount>(scene, "UndoButton", bar, "UI/btn_undo", {-180, kPictureHeight},
+                                               [view] { view->OnClickUndoButton(); });
+  view->sGridButton = ItemButton<GridUseCount>(scene, "GridButton", bar, "UI/btn_grid", {292, kPictureHeight},
+                                               [view] { view->OnClickGridButton(); });
+  // The colour button places itself beside the reference picture.
+  view->sColorButton = ItemButton<ColorUseCount>(scene, "ColorButton", root, "UI/btn_colour", {180, kPictureHeight},
+                                                 [view] { view->OnClickColorButton(); });
+  auto* colour = view->sColorButton->GetGameObject().GetComponent<ColorUseCount>();
+  colour->sCanvas = &canvas;
+  colour->sPictureBoard = pictureBoard;
+  colour->sMiniBoard = pictureFrame;
+  view->sColorButton->GetGameObject().SetActive(false);
+
+  BuildClearPanel(scene, root, *view, board);
+  return view;
+}

@@ -1,0 +1,24 @@
+// The house ad's panel for the title screen: one of our other games, its
+// animated picture over its title, the whole panel a button to its store
+// page. The panel stays hidden until VeltoADManager has media to show.
+#pragma once
+
+#include "engine/core/Vector.h"
+
+namespace engine {
+class GameObject;
+class Scene;
+}  // namespace engine
+
+class VeltoADManager;
+
+class HouseAdLayout {
+ public:
+  // The panel's size in canvas units.
+  static constexpr engine::Vec2 kSize{260, 250};
+
+  // Builds it under `parent` (a canvas or a screen on one), pinned to
+  // `anchor` of the parent and moved by `position` from there.
+  static VeltoADManager* Build(engine::Scene& scene, engine::GameObject* parent, engine::Vec2 anchor,
+                               engine::Vec2 position);
+};

@@ -1,0 +1,28 @@
+#include "shell/DifficultyChoicePopUp.h"
+
+#include "engine/core/GameObject.h"
+#include "progress/GameDefine.h"
+#include "puzzle/Board.h"
+#include "shell/DifficultyModeSelectPopUp.h"
+
+void DifficultyChoicePopUp::SetInitValue(int32_t column, int32_t row, const std::string& currentcategoryName,
+                                         int32_t stageNum) {
+  this->column = column;
+  this->row = row;
+  currentCategoryName = currentcategoryName;
+  this->stageNum = stageNum;
+}
+
+void DifficultyChoicePopUp::OnClickYesButton() {
+  GetGameObject().SetActive(false);
+  if (sTransitionBackground) sTransitionBackground->SetActive(true);
+  GameDefine::GAMEMODE(0);
+  if (sBoard) sBoard->MakeBoard(column, row, currentCategoryName, stageNum - 1);
+}
+
+void DifficultyChoicePopUp::OnClickNoButton() {
+  GetGameObject().SetActive(false);
+  if (!sDifficultyModeSelectPopUp) return;
+  sDifficultyModeSelectPopUp->SetInitValue(currentCategoryName, stageNum);
+  sDifficultyModeSelectPopUp->GetGameObject().SetActive(true);
+}

@@ -1,0 +1,196 @@
+// A player's road through the real scene, driven the way `--script` drives
+// the program: every tap is a script line computed from a state dump, as a
+// script writer would read the rectangles off a dump file.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/ScriptDriver.h"
+#include "app/StateDump.h"
+#include "engine/sdk/AdOverlay.h"
+#include "engine/sdk/SdkServices.h"
+#include "progress/GameDefine.h"
+#include "progress/RegionClearStageData.h"
+#include "tests/support/MapFixture.h"
+
+using nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* kRegion = "NorthAmerica";
+// The region's first ad stage (1-based) in the shipped stage table.
+constexpr int kAdStage = 5;
+
+class GameFlowScriptTest : public testing_support::MapFixture {
+ protected:
+  ordered_json Dump() { return StateDump::Snapshot(GetEngine()); }
+
+  void Run(const std::string& script) {
+    ScriptDriver driver = ScriptDriver::FromText(script, "flow");
+    ASSERT_TRUE(driver.Errors().empty()) << driver.Errors().front();
+    while (driver.BeforeFrame(GetEngine())) GetEngine().Frame(kDt);
+  }
+
+  // A script line tapping the centre of a dumped rectangle (both are in the reference space).
+  static std::string TapLine(const ordered_json& rect) {
+    std::ostringstream line;
+    line << "tap " << rect[0].get<float>() + rect[2].get<float>() / 2 << " " << rect[1].get<float>() + rect[3].get<float>() / 2
+         << "\n";
+    return line.str();
+  }
+
+  // The rectangle of the active UI object whose path ends so; fails the test when none shows.
+  ordered_json UiRect(const std::string& pathEnd) {
+    ordered_json dump = Dump();
+    for (const auto& item : dump["ui"]) {
+      const std::string path = item["path"];
+      if (path.size() >= pathEnd.size() && path.compare(path.size() - pathEnd.size(), pathEnd.size(), pathEnd) == 0)
+        return item["rect"];
+    }
+    ADD_FAILURE() << "nothing on screen ends in " << pathEnd;
+    return ordered_json::array({0, 0, 0, 0});
+  }
+
+  void TapUi(const std::string& pathEnd, double waitAfter = 0.8) {
+    Run(TapLine(UiRect(pathEnd)) + "wait " + std::to_string(waitAfter) + "\n");
+  }
+
+  // The stage list's cell of a 1-based stage, as the dump shows it.
+  ordered_json Cell(int stage) { return Dump()["sections"]["stageList"]["cells"][static_cast<size_t>(stage - 1)]; }
+  ordered_json Views() { return Dump()["sections"]["views"]; }
+  ordered_json BoardSection() { return Dump()["sections"]["board"]; }
+
+  std::string CellPath(int stage) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%03d", stage);
+    return std::string("Pictures/northamerica/") + kRegion + "_" + number;
+  }
+
+  void EnterRegion() { MapFixture::EnterRegion(kRegion); }
+
+  // Opens a stage from the list; the first entry turns the tutorial's pages away.
+  void OpenStage(int stage) {
+    TapUi(CellPath(stage), 1.0);
+    while (Views()["tutorialPopUp"].get<bool>()) Run("tap 360 640\nwait 0.3\n");
+  }
+
+  // Swaps each block out of place with the one on its home cell: no misses.
+  void SolveBoard() {
+    for (int guard = 0; guard < 200; ++guard) {
+      ordered_json cells = BoardSection()["cells"];
+      const ordered_json* away = nullptr;
+      for (const auto& cell : cells)
+        if (cell["home"] != cell["current"]) {
+          away = &cell;
+          break;
+        }
+      if (!away) break;
+      for (const auto& cell : cells)
+        if (cell["current"] == (*away)["home"]) {
+          Run(TapLine((*away)["rect"]) + "frames 2\n" + TapLine(cell["rect"]) + "wait 0.9\n");
+          break;
+        }
+    }
+    Run("wait 2.5\n");  // the clear presentation
+  }
+
+  void ExpectScreens(bool map, bool stageList, bool game) {
+    ordered_json views = Views();
+    EXPECT_EQ(views["map"], map);
+    EXPECT_EQ(views["stageList"], stageList);
+    EXPECT_EQ(views["game"], game);
+  }
+
+  void WatchAdToTheEnd() {
+    engine::AdOverlay& overlay = GetEngine().Sdk().Overlay();
+    ASSERT_TRUE(StepUntil(600, [&] { return overlay.IsOpen(); }));
+    Step(overlay.Remaining() + 0.1);
+    TapUi("AdClose", 1.0);
+  }
+};
+
+TEST_F(GameFlowScriptTest, FirstStageSolvedByTapsEarnsThreeStarsAndOpensTheNext) {
+  EnterRegion();
+  ExpectScreens(false, true, false);
+  EXPECT_EQ(Cell(1)["state"], "UNLOCK");
+  EXPECT_EQ(Cell(2)["state"], "LOCK");
+
+  OpenStage(1);
+  ExpectScreens(false, false, true);
+  int scoreBefore = GameDefine::TotalScore;
+  int homeAtStart = 0;
+  ordered_json start = BoardSection()["cells"];
+  for (const auto& cell : start) homeAtStart += cell["home"] == cell["current"];
+  int blocks = static_cast<int>(start.size());
+
+  SolveBoard();
+  EXPECT_EQ(BoardSection()["missCount"], 0);
+  EXPECT_EQ(GameDefine::TotalScore, scoreBefore + 10 * (blocks - homeAtStart));
+  UiRect("GameView/ClearUI/NextButton");  // the clear panel shows
+
+  TapUi("GameView/ClearUI/NextButton");
+  ExpectScreens(false, true, false);
+  EXPECT_EQ(Cell(1)["state"], "CLEAR");
+  EXPECT_EQ(Cell(1)["stars"], 3);
+  EXPECT_EQ(Cell(2)["state"], "UNLOCK");
+  EXPECT_EQ(Cell(3)["state"], "LOCK");
+}
+
+TEST_F(GameFlowScriptTest, TheStageBeforeAnAdStageOpensBothAndAVideoOpensTheAdStage) {
+  RegionClearStageData::SetRegionStageOpen(kRegion, kAdStage - 1);
+  EnterRegion();
+  OpenStage(kAdStage - 1);
+  SolveBoard();
+  TapUi("GameView/ClearUI/NextButton");
+  EXPECT_EQ(Cell(kAdStage)["state"], "ADUNLOCK");
+  EXPECT_EQ(Cell(kAdStage + 1)["state"], "UNLOCK");
+
+  TapUi(CellPath(kAdStage), 0.2);
+  WatchAdToTheEnd();
+  ExpectScreens(false, false, true);
+  EXPECT_EQ(BoardSection()["stage"], kAdStage - 1);
+  EXPECT_EQ(RegionClearStageData::GetRegionStageState(kRegion, kAdStage), 1);  // UNLOCK, stored
+}
+
+TEST_F(GameFlowScriptTest, UsedUpHintsRefillByAVideoAndReplayBuildsTheStageAgain) {
+  GameDefine::HINTITEM(0);
+  EnterRegion();
+  OpenStage(1);
+  Run("wait 0.6\n");  // the item bar comes up
+  EXPECT_EQ(Dump()["ui"].dump().find("HintButton/Count/CountText"), std::string::npos);  // the video badge instead
+
+  TapUi("BottomUI/HintButton", 0.2);
+  WatchAdToTheEnd();
+  EXPECT_EQ(GameDefine::HINTITEM(), 3);
+  EXPECT_EQ(BoardSection()["missCount"], 0);  // the video gave no hint by itself
+
+  SolveBoard();
+  TapUi("GameView/ClearUI/ReplayButton", 1.5);
+  ExpectScreens(false, false, true);
+  EXPECT_EQ(BoardSection()["swapCount"], 0);
+  EXPECT_TRUE(BoardSection()["enabled"].get<bool>());
+  EXPECT_EQ(Dump()["ui"].dump().find("ClearUI/NextButton"), std::string::npos);
+}
+
+TEST_F(GameFlowScriptTest, TheBackKeyStepsBackOnEveryScreen) {
+  Run("key back\nframes 2\n");
+  EXPECT_TRUE(Views()["exitPopUp"].get<bool>());
+  Run("key back\nframes 2\n");
+  EXPECT_FALSE(Views()["exitPopUp"].get<bool>());
+
+  EnterRegion();
+  TapUi(CellPath(1), 1.0);
+  ASSERT_TRUE(Views()["tutorialPopUp"].get<bool>());
+  Run("key back\nframes 2\n");
+  EXPECT_FALSE(Views()["tutorialPopUp"].get<bool>());
+  ExpectScreens(false, false, true);
+
+  TapUi("GameView/PrevButton");
+  ExpectScreens(false, true, false);
+  Run("key back\nframes 2\n");
+  ExpectScreens(true, false, false);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "tests/support/EngineFixture.h"
+#include "tests/support/MapScript.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+class KilledRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("globelle-killed-" + std::to_string(std::random_device()()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Starts the program headless on this data folder and script.
+  pid_t Start(const fs::path& data, const std::string& script) {
+    fs::create_directories(data);
+    fs::path file = data / "script.txt";
+    std::ofstream(file) << script;
+    std::string assets = testing_support::EngineFixture::AssetsDir().string();
+    pid_t child = ::fork();
+    if (child == 0) {
+      // Quiet: the log file in the data folder has every line.
+      std::freopen("/dev/null", "w", stderr);
+      ::execl(GLOBELLE_PROGRAM, GLOBELLE_PROGRAM, "--headless", "--seed", "7", "--assets", assets.c_str(),
+              "--data-dir", data.c_str(), "--script", file.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    return child;
+  }
+  int Finish(pid_t child) {
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static json Read(const fs::path& file) {
+    std::ifstream in(file);
+    return json::parse(in, nullptr, false);
+  }
+
+  fs::path dir_;
+};
+
+// Taps that solve the dealt board: for each cell in turn, its occupant and
+// the block whose home it is.
+std::string SolvingTaps(const json& board) {
+  using Cell = std::pair<int, int>;
+  std::map<Cell, Cell> homeOf;                   // current cell -> home of the block there
+  std::map<Cell, std::pair<float, float>> centre;  // current cell -> where to tap it
+  for (const auto& cell : board["cells"]) {
+    Cell at{cell["current"][0], cell["current"][1]};
+    homeOf[at] = {cell["home"][0], cell["home"][1]};
+    const auto& r = cell["rect"];
+    centre[at] = {r[0].get<float>() + r[2].get<float>() / 2, r[1].get<float>() + r[3].get<float>() / 2};
+  }
+  std::string script;
+  auto tap = [&](Cell c) {
+    script += "tap " + std::to_string(centre[c].first) + " " + std::to_string(centre[c].second) + "\nwait 0.1\n";
+  };
+  for (auto& [cell, home] : homeOf) {
+    if (home == cell) continue;
+    Cell other;
+    for (const auto& [at, h] : homeOf)
+      if (h == cell) other = at;
+    tap(cell);
+    tap(other);
+    script += "wait 1\n";
+    std::swap(homeOf[cell], homeOf[other]);
+  }
+  return script;
+}
+
+}  // namespace
+
+// A stage cleared and the program killed a second later: the next start
+// knows the stage is cleared and the next one is open.
+TEST_F(KilledRunTest, AStageClearedOneSecondBeforeAKillIsClearedAfterIt) {
+  // The way to the first stage, read off the screens as a player finds it.
+  fs::path look = dir_ / "look";
+  auto lookAt = [&](const std::string& script) {
+    fs::remove_all(look);
+    EXPECT_EQ(Finish(Start(look, script + "dump " + (look / "look.json").string() + "\nquit\n")), 0);
+    return Read(look / "look.json");
+  };
+  const std::string enter = testing_support::MapScript::EnterRegion(lookAt, "NorthAmerica");
+  const std::string open =
+      enter + "tap " + testing_support::MapScript::CentreOf(lookAt(enter), "Pictures/northamerica/NorthAmerica_001") +
+      "\nwait 1\nkey back\nframes 2\n";  // the back key puts the first start's tutorial away
+  fs::path fresh = dir_ / "fresh";
+  ASSERT_EQ(Finish(Start(fresh, open + "dump " + (fresh / "dealt.json").string() + "\nquit\n")), 0);
+  json dealt = Read(fresh / "dealt.json");
+  ASSERT_FALSE(dealt.is_discarded());
+  const json& board = dealt["sections"]["board"];
+  ASSERT_GT(board["cells"].size(), 0u);
+
+  fs::path play = dir_ / "play";
+  fs::path cleared = play / "cleared.json";
+  std::string idle;  // hours of game time: the run is still going when it is killed
+  for (int i = 0; i < 10; ++i) idle += "wait 3600\n";
+  pid_t run = Start(play, open + SolvingTaps(board) + "dump " + cleared.string() + "\n" + idle);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!fs::exists(cleared) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(cleared));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ::kill(run, SIGKILL);
+  int status = 0;
+  ::waitpid(run, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended by itself, before the kill";
+  json atClear = Read(cleared);
+  ASSERT_FALSE(atClear.is_discarded());
+  EXPECT_EQ(atClear["sections"]["board"]["stage"], board["stage"]);
+  // Cleared: every block home, and the board no longer takes taps.
+  for (const auto& cell : atClear["sections"]["board"]["cells"]) EXPECT_TRUE(cell["placed"]) << cell;
+  EXPECT_FALSE(atClear["sections"]["board"]["enabled"]);
+
+  // Started again, the map flies to the journey, which opens without a question.
+  auto lookAtPlayed = [&](const std::string& script) {
+    fs::remove_all(look);
+    fs::copy(play, look, fs::copy_options::recursive);
+    EXPECT_EQ(Finish(Start(look, script + "dump " + (look / "look.json").string() + "\nquit\n")), 0);
+    return Read(look / "look.json");
+  };
+  const std::string enterAgain = testing_support::MapScript::ToRegion(lookAtPlayed, "NorthAmerica");
+  ASSERT_EQ(Finish(Start(play, enterAgain + "dump " + (play / "again.json").string() + "\nquit\n")), 0);
+  json again = Read(play / "again.json");
+  ASSERT_FALSE(again.is_discarded());
+  const json& cells = again["sections"]["stageList"]["cells"];
+  ASSERT_GE(cells.size(), 2u);
+  EXPECT_EQ(cells[0]["state"], "CLEAR");
+  EXPECT_EQ(cells[1]["state"], "UNLOCK");
+}

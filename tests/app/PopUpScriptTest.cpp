@@ -1,0 +1,120 @@
+// The game program as a player starts it, driven by a script: the
+// language it speaks and keeps, and the pop-ups over the game screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/GameStatics.h"
+#include "tests/support/MapScript.h"
+
+namespace {
+
+class PopUpScriptTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("globelle-script-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  // Runs the headless game on the script's lines, then the dump it wrote.
+  nlohmann::json Play(const std::string& lang, const std::string& script) {
+    testing_support::ResetGameStatics();
+    std::ofstream(dir / "script.txt") << script << "dump " << (dir / "dump.json").string() << "\nquit\n";
+    std::string error;
+    auto line = CommandLine::Parse({"--headless", "--data-dir", (dir / "data").string(), "--assets",
+                                    testing_support::EngineFixture::AssetsDir().string(), "--seed", "7", "--lang",
+                                    lang, "--script", (dir / "script.txt").string()},
+                                   error);
+    EXPECT_TRUE(line) << error;
+    if (line) EXPECT_EQ(GameApp(*line).Run(), 0);
+    testing_support::ResetGameStatics();
+    return nlohmann::json::parse(std::ifstream(dir / "dump.json"), nullptr, false);
+  }
+  static std::vector<std::string> Texts(const nlohmann::json& dump) {
+    std::vector<std::string> texts;
+    for (const auto& e : dump["ui"])
+      if (e["kind"] == "text") texts.push_back(e["text"]);
+    return texts;
+  }
+  static bool Shows(const nlohmann::json& dump, const std::string& text) {
+    auto texts = Texts(dump);
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  }
+
+  std::filesystem::path dir;
+};
+
+}  // namespace
+
+TEST_F(PopUpScriptTest, AGermanDeviceWithNoStoredChoiceGetsEnglishAndWritesNothing) {
+  nlohmann::json dump = Play("de", "frames 3\n");
+  ASSERT_TRUE(dump.is_object());
+  EXPECT_TRUE(Shows(dump, "North America")) << dump["ui"].dump();
+  EXPECT_FALSE(dump["prefs"].contains("lang")) << dump["prefs"].dump();
+
+  // The same player on a Korean device: Korean, still nothing stored.
+  dump = Play("ko", "frames 3\n");
+  EXPECT_TRUE(Shows(dump, "북아메리카"));
+  EXPECT_FALSE(dump["prefs"].contains("lang"));
+}
+
+namespace {
+
+using testing_support::MapScript;
+
+}  // namespace
+
+TEST_F(PopUpScriptTest, TheOptionsLanguageButtonRelabelsEveryTextAndTheChoiceSurvivesARestart) {
+  // The options are on the map's score bar, from the start tap on.
+  const std::string start = "frames 2\ntap " + MapScript::CentreOf(Play("en", "frames 2\n"), "StartButton") + "\nwait 0.6\n";
+  nlohmann::json dump = Play("en", start);
+  const std::string option = MapScript::CentreOf(dump, "OptionButton");
+  dump = Play("en", start + "tap " + option + "\nframes 3\n");
+  EXPECT_TRUE(Shows(dump, "Options"));
+  const std::string language = MapScript::CentreOf(dump, "LanguageButton");
+
+  // CountryCode starts as Korean, so the first press chooses English: the
+  // texts were English already, and now the choice is stored.
+  dump = Play("en", start + "tap " + option + "\nframes 3\ntap " + language + "\nframes 3\ntap " + language +
+                        "\nframes 3\n");
+  EXPECT_TRUE(Shows(dump, "옵션"));
+  EXPECT_TRUE(Shows(dump, "북아메리카")) << "the map under the pop-up too";
+  EXPECT_TRUE(Shows(dump, "Korea")) << "the button right after the switch";
+  EXPECT_FALSE(Shows(dump, "North America"));
+  EXPECT_EQ(dump["prefs"]["lang"], 0);
+
+  // An English device, started again: the stored choice wins.
+  dump = Play("en", "frames 3\n");
+  EXPECT_TRUE(Shows(dump, "북아메리카"));
+  EXPECT_FALSE(Shows(dump, "North America"));
+}
+
+TEST_F(PopUpScriptTest, TheBackKeyPausesTheBoardAndOkGivesItBack) {
+  // Into the first stage; the back key first puts the first start's tutorial away.
+  // Every run from a first start, as the way in asks a first journey's question.
+  auto fresh = [&](const std::string& script) {
+    std::filesystem::remove_all(dir / "data");
+    return Play("en", script);
+  };
+  const std::string enter = MapScript::EnterRegion(fresh, "NorthAmerica");
+  const std::string open = enter + "tap " + MapScript::CentreOf(fresh(enter), "Pictures/northamerica/NorthAmerica_001") +
+                           "\nwait 1\nkey back\nframes 2\n";
+  nlohmann::json dump = fresh(open + "key back\nframes 3\n");
+  EXPECT_TRUE(Shows(dump, "Paused"));
+  EXPECT_EQ(dump["sections"]["board"]["enabled"], false);
+  const std::string ok = MapScript::CentreOf(dump, "OkButton");
+
+  dump = fresh(open + "key back\nframes 3\ntap " + ok + "\nframes 3\n");
+  EXPECT_FALSE(Shows(dump, "Paused"));
+  EXPECT_EQ(dump["sections"]["board"]["enabled"], true);
+}

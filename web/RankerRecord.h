@@ -1,0 +1,24 @@
+// One row of a ranking list, with other players' names shortened.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/net/Json.h"
+
+class RankerRecord {
+ public:
+  int32_t rank = 0;
+  bool isme = false;
+  std::string name;
+  int64_t score = 0;
+
+  // Reads "rank", "isme", "name" and "score" of one element; a missing one
+  // is a JSON reader error (engine::Json::exception).
+  void Set(const engine::Json& rankdata);
+
+  // The player's own row keeps its name ("★★★" when empty); another player's
+  // empty name is "player***", and with `hide` a name longer than four
+  // UTF-16 units keeps its first four, never splitting a character, and "***".
+  static std::string MaskName(const std::string& name, bool isme, bool hide);
+};

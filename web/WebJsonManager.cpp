@@ -1,0 +1,95 @@
+#include "web/WebJsonManager.h"
+
+#include <set>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "web/JsonReader.h"
+
+namespace {
+
+// Origins already reported unreachable: a player without a connection gets
+// one line about it, not one per request.
+std::set<std::string>& ReportedUnreachable() {
+  static std::set<std::string> origins;
+  return origins;
+}
+
+std::string OriginOf(const std::string& url) {
+  size_t scheme = url.find("://");
+  size_t path = url.find_first_of("/?#", scheme == std::string::npos ? 0 : scheme + 3);
+  return url.substr(0, path);
+}
+
+}  // namespace
+
+void WebJsonManager::Request(const std::string& url, const std::string& jsonparam, SuccessJson _onSuccess,
+                             Failed _onFailed) {
+  WebJsonManager* instance = InitInstance();
+  if (!instance) return;
+  if (!jsonparam.empty()) {
+    instance->SendReqJson(url, jsonparam, std::move(_onSuccess), std::move(_onFailed));
+  } else {
+    instance->SendReqJson(url, std::move(_onSuccess), std::move(_onFailed));
+  }
+}
+
+void WebJsonManager::SendReqJson(const std::string& _url, SuccessJson _onSuccess, Failed _onFailed) {
+  StartRoutine(fnRequestReturnJson(engine::HttpRequest{.method = engine::HttpMethod::Get, .url = _url},
+                                   std::move(_onSuccess), std::move(_onFailed)));
+}
+
+void WebJsonManager::SendReqJson(const std::string& _url, const std::string& _json, SuccessJson _onSuccess,
+                                 Failed _onFailed) {
+  StartRoutine(fnRequestReturnJson(PutRequest(_url, _json), std::move(_onSuccess), std::move(_onFailed)));
+}
+
+engine::HttpRequest WebJsonManager::PutRequest(const std::string& url, const std::string& json) {
+  return engine::HttpRequest{.method = engine::HttpMethod::Put,
+                             .url = url,
+                             .headers = {{"Content-Type", "application/json; charset=UTF-8"}},
+                             .body = json};
+}
+
+engine::Routine WebJsonManager::fnRequestReturnJson(engine::HttpRequest www, SuccessJson _onSuccess,
+                                                    Failed _onFailed) {
+  auto fail = [&](const std::string& text) {
+    if (_onFailed) _onFailed(text);
+  };
+  www.timeoutSeconds = TimeoutSeconds;
+  std::string origin = OriginOf(www.url);
+  engine::HttpResult answer = co_await engine::Engine::Current().Http().Send(std::move(www));
+  if (answer.error) {
+    // No status at all: nothing answered (refused, unreachable, timed out).
+    if (answer.status == 0 && ReportedUnreachable().insert(origin).second)
+      engine::Log::Warning("web service " + origin + " cannot be reached (" + answer.errorText +
+                           "); the game goes on without it");
+    fail(answer.errorText);
+    co_return;
+  }
+  if (answer.body.empty()) {
+    fail("nodata");
+    co_return;
+  }
+  engine::Json value;
+  try {
+    value = JsonReader::GetJsonData(answer.body);
+  } catch (const engine::Json::exception& error) {
+    fail(std::string("invalid json: ") + error.what());
+    co_return;
+  }
+  if (JsonReader::ContainsKey(value, "error")) {
+    int code = JsonReader::ToInt(value, "error");
+    if (code != 0) {
+      fail("error : " + std::to_string(code));
+      co_return;
+    }
+  }
+  if (_onSuccess) _onSuccess(value);
+}
+
+void WebJsonManager::ResetForTests() {
+  csSingleton::ResetForTests();
+  TimeoutSeconds = 30;
+  ReportedUnreachable().clear();
+}
