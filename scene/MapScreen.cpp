@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progress/GameDefine.h"
+#include "scene/HouseAdLayout.h"
 #include "scene/SceneArt.h"
 #include "scene/WorldMapContent.h"
 #include "shell/GlobalTextScriptUI.h"
@@ -274,7 +275,22 @@ void BuildPassport(Scene& scene, GameObject* root, CategoryView* view) {
   TableLabel(scene, overlay, "Title", {0.5f, 0.5f}, {0, 380}, {640, 80}, 48, LangText::JourneyComplete, Color::White());
   Image* closed = Picture(scene, overlay, "PassportOne", "UI/passport_closed", {0, 0}, {300, 400});
   Image* open = Picture(scene, overlay, "PassportTwo", "UI/passport_open", {0, 0}, {640, 440});
-  Image* stamp = Picture(scene, &open->GetGameObject(), "PassportStamp", "UI/passport_stamp", {150, -10}, {180, 180});
+  // A small stamp for every region on the left page, the new one dropping on the right.
+  int n = 0;
+  for (MapRegion* region : view->sRegionObjects ? view->sRegionObjects->GetComponentsInChildren<MapRegion>(true)
+                                                : std::vector<MapRegion*>{}) {
+    Vec2 at{-245.0f + 85 * static_cast<float>(n % 3), 120.0f - 105 * static_cast<float>(n / 3)};
+    Image* small = Picture(scene, &open->GetGameObject(), "Stamp_" + region->RegionName(), "UI/stamp", at, {72, 72});
+    Text* name = Label(scene, &small->GetGameObject(), "Name", {0.5f, 0.5f}, {0, -44}, {100, 16}, 12);
+    name->Content(region->sCountryName);
+    name->Wrap(false);
+    if (auto* label = region->sRegionText ? region->sRegionText->GetComponent<GlobalTextScriptUI>() : nullptr)
+      name->GetGameObject().AddComponent<GlobalTextScriptUI>()->TextID = label->TextID;
+    small->GetGameObject().SetActive(false);
+    view->sRegionStamps.emplace_back(region, &small->GetGameObject());
+    ++n;
+  }
+  Image* stamp = Picture(scene, &open->GetGameObject(), "PassportStamp", "UI/passport_stamp", {160, -10}, {180, 180});
   view->objpassPortOne = &closed->GetGameObject();
   view->objpassPortTwo = &open->GetGameObject();
   view->objpassPortStamp = &stamp->GetGameObject();
@@ -317,8 +333,10 @@ CategoryView* MapScreen::Build(Scene& scene, GameObject* canvas, ViewController*
   hud->SetActive(false);
   GameObject* bar = Box(scene, hud, "HubBg", {0.5f, 1}, {0, 0}, {2400, 128}, {0.5f, 1});
   bar->AddComponent<Image>()->Color(kBar);
-  view->sScoreText = Label(scene, hud, "ScoreText", {1, 1}, {-150, -64}, {260, 64}, 40);
-  view->sScoreText->HorizontalAlign(TextDraw::Align::End);
+  // The score in the middle of the bar, after a star.
+  Picture(scene, hud, "ScoreStar", "UI/star_filled", {-90, -64}, {64, 64}, {0.5f, 1});
+  view->sScoreText = Label(scene, hud, "ScoreText", {0.5f, 1}, {50, -64}, {200, 64}, 42);
+  view->sScoreText->HorizontalAlign(TextDraw::Align::Start);
   GameObject* option = Box(scene, hud, "OptionButton", {1, 1}, {-64, -64}, {96, 96});
   option->AddComponent<Image>()->Sprite(SceneArt::Picture("UI/btn_option"));
   option->AddComponent<Button>()->AddListener([viewController] {
@@ -338,6 +356,8 @@ CategoryView* MapScreen::Build(Scene& scene, GameObject* canvas, ViewController*
   Button* start = PlateButton(scene, root, "StartButton", "UI/plate_button", {0.5f, 0}, {0, 300}, {360, 120},
                               LangText::TapToStart, [view] { view->OnClickTapToStartButton(); });
   view->sStartButtonObject = &start->GetGameObject();
+  // One of our other games, between the title and the start button.
+  HouseAdLayout::Build(scene, root, {0.5f, 0}, {0, 540});
   view->creditText = Label(scene, root, "CreditText", {0.5f, 0}, {0, 56}, {680, 64}, 20);
   view->creditText->Bold(false);
 

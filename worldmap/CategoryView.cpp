@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/GlobalAdManager.h"
+#include "ads/VeltoADManager.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TweenEngine.h"
@@ -148,12 +149,14 @@ void CategoryView::OnClickTapToStartButton() {
   } else {
     Show(sFirstStartDescriptPopUp, false);
   }
+  if (VeltoADManager::Manager) VeltoADManager::Manager->ShowStop();
 }
 
 void CategoryView::OnClickPrevButton() {
   if (SoundManager::Manager) SoundManager::Manager->ButtonClickSound();
   GetGameObject().SetActive(false);
   if (sViewController) sViewController->ShowCategoryView(true);
+  if (VeltoADManager::Manager) VeltoADManager::Manager->ShowPlay();
   if (GameDefine::IsAdsInterstitialShow()) GlobalAdManager::Manager->ShowInterstitial(false, {});
 }
 
@@ -171,6 +174,7 @@ void CategoryView::SetScore(int score) {
 void CategoryView::SetZoomInOutOff() { Show(sZoomObject, false); }
 
 void CategoryView::ShowAllClear() {
+  for (auto& [region, stamp] : sRegionStamps) Show(stamp, region->CurrentState() == MapRegion::TRAVELCOMPLETE);
   Show(objpassPortStamp, false);
   Show(objpassPortTwo, false);
   Show(objAllClear, true);

@@ -6,6 +6,7 @@
 // all cleared.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -44,6 +45,8 @@ class CategoryView : public engine::Component {
   engine::GameObject* objpassPortTwo = nullptr;
   engine::GameObject* objpassPortStamp = nullptr;
   engine::Text* creditText = nullptr;
+  // The passport page's stamp of each region, shown once it is complete.
+  std::vector<std::pair<MapRegion*, engine::GameObject*>> sRegionStamps;
 
   engine::GameObject* RegionObjects() const { return sRegionObjects; }
   const std::vector<MapRegion*>& RegionCells() const { return _regionCells; }

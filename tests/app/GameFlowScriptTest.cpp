@@ -14,6 +14,8 @@
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
 #include "tests/support/MapFixture.h"
+#include "worldmap/CategoryView.h"
+#include "worldmap/MapRegion.h"
 
 using nlohmann::ordered_json;
 
@@ -194,3 +196,26 @@ TEST_F(GameFlowScriptTest, TheBackKeyStepsBackOnEveryScreen) {
 }
 
 }  // namespace
+
+TEST_F(GameFlowScriptTest, ClearingTheJourneysLastStageStampsThePassportAndCompletesTheRegion) {
+  // Every stage but the last cleared before.
+  int total = RegionClearStageData::GetCategoryStageTotalCount(kRegion);
+  for (int stage = 0; stage < total - 1; ++stage) RegionClearStageData::SaveCategoryStageClearData(kRegion, stage, 0);
+  RegionClearStageData::SetRegionStageOpen(kRegion, total);
+  EnterRegion();
+  ASSERT_EQ(Marker(kRegion).CurrentState(), MapRegion::TRAVELING);
+  PlayStage(kRegion, total);  // the last cell lies below the list's fold
+  SolveBoard();
+  size_t stamps = PlayCount("sounds/09_passport_stamp");
+  TapUi("GameView/ClearUI/NextButton", 0.2);
+  ExpectScreens(true, false, false);
+  EXPECT_TRUE(View().objAllClear->ActiveSelf()) << "the passport opens over the map";
+  Run("wait 2.2\n");
+  EXPECT_TRUE(View().objpassPortStamp->ActiveSelf());
+  EXPECT_EQ(PlayCount("sounds/09_passport_stamp"), stamps + 1);
+  Run("wait 2\n");
+  EXPECT_FALSE(View().objAllClear->ActiveSelf());
+  EXPECT_EQ(Marker(kRegion).CurrentState(), MapRegion::TRAVELCOMPLETE);
+  EXPECT_EQ(StoredState(kRegion), MapRegion::TRAVELCOMPLETE);
+  EXPECT_EQ(Dump()["sections"]["map"]["regions"][kRegion], MapRegion::TRAVELCOMPLETE);
+}
