@@ -17,6 +17,7 @@
 #include "progress/GameDefine.h"
 #include "scene/HouseAdLayout.h"
 #include "scene/SceneArt.h"
+#include "scene/SceneUi.h"
 #include "scene/WorldMapContent.h"
 #include "shell/GlobalTextScriptUI.h"
 #include "shell/LangManager.h"
@@ -344,21 +345,23 @@ CategoryView* MapScreen::Build(Scene& scene, GameObject* canvas, ViewController*
   });
   view->sHudUI = hud;
 
-  // The title, until the start tap sends it to the corner; over the score bar.
-  GameObject* corner = Box(scene, root, "MovePosition", {0, 1}, {100, -62}, {0, 0});
-  Image* title = Picture(scene, root, "Title", "UI/title_logo", {0, 250}, {560, 350});
+  // The title, until the start tap sends it to the corner; over the score
+  // bar. Both are laid out in the design's 720 units across, centred, so
+  // the title stays in the middle of a wide window; the title's place and
+  // the corner's compare as they share that frame.
+  GameObject* frame = SceneUi::Screen(scene, "TitleFrame", root);
+  GameObject* corner = Box(scene, frame, "MovePosition", {0, 1}, {100, -62}, {0, 0});
+  Image* title = Picture(scene, frame, "Title", "UI/title_logo", {360, -290}, {560, 350}, {0, 1});
   title->PreserveAspect(true);
   view->sMovePositionObject = corner;
   view->sTitleObject = &title->GetGameObject();
-  // The title's layout position is taken from the same parent as the corner's.
-  title->GetGameObject().GetComponent<RectTransform>()->SetAnchorsAndSize({0, 1}, {560, 350});
-  title->GetGameObject().GetComponent<RectTransform>()->AnchoredPosition({360, -290});
   Button* start = PlateButton(scene, root, "StartButton", "UI/plate_button", {0.5f, 0}, {0, 300}, {360, 120},
                               LangText::TapToStart, [view] { view->OnClickTapToStartButton(); });
   view->sStartButtonObject = &start->GetGameObject();
   // One of our other games, between the title and the start button.
   HouseAdLayout::Build(scene, root, {0.5f, 0}, {0, 540});
-  view->creditText = Label(scene, root, "CreditText", {0.5f, 0}, {0, 56}, {680, 64}, 20);
+  // Above the banner the title shows.
+  view->creditText = Label(scene, root, "CreditText", {0.5f, 0}, {0, 150}, {680, 64}, 20);
   view->creditText->Bold(false);
 
 
