@@ -198,6 +198,9 @@ void EarthMapControl::Pinch() {
 
 GameObject* EarthMapControl::CheckHitUITarget(Vec2 screen) const {
   std::vector<RaycastResult> hits = GetEngine().Events().RaycastAll(screen);
+  // A pop-up on a canvas of its own in front (the exit question, say) takes
+  // the touch: the map never pans or opens a region under it.
+  if (!hits.empty() && hits.front().gameObject->GetComponentInParent<Canvas>() != _canvas) return nullptr;
   for (const RaycastResult& hit : hits)
     if (hit.gameObject->Name() == "HubBg") return nullptr;
   for (const RaycastResult& hit : hits) {

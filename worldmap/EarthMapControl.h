@@ -69,7 +69,7 @@ class EarthMapControl : public engine::Component, public engine::DumpSection {
 
   void TouchInputProcess();
   // The map picture, a marker or the sea under the pointer; none when a
-  // "HubBg" graphic covers that point.
+  // "HubBg" graphic or another canvas's pop-up covers that point.
   engine::GameObject* CheckHitUITarget(engine::Vec2 screen) const;
   void ClickRegionProcess();
   // Moves the pivot back to the picture's centre without moving the picture.

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
+#include "shell/ExitPopUp.h"
 #include "shell/OptionPopUp.h"
 #include "shell/ViewController.h"
 #include "tests/support/MapFixture.h"
@@ -186,6 +187,22 @@ TEST_F(EarthMapControlTest, TouchesAreIgnoredWhileAPopUpIsOpenOrARegionAnimates)
   Step(1.5);
   EXPECT_TRUE(Control().TravelOkPopUp()->ActiveSelf());
   EXPECT_TRUE(Control().IsInputOK());
+}
+
+TEST_F(EarthMapControlTest, APopUpOverTheMapKeepsItsTouchesFromTheMap) {
+  auto* controller = GetScene().FindObjectOfType<ViewController>();
+  controller->sExitPopUp->GetGameObject().SetActive(true);
+  Vec2 before = MapRect().AnchoredPosition();
+  Drag({300, 900}, {420, 960});
+  Vec2 africa = MarkerOnScreen("Africa");
+  GetEngine().GetInput().InjectDown(0, africa);
+  GetEngine().GetInput().InjectUp(0, africa);
+  Frames(3);
+  EXPECT_EQ(MapRect().AnchoredPosition(), before);
+  EXPECT_TRUE(Control().IsInputOK()) << "no region sequence began under the pop-up";
+  controller->sExitPopUp->GetGameObject().SetActive(false);
+  Drag({300, 900}, {420, 960});
+  EXPECT_NE(MapRect().AnchoredPosition(), before);
 }
 
 TEST_F(EarthMapControlTest, AGraphicNamedHubBgShieldsTheMap) {
