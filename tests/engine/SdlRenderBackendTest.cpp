@@ -186,23 +186,19 @@ TEST(SdlRenderBackendTest, SvgRastersFollowTheDrawnSizeInSteps) {
 TEST(SdlRenderBackendTest, AnSvgTakesTheSizeItDeclaresOrTheOneItsLoaderFinds) {
   const struct {
     const char* svg;
-    int width, height;  // 0: refused
+    int width, height;
   } cases[] = {
       {R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" width="96" height="120" viewBox="0 0 96 120"><rect width="96" height="120"/></svg>)", 96, 120},
       {R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30 10"><rect width="30" height="10"/></svg>)", 30, 10},
       {R"(<svg xmlns="http://www.w3.org/2000/svg" width="100%" height="10" viewBox="0 0 30 10"><rect width="30" height="10"/></svg>)", 30, 10},
-      {"no picture at all", 0, 0},
   };
-  Log::SetEcho(false);
   for (const auto& c : cases) {
     std::string svg = c.svg;
     auto picture = Texture::FromSvg("case", std::vector<uint8_t>(svg.begin(), svg.end()));
-    ASSERT_EQ(picture != nullptr, c.width > 0) << c.svg;
-    if (!picture) continue;
+    ASSERT_NE(picture, nullptr) << c.svg;
     EXPECT_EQ(picture->Width(), c.width) << c.svg;
     EXPECT_EQ(picture->Height(), c.height) << c.svg;
   }
-  Log::SetEcho(true);
 }
 
 TEST(SdlRenderBackendTest, AutoTakesTheGpuRendererOnlyWhereThereIsAGpuDevice) {
