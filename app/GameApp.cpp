@@ -144,6 +144,8 @@ bool GameApp::Start() {
     start = comma + 1;
   }
   engine_->Http().SetAllowedHosts(std::move(hosts));
+  // Neither a service nor a house ad's picture may take more memory than this.
+  engine_->Http().SetMaxBodyBytes(static_cast<size_t>(BuildSettings::HttpMaxBodyBytes));
 
   if (options_.checkScene) {
     CheckScene::Build(*engine_);

@@ -15,6 +15,7 @@ globelle_setting(GLOBELLE_HOUSE_AD_SERVER    "http://127.0.0.1:8765" "House-ad s
 globelle_setting(GLOBELLE_HOUSE_AD_GAME_CODE "globelle-dev"          "Game code at the house-ad service")
 globelle_setting(GLOBELLE_HOUSE_AD_APP_KEY   "dev-house-ad-key"      "Game key at the house-ad service")
 globelle_setting(GLOBELLE_HOUSE_AD_MEDIA_HOSTS "127.0.0.1"           "Comma-separated hosts the house ads' GIF and MP4 files may come from")
+globelle_setting(GLOBELLE_HTTP_MAX_BODY_BYTES "16777216"            "Largest answer body (web services, house-ad media) taken, in bytes")
 globelle_setting(GLOBELLE_STORE_PAGE         "https://store.example.invalid/apps/globelle" "The game's own store page")
 globelle_setting(GLOBELLE_STORE_OTHER_GAME_1 "https://store.example.invalid/apps/other-1" "Store page of the maker's first other game")
 globelle_setting(GLOBELLE_STORE_OTHER_GAME_2 "https://store.example.invalid/apps/other-2" "Store page of the maker's second other game")

@@ -17,6 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/sdk/SdkServices.h"
+#include "engine/sdk/SdlGifPlayer.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/EventSystem.h"
 
@@ -67,6 +68,9 @@ Engine::~Engine() {
   scene_->DestroyAll();
   routines_.StopAll();
   scene_.reset();
+  // A GIF decode may still run for a player that is gone; it touches SDL and
+  // the log, which must outlive it.
+  SdlGifPlayer::JoinWorkers();
   current = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "ads/GlobalAdManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "progress/RegionClearStageData.h"
 #include "progress/StageView.h"
 #include "puzzle/Board.h"
@@ -26,6 +27,9 @@ void StageCell::SetState(int state) {
   auto look = [this](size_t index) {
     if (sPicture && index < Materials.size()) sPicture->Look(Materials[index]);
   };
+  if (state >= static_cast<int>(StageCellState::LOCK) && state <= static_cast<int>(StageCellState::CLEAR))
+    SetActive(sCreditObject, static_cast<StageCellState>(state) == StageCellState::CLEAR && sCredit &&
+                                 !sCredit->Content().empty());
   switch (static_cast<StageCellState>(state)) {
     case StageCellState::LOCK:
       SetActive(sNormalMarking, !isAd);

@@ -15,6 +15,7 @@
 
 namespace engine {
 class Image;
+class Text;
 struct Sprite;
 }  // namespace engine
 
@@ -33,6 +34,9 @@ class StageCell : public engine::Component {
   engine::Image* sFrameImage = nullptr;
   std::shared_ptr<engine::Sprite> sStampFrameImage;
   std::array<engine::GameObject*, 3> sStars{};
+  // Who made the photograph: its text, and the object shown with it once the stage is cleared.
+  engine::GameObject* sCreditObject = nullptr;
+  engine::Text* sCredit = nullptr;
   // The photograph's look: [0] cleared, [1] open; a locked one keeps the template's.
   std::vector<engine::Texture::Look> Materials;
 

@@ -14,9 +14,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progress/GameDefine.h"
+#include "progress/PhotoCredits.h"
 #include "progress/RegionClearStageData.h"
 #include "progress/StageCell.h"
 #include "puzzle/SoundManager.h"
+#include "shell/GlobalTextScriptUI.h"
+#include "shell/LangManager.h"
 #include "shell/ViewController.h"
 
 std::string StageView::PictureName(const std::string& categoryname, int stageNumber) {
@@ -28,13 +31,34 @@ std::string StageView::PictureName(const std::string& categoryname, int stageNum
   return "Pictures/" + folder + "/" + categoryname + "_" + digits;
 }
 
+std::string StageView::CellPictureName(const std::string& categoryname, int stageNumber) {
+  std::string photograph = PictureName(categoryname, stageNumber);
+  size_t file = photograph.rfind('/');
+  return photograph.substr(0, file) + "/Cells" + photograph.substr(file);
+}
+
 void StageView::CurrentCategoryName(std::string value) {
   _currentCategoryName = std::move(value);
-  if (sStageName) sStageName->Content(_currentCategoryName);
+  if (!sStageName) return;
+  // The region's title in the player's language, through the label's text
+  // script so that a language change relabels it; its name where the
+  // tables have no title.
+  auto* label = sStageName->GetComponent<GlobalTextScriptUI>();
+  int32_t title = LangManager::GetRegionTextID(_currentCategoryName);
+  if (label) label->TextID = title;
+  if (label && title >= 0) label->OnSetText();
+  else sStageName->Content(_currentCategoryName);
 }
 
 void StageView::DestroyCells() {
   engine::Scene& scene = GetEngine().GetScene();
+  // The list's pictures (the cells' small copies, or whole photographs
+  // where a copy is missing) are freed with its cells rather than kept for
+  // the rest of the session.
+  for (StageCell* cell : _stageCells) {
+    GetEngine().GetResources().Forget(CellPictureName(cell->CurrentCategoryName(), cell->StageNum()));
+    GetEngine().GetResources().Forget(cell->GetGameObject().Name());
+  }
   if (sContents) {
     engine::GameObject& contents = sContents->GetGameObject();
     for (size_t i = 0; i < contents.ChildCount(); ++i) scene.Destroy(contents.Child(i));
@@ -60,6 +84,8 @@ void StageView::MakeStageCellList(const std::string& categoryname, int totalstag
   DestroyCells();
 
   engine::Engine& engine = GetEngine();
+  const PhotoCredits credits = PhotoCredits::Load(engine.GetResources());
+  const bool korean = LangManager::GetGameNationCode() == eNATIONCODE::KO;
   engine::Scene& scene = engine.GetScene();
   const RegionSaveData& record = RegionClearStageData::GetRegionSaveData(categoryname);
   int n = 0;
@@ -88,7 +114,13 @@ void StageView::MakeStageCellList(const std::string& categoryname, int totalstag
 
     std::string picture = PictureName(categoryname, n);
     object->Name(picture);
-    cell->InitStageCell(engine.GetResources().LoadSprite(picture));
+    // Thirty whole photographs would take the opening frame over 100 ms and
+    // a hundred megabytes; the cells show their small copies.
+    engine::Resources& resources = engine.GetResources();
+    std::string small = CellPictureName(categoryname, n);
+    cell->InitStageCell(resources.Exists(small) ? resources.LoadSprite(small) : resources.LoadSprite(picture));
+    if (const PhotoCredit* credit = credits.Find(picture); credit && cell->sCredit)
+      cell->sCredit->Content(PhotoCredits::Line(*credit, korean));
     object->GetTransform().LocalScale({1, 1, 1});
 
     int state = RegionClearStageData::GetRegionStageState(categoryname, n);

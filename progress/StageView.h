@@ -67,6 +67,9 @@ class StageView : public engine::Component, public engine::DumpSection {
   // "Pictures/{0}/{1}_{2,3:000}": the folder in lower case, the stage
   // number (1-based) with at least three digits.
   static std::string PictureName(const std::string& categoryname, int stageNumber);
+  // The photograph's small copy that the cell shows: "Pictures/{0}/Cells/{1}_{2,3:000}"
+  // (tools/make-cell-pictures); a cell without one shows the photograph itself.
+  static std::string CellPictureName(const std::string& categoryname, int stageNumber);
 
   std::string DumpName() const override { return "stageList"; }
   void Dump(nlohmann::ordered_json& out) const override;

@@ -102,12 +102,16 @@ bool Board::MakeBoard(int columnCount, int rowCount, const std::string& category
 
   if (sMiniBoard) sMiniBoard->ShowPictureBoard();
 
-  std::shared_ptr<engine::Sprite> picture =
-      GetEngine().GetResources().LoadSprite(PictureName(categoryName, stageNum + 1));
+  std::string pictureName = PictureName(categoryName, stageNum + 1);
+  std::shared_ptr<engine::Sprite> picture = GetEngine().GetResources().LoadSprite(pictureName);
+  // A photograph and its grey copy are some 7 MB: the one before goes with
+  // its blocks at the end of this frame, so a session keeps one at a time.
+  if (!_pictureName.empty() && _pictureName != pictureName) GetEngine().GetResources().Forget(_pictureName);
+  _pictureName = picture ? pictureName : "";
   _currentStageNum = stageNum;
   if (!picture || picture->Width() <= 0) {
     engine::Log::Error("the board cannot show stage " + std::to_string(stageNum + 1) + " of " + categoryName +
-                       ": its photograph " + PictureName(categoryName, stageNum + 1) + " is missing or cannot be read");
+                       ": its photograph " + pictureName + " is missing or cannot be read");
     _currentColumn = _currentRow = 0;
     if (sMiniBoard) sMiniBoard->UnShowPictureBoard();
     return false;

@@ -185,6 +185,8 @@ class Board : public engine::Component, public engine::DumpSection {
   int _currentRow = 0;
   int _currentStageNum = 0;
   std::string _currentCategoryName;
+  // The photograph on the board, let go of when another one replaces it.
+  std::string _pictureName;
   float _divideXsize = 0;
   float _divideYsize = 0;
   engine::Color _unMatchColor{0.85f, 0.85f, 0.85f, 1};

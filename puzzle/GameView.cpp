@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "progress/GameDefine.h"
+#include "progress/PhotoCredits.h"
 #include "progress/RegionClearStageData.h"
 #include "progress/StageView.h"
 #include "puzzle/Board.h"
@@ -21,6 +22,7 @@
 #include "puzzle/UndoUseCount.h"
 #include "settings/BuildSettings.h"
 #include "shell/CustomGlobalTextScriptUI.h"
+#include "shell/LangManager.h"
 #include "shell/ViewController.h"
 #include "worldmap/MapRegion.h"
 
@@ -80,6 +82,15 @@ void GameView::SetBottomUI(bool onoff) {
 }
 
 void GameView::SetClearUI(bool onoff) {
+  if (onoff && sPhotoCredit && sBoard) {
+    const PhotoCredits credits = PhotoCredits::Load(GetEngine().GetResources());
+    const PhotoCredit* credit =
+        credits.Find(StageView::PictureName(sBoard->CurrentCategoryName(), sBoard->CurrentStageNum() + 1));
+    const bool korean = LangManager::GetGameNationCode() == eNATIONCODE::KO;
+    sPhotoCredit->Content(credit ? LangManager::FillIn(LangManager::GetString(LangText::PhotoCredit),
+                                                       PhotoCredits::Line(*credit, korean))
+                                 : "");
+  }
   if (sClearUI) sClearUI->SetActive(onoff);
 }
 

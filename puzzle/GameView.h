@@ -31,6 +31,8 @@ class GameView : public engine::Component {
   engine::Text* sSwapCountText = nullptr;
   engine::Text* sScoreText = nullptr;
   engine::GameObject* sClearUI = nullptr;
+  // On the clear panel: what the photograph shows and who made it.
+  engine::Text* sPhotoCredit = nullptr;
   // The screen-transition overlay and its animation.
   engine::GameObject* _transitionBackground = nullptr;
   engine::Animator* _transitionAnimator = nullptr;

@@ -21,9 +21,11 @@
 #include "scene/BlockTemplate.h"
 #include "scene/BoardEffects.h"
 #include "scene/GameScreen.h"
+#include "scene/HouseAdLayout.h"
 #include "scene/MapScreen.h"
 #include "scene/MiniBlockTemplate.h"
 #include "scene/PopUpLayouts.h"
+#include "scene/SceneUi.h"
 #include "scene/StageListScreen.h"
 #include "scene/TransitionOverlay.h"
 #include "shell/BackgroundTransition.h"
@@ -34,6 +36,7 @@
 #include "shell/ShadowThresholdCustomEffect.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/ViewController.h"
+#include "web/RankingPanel.h"
 #include "worldmap/CategoryView.h"
 
 using namespace engine;
@@ -173,6 +176,14 @@ void GameScene::Build(Engine& engine) {
   gameView->sTutorialPopUp = &popUps.tutorial->GetGameObject();
   board->sReviewPopUp = popUps.review;
   stageList->sDifficultyModeSelectPopUp = &popUps.difficultyModeSelect->GetGameObject();
+
+  // On the map screen: one of our other games on the title, between the
+  // logo and the start button, and the world ranking on the score bar,
+  // beside the options.
+  HouseAdLayout::Build(scene, &map->GetGameObject(), {0.5f, 0}, {0, 415});
+  RankingPanel* ranking = popUps.ranking;
+  SceneUi::PictureButton(scene, "RankingButton", map->sHudUI, "UI/btn_rank", {1, 1}, {-128, -16}, {96, 96},
+                         [ranking] { ranking->Open(); });
 
   controllerObject->SetActive(true);
   MapScreen::Show(*map);

@@ -67,13 +67,17 @@ void BuildClearPanel(Scene& scene, GameObject* root, GameView& view, Board& boar
   board.sStampFrameImage = SceneArt::Picture("UI/stamp_frame");
   Image* stamp = SceneUi::Picture(scene, "Stamp", panel, "UI/stamp", {0.5f, 1}, {180, -66}, {120, 120});
   stamp->RaycastTarget(false);
+  view.sPhotoCredit = SceneUi::Label(scene, "PhotoCredit", panel, {0.5f, 0}, {0, 126}, {660, 50}, 20);
+  view.sPhotoCredit->Wrap(true);
 
   GameView* v = &view;
-  SceneUi::PictureButton(scene, "ReplayButton", panel, "UI/btn_replay", {0.5f, 0}, {-150, 20}, kItemSize,
+  SceneUi::PictureButton(scene, "ReplayButton", panel, "UI/btn_replay", {0.5f, 0}, {-225, 20}, kItemSize,
                          [v] { v->ReplayStage(); });
-  SceneUi::PictureButton(scene, "ShareButton", panel, "UI/btn_share", {0.5f, 0}, {0, 20}, kItemSize,
+  SceneUi::PictureButton(scene, "ShareButton", panel, "UI/btn_share", {0.5f, 0}, {-75, 20}, kItemSize,
                          [v] { v->OnClickShareButton(); });
-  SceneUi::PictureButton(scene, "NextButton", panel, "UI/btn_next", {0.5f, 0}, {150, 20}, kItemSize,
+  SceneUi::PictureButton(scene, "SkipButton", panel, "UI/btn_skip", {0.5f, 0}, {75, 20}, kItemSize,
+                         [v] { v->OnClickAdSkipPlayButton(); });
+  SceneUi::PictureButton(scene, "NextButton", panel, "UI/btn_next", {0.5f, 0}, {225, 20}, kItemSize,
                          [v] { v->PlayNextStage(); });
 
   // The stamp lands on the panel as it shows.
@@ -105,6 +109,9 @@ GameView* GameScreen::Build(Scene& scene, Canvas& canvas, Board& board, ViewCont
   ViewController* c = &controller;
   SceneUi::PictureButton(scene, "PauseButton", root, "UI/btn_pause", {1, 1}, {-14, -14}, {96, 96},
                          [c] { c->ShowPausePopUp(); });
+  // A stage too hard to finish can be passed by watching a video.
+  SceneUi::PictureButton(scene, "SkipButton", root, "UI/btn_skip", {1, 1}, {-118, -14}, {96, 96},
+                         [view] { view->OnClickAdSkipPlayButton(); });
 
   view->sSwapCountText =
       SceneUi::Label(scene, "SwapCountText", root, kCentre, {-236, kPictureHeight + 112}, {240, 50}, 28);

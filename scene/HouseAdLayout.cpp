@@ -1,56 +1,37 @@
 #include "scene/HouseAdLayout.h"
 
 #include "ads/VeltoADManager.h"
-#include "engine/core/Color.h"
-#include "engine/core/Scene.h"
+#include "engine/core/GameObject.h"
 #include "engine/sdk/FfmpegVideoPlayer.h"
 #include "engine/sdk/SdlGifPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "scene/SceneUi.h"
 #include "settings/BuildSettings.h"
 
 using namespace engine;
 
 VeltoADManager* HouseAdLayout::Build(Scene& scene, GameObject* parent, Vec2 anchor, Vec2 position) {
-  GameObject* house = scene.CreateObject("HouseAd", parent);
-  auto* rect = house->AddComponent<RectTransform>();
-  rect->SetAnchorsAndSize(anchor, kSize);
-  rect->Pivot(anchor);
-  rect->AnchoredPosition(position);
+  GameObject* house = SceneUi::Box(scene, "HouseAd", parent, anchor, position, kSize);
   house->AddComponent<SdlGifPlayer>();
   house->AddComponent<FfmpegVideoPlayer>();
 
-  GameObject* panel = scene.CreateObject("Panel", house);
-  panel->AddComponent<RectTransform>()->Stretch();
-  // A soft card behind the picture and its title.
+  // A soft card behind the picture and its title; the whole card is the button.
+  GameObject* panel = SceneUi::Fill(scene, "Panel", house);
   panel->AddComponent<Image>()->Color({1, 1, 1, 0.82f});
-  GameObject* picture = scene.CreateObject("Picture", panel);
-  auto* pictureRect = picture->AddComponent<RectTransform>();
-  pictureRect->SetAnchorsAndSize({0.5f, 1}, {240, 180});
-  pictureRect->Pivot({0.5f, 1});
-  pictureRect->AnchoredPosition({0, -10});
-  auto* image = picture->AddComponent<Image>();
-  image->PreserveAspect(true);
-  image->RaycastTarget(false);
-  GameObject* caption = scene.CreateObject("Title", panel);
-  auto* captionRect = caption->AddComponent<RectTransform>();
-  captionRect->SetAnchorsAndSize({0.5f, 0}, {kSize.x - 16, 52});
-  captionRect->Pivot({0.5f, 0});
-  captionRect->AnchoredPosition({0, 6});
-  auto* title = caption->AddComponent<Text>();
-  title->FontSize(20);
-  title->Bold(true);
+  Image* picture = SceneUi::Picture(scene, "Picture", panel, "", {0.5f, 1}, {0, -8}, {200, 150});
+  picture->PreserveAspect(true);
+  picture->RaycastTarget(false);
+  Text* title = SceneUi::Label(scene, "Title", panel, {0.5f, 0}, {0, 4}, {kSize.x - 12, 48}, 18);
   title->Wrap(true);
-  title->Color({0.04f, 0.22f, 0.33f, 1});
 
   auto* ad = house->AddComponent<VeltoADManager>();
   ad->gameCode = BuildSettings::HouseAdGameCode;
   ad->appKey = BuildSettings::HouseAdAppKey;
   ad->Panel = panel;
   ad->TitleForUI = title;
-  ad->GifTargetForUI = image;
+  ad->GifTargetForUI = picture;
   panel->AddComponent<Button>()->AddListener([ad] { ad->ButtonRun(); });
   return ad;
 }

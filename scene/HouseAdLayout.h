@@ -15,7 +15,7 @@ class VeltoADManager;
 class HouseAdLayout {
  public:
   // The panel's size in canvas units.
-  static constexpr engine::Vec2 kSize{260, 250};
+  static constexpr engine::Vec2 kSize{220, 212};
 
   // Builds it under `parent` (a canvas or a screen on one), pinned to
   // `anchor` of the parent and moved by `position` from there.

@@ -15,7 +15,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progress/GameDefine.h"
-#include "scene/HouseAdLayout.h"
 #include "scene/SceneArt.h"
 #include "scene/SceneUi.h"
 #include "scene/WorldMapContent.h"
@@ -206,7 +205,10 @@ void BuildMarkers(Scene& scene, GameObject* map, const WorldMapContent& content,
     name->Wrap(false);
     name->Content(region.title.empty() ? region.name : region.title);
     // In the player's language, and again when it changes.
-    if (region.textId >= 0) name->GetGameObject().AddComponent<GlobalTextScriptUI>()->TextID = region.textId;
+    if (region.textId >= 0) {
+      name->GetGameObject().AddComponent<GlobalTextScriptUI>()->TextID = region.textId;
+      LangManager::RegionTextIDs[region.name] = region.textId;
+    }
     auto* marker = object->AddComponent<MapRegion>();
     marker->sRegionName = region.name;
     marker->sCountryName = name->Content();
@@ -358,8 +360,6 @@ CategoryView* MapScreen::Build(Scene& scene, GameObject* canvas, ViewController*
   Button* start = PlateButton(scene, root, "StartButton", "UI/plate_button", {0.5f, 0}, {0, 300}, {360, 120},
                               LangText::TapToStart, [view] { view->OnClickTapToStartButton(); });
   view->sStartButtonObject = &start->GetGameObject();
-  // One of our other games, between the title and the start button.
-  HouseAdLayout::Build(scene, root, {0.5f, 0}, {0, 540});
   // Above the banner the title shows.
   view->creditText = Label(scene, root, "CreditText", {0.5f, 0}, {0, 150}, {680, 64}, 20);
   view->creditText->Bold(false);

@@ -74,6 +74,16 @@ GameObject* StageListScreen::BuildCell(Scene& scene) {
   stamp->RaycastTarget(false);
   stamp->GetGameObject().SetActive(false);
   cell->sStampImageObject = &stamp->GetGameObject();
+
+  // The photograph's credit across its top, on a dark band, once cleared.
+  GameObject* credit = SceneUi::Box(scene, "Credit", root, {0.5f, 1}, {-40, -14}, {220, 52});
+  credit->AddComponent<Image>()->Color({0.04f, 0.16f, 0.28f, 0.7f});
+  credit->GetComponent<Image>()->RaycastTarget(false);
+  cell->sCredit = SceneUi::Label(scene, "CreditText", credit, {0.5f, 0.5f}, {0, 0}, {212, 48}, 15);
+  cell->sCredit->Color({1, 1, 1, 1});
+  cell->sCredit->Wrap(true);
+  credit->SetActive(false);
+  cell->sCreditObject = credit;
   root->SetActive(true);
   return root;
 }
@@ -89,6 +99,7 @@ StageView* StageListScreen::Build(Scene& scene, GameObject* canvas) {
   SceneUi::Picture(scene, "TitlePlate", root, "UI/plate_region_title", {0.5f, 1}, {0, -20}, {400, 100})
       ->RaycastTarget(false);
   view->sStageName = SceneUi::Label(scene, "StageName", root, {0.5f, 1}, {0, -30}, {360, 70}, 34);
+  view->sStageName->GetGameObject().AddComponent<GlobalTextScriptUI>();
   view->sScoreText =
       SceneUi::Label(scene, "ScoreText", root, {1, 1}, {-24, -44}, {130, 64}, 32, TextDraw::Align::End);
 

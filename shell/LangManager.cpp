@@ -154,9 +154,21 @@ std::string LangManager::FillIn(std::string format, std::string_view value) {
   return format;
 }
 
+int32_t LangManager::GetRegionTextID(std::string_view regionName) {
+  auto found = RegionTextIDs.find(regionName);
+  return found == RegionTextIDs.end() ? -1 : found->second;
+}
+
+std::string LangManager::GetRegionTitle(std::string_view regionName) {
+  int32_t id = GetRegionTextID(regionName);
+  std::string title = id >= 0 ? GetString(id) : "";
+  return title.empty() ? std::string(regionName) : title;
+}
+
 void LangManager::ResetForTests() {
   Manager.Reset();
   LangChangeList.clear();
+  RegionTextIDs.clear();
 }
 
 void LangManager::loadString() {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,6 +113,9 @@ class LangManager : public engine::Component {
   static constexpr const char* kLangKey = "lang";
 
   static engine::ObjectRef<LangManager> Manager;
+  // Each region's title as a line of the tables (its textId on the map),
+  // filled in by the scene from the map's region file.
+  static inline std::map<std::string, int32_t, std::less<>> RegionTextIDs;
   // Language-change handlers, called in the order they were added.
   static inline std::vector<std::function<void()>> LangChangeList;
 
@@ -129,6 +133,11 @@ class LangManager : public engine::Component {
   // Text `index` of the current table with every backslash-n turned into a
   // line break; "" past the end of the table (or for a negative index).
   std::string GetLangString(int index) const;
+  // The region's title in the current language; the region name itself
+  // when the tables have no title for it.
+  static std::string GetRegionTitle(std::string_view regionName);
+  // Its line in the tables, or -1.
+  static int32_t GetRegionTextID(std::string_view regionName);
   static eNATIONCODE GetGameNationCode();
   // The device's language as one of the codes the game has tables for.
   static eNATIONCODE GetSystemNationCode();

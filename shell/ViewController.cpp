@@ -160,6 +160,9 @@ void ViewController::Dump(nlohmann::ordered_json& out) const {
   out["pausePopUp"] = open(sPausePopUp);
   out["exitPopUp"] = open(sExitPopUp);
   out["tutorialPopUp"] = open(sTutorialPopUp);
+  out["reviewPopUp"] = open(sReviewPopUp);
+  out["difficultyChoicePopUp"] = open(sDifficultyChoicePopUp);
+  out["difficultyModeSelectPopUp"] = open(sDifficultyModeSelectPopUp);
   auto& stack = out["viewStack"];
   stack = nlohmann::ordered_json::array();
   for (const auto& view : _uictrl) stack.push_back(view ? view->Name() : "(destroyed)");

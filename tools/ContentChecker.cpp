@@ -13,6 +13,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "progress/PhotoCredits.h"
+#include "progress/StageView.h"
 #include "puzzle/CsvFileLoad.h"
 #include "scene/BlockTemplate.h"
 #include "scene/GameScene.h"
@@ -50,9 +52,13 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 // "Map/worldmap_r2_c7.jpg" -> "Map/worldmap_rR_cC.jpg": a map tile is
-// credited by the line of the picture it is cut from. Other names stay.
+// credited by the line of the picture it is cut from, and a stage list's
+// cell picture ("Pictures/France/Cells/France_001.jpg") by its photograph's.
+// Other names stay.
 std::string CreditedName(const std::string& relative) {
   const std::string ext = ".jpg";
+  if (size_t cells = relative.find("/Cells/"); relative.starts_with("Pictures/") && cells != std::string::npos)
+    return relative.substr(0, cells) + relative.substr(cells + 6);
   if (!relative.starts_with("Map/") || !relative.ends_with(ext)) return relative;
   std::string stem = relative.substr(0, relative.size() - ext.size());
   auto digitsBefore = [&stem](size_t end) {
@@ -100,6 +106,7 @@ void ContentChecker::CheckRegions() {
     return;
   }
   CheckMapTiles();
+  const PhotoCredits credits = PhotoCredits::Load(resources);
   std::set<std::string> seen;
   for (const auto& region : map["regions"]) {
     if (!region.contains("name") || !region["name"].is_string()) {
@@ -131,6 +138,13 @@ void ContentChecker::CheckRegions() {
         Problem("region " + name + " stage " + std::to_string(k + 1) + ": the photograph " + picture +
                 " does not decode");
       }
+      if (!credits.Find(picture))
+        Problem("region " + name + " stage " + std::to_string(k + 1) + ": the photograph " + picture +
+                " has no credit in PhotoCredits.json (tools: make-photo-credits)");
+      std::string cell = StageView::CellPictureName(name, static_cast<int>(k) + 1);
+      if (!resources.Exists(cell))
+        Problem("region " + name + " stage " + std::to_string(k + 1) + ": no cell picture " + cell +
+                " (tools: make-cell-pictures)");
       if (stage.Column() < 1 || stage.Row() < 1)
         Problem("region " + name + " stage " + std::to_string(k + 1) + ": a grid of no blocks");
       if (stage.StageType() != 0 && stage.StageType() != 1)

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Tracked.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -30,8 +29,8 @@ void RankingPanel::Refresh() {
     RealTimeRankManager::Init(BuildSettings::RankGameCode, BuildSettings::RankGameKey);
   engine::ObjectRef<RankingPanel> self(this);
   auto current = [self, request] { return self && self->_request == request; };
-  auto failed = [current, self](const std::string& errormessage) {
-    engine::Log::Warning("ranking: " + errormessage);
+  // The HTTP client has logged what went wrong; the player gets a friendly line.
+  auto failed = [current, self](const std::string&) {
     if (current()) self->ShowMessage(LangText::RankingUnreachable);
   };
   auto fetch = [current, self, failed] {

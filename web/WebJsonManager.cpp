@@ -1,27 +1,7 @@
 #include "web/WebJsonManager.h"
 
-#include <set>
-
 #include "engine/Engine.h"
-#include "engine/core/Log.h"
 #include "web/JsonReader.h"
-
-namespace {
-
-// Origins already reported unreachable: a player without a connection gets
-// one line about it, not one per request.
-std::set<std::string>& ReportedUnreachable() {
-  static std::set<std::string> origins;
-  return origins;
-}
-
-std::string OriginOf(const std::string& url) {
-  size_t scheme = url.find("://");
-  size_t path = url.find_first_of("/?#", scheme == std::string::npos ? 0 : scheme + 3);
-  return url.substr(0, path);
-}
-
-}  // namespace
 
 void WebJsonManager::Request(const std::string& url, const std::string& jsonparam, SuccessJson _onSuccess,
                              Failed _onFailed) {
@@ -57,13 +37,9 @@ engine::Routine WebJsonManager::fnRequestReturnJson(engine::HttpRequest www, Suc
     if (_onFailed) _onFailed(text);
   };
   www.timeoutSeconds = TimeoutSeconds;
-  std::string origin = OriginOf(www.url);
+  // The HTTP client logs the failures, a service that cannot be reached once.
   engine::HttpResult answer = co_await engine::Engine::Current().Http().Send(std::move(www));
   if (answer.error) {
-    // No status at all: nothing answered (refused, unreachable, timed out).
-    if (answer.status == 0 && ReportedUnreachable().insert(origin).second)
-      engine::Log::Warning("web service " + origin + " cannot be reached (" + answer.errorText +
-                           "); the game goes on without it");
     fail(answer.errorText);
     co_return;
   }
@@ -91,5 +67,4 @@ engine::Routine WebJsonManager::fnRequestReturnJson(engine::HttpRequest www, Suc
 void WebJsonManager::ResetForTests() {
   csSingleton::ResetForTests();
   TimeoutSeconds = 30;
-  ReportedUnreachable().clear();
 }

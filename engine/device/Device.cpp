@@ -68,11 +68,11 @@ bool Device::OpenURL(const std::string& url) {
     return false;
   }
   openedUrls_.push_back(url);
+  // Said on every platform, so that a tap's address shows in the log.
+  Log::Info("open " + url);
   Launch(url);
   return true;
 }
-
-void Device::Launch(const std::string& url) { Log::Info("open " + url); }
 
 void Device::Share(const std::string& subject, const std::string& title, const std::string& text) {
   sharedTexts_.push_back({subject, title, text});

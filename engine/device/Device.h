@@ -70,7 +70,7 @@ class Device {
 
  protected:
   // The platform's side of OpenURL and Share, once the request is accepted.
-  virtual void Launch(const std::string& url);
+  virtual void Launch(const std::string&) {}
   virtual void Offer(const SharedText& shared);
 
  private:

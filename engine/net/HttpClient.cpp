@@ -39,6 +39,12 @@ std::string CurlText(CURLU* url, CURLUPart part) {
 
 const char* MethodName(HttpMethod method) { return method == HttpMethod::Put ? "PUT" : "GET"; }
 
+// "http://127.0.0.1:8765" of "http://127.0.0.1:8765/veltod/get".
+std::string OriginOf(const std::string& url) {
+  size_t scheme = url.find("://");
+  return url.substr(0, url.find_first_of("/?#", scheme == std::string::npos ? 0 : scheme + 3));
+}
+
 }  // namespace
 
 struct HttpClient::Transfer {
@@ -52,7 +58,13 @@ struct HttpClient::Transfer {
   }
 
   static size_t OnBody(char* data, size_t size, size_t count, void* self) {
-    static_cast<Transfer*>(self)->body.append(data, size * count);
+    auto* transfer = static_cast<Transfer*>(self);
+    // An answer that says nothing of its length is stopped here, at the limit.
+    if (transfer->body.size() + size * count > transfer->maxBody) {
+      transfer->tooLarge = true;
+      return 0;
+    }
+    transfer->body.append(data, size * count);
     return size * count;
   }
   // Keeps the reason phrase of the last status line ("HTTP/1.1 500 Internal
@@ -79,6 +91,8 @@ struct HttpClient::Transfer {
   std::string urlText;
   double timeoutSeconds = 0;
   std::string body;
+  size_t maxBody = 0;
+  bool tooLarge = false;
   std::string reason;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 };
@@ -142,6 +156,7 @@ HttpHandle HttpClient::Send(HttpRequest request, Callback onDone) {
   transfer->method = request.method;
   transfer->urlText = request.url;
   transfer->timeoutSeconds = request.timeoutSeconds;
+  transfer->maxBody = maxBodyBytes_;
   HttpHandle handle(transfer->state);
 
   std::string refusal = Open(*transfer, request);
@@ -186,6 +201,8 @@ std::string HttpClient::Open(Transfer& t, const HttpRequest& request) const {
   curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
   curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+  // An answer that gives its length is refused before its body arrives.
+  curl_easy_setopt(t.easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(t.maxBody));
   curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(t.easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
   curl_easy_setopt(t.easy, CURLOPT_HEADERDATA, &t);
@@ -222,7 +239,10 @@ void HttpClient::Poll() {
       HttpResult answer;
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &answer.status);
       answer.body = std::move(transfer->body);
-      if (result == CURLE_OPERATION_TIMEDOUT) {
+      if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        answer.body.clear();
+        answer.errorText = "the answer is larger than " + std::to_string(transfer->maxBody) + " bytes";
+      } else if (result == CURLE_OPERATION_TIMEDOUT) {
         std::ostringstream text;
         text << "timeout after " << transfer->timeoutSeconds << " s";
         answer.errorText = text.str();
@@ -249,9 +269,16 @@ void HttpClient::Poll() {
 
 void HttpClient::Finish(Transfer& transfer, HttpResult result) {
   // The address may be logged, the body never: it carries access tokens.
-  if (result.error)
+  if (result.error && result.status == 0) {
+    // Nothing answered (refused, unreachable, timed out).
+    std::string origin = OriginOf(transfer.urlText);
+    if (unreachable_.insert(origin).second)
+      Log::Warning("web service " + origin + " cannot be reached (" + result.errorText +
+                   "); the game goes on without it");
+  } else if (result.error) {
     Log::Warning(std::string("HTTP ") + MethodName(transfer.method) + " " + transfer.urlText + " failed: " +
                  result.errorText);
+  }
   transfer.state->result = std::move(result);
   transfer.state->done = true;
   finished_.emplace_back(transfer.state, std::move(transfer.onDone));

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +105,12 @@ class HttpClient {
   // an empty list allows every host.
   void SetAllowedHosts(std::vector<std::string> hosts);
 
+  // The largest answer body taken; a larger one ends the request with an
+  // error ("the answer is larger than N bytes") and no body, so that no
+  // answer from outside can fill the memory.
+  static constexpr size_t kDefaultMaxBodyBytes = 16 * 1024 * 1024;
+  void SetMaxBodyBytes(size_t bytes) { maxBodyBytes_ = bytes; }
+
   // Advances every transfer without waiting, then delivers the finished ones.
   void Poll();
 
@@ -120,6 +127,10 @@ class HttpClient {
   // Finished requests whose callbacks the next Poll() runs.
   std::vector<std::pair<std::shared_ptr<HttpState>, Callback>> finished_;
   std::vector<std::string> allowedHosts_;
+  size_t maxBodyBytes_ = kDefaultMaxBodyBytes;
+  // Origins where nothing answered: a player without a connection, or
+  // without the service, gets one line about each, not one per request.
+  std::set<std::string> unreachable_;
 };
 
 }  // namespace engine

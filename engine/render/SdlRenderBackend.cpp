@@ -120,6 +120,9 @@ std::string SdlRenderBackend::RendererName() const {
 
 void SdlRenderBackend::BeginFrame(Color clear) {
   ++frame_;
+  // Before anything is drawn: a new board's first frame already goes
+  // without the copies of the photograph it replaced.
+  DropRetired();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_Color c = ToSdl(clear);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
@@ -361,6 +364,17 @@ void SdlRenderBackend::Evict() {
   };
   std::erase_if(textures_, stale);
   std::erase_if(texts_, stale);
+}
+
+void SdlRenderBackend::DropRetired() {
+  std::vector<uint64_t> retired = Texture::TakeRetiredIds();
+  if (retired.empty()) return;
+  std::sort(retired.begin(), retired.end());
+  std::erase_if(textures_, [&](const auto& entry) {
+    if (!std::binary_search(retired.begin(), retired.end(), std::get<0>(entry.first))) return false;
+    SDL_DestroyTexture(entry.second.texture);
+    return true;
+  });
 }
 
 bool SdlRenderBackend::SaveScreenshot(const std::filesystem::path& file) {

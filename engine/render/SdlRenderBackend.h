@@ -36,7 +36,8 @@ struct RendererDecision {
 
 class SdlRenderBackend : public RenderBackend {
  public:
-  // Cached pictures and texts unused for this many frames are released.
+  // Cached pictures and texts unused for this many drawn frames are
+  // released; those of a texture that was freed, at the next drawn frame.
   static constexpr uint64_t kEvictAfterFrames = 600;
 
   // A GL rasteriser in software costs a 2-D game start-up time and memory
@@ -92,6 +93,8 @@ class SdlRenderBackend : public RenderBackend {
   // uploaded the first time it is drawn and again after its pixels changed.
   const CachedTexture& Upload(const SpriteDraw& sprite, int rasterWidth, int rasterHeight);
   void Evict();
+  // Frees the copies of textures that were freed themselves.
+  void DropRetired();
 
   using TextureKey = std::tuple<uint64_t, Texture::Look, int, int>;
 

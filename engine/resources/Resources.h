@@ -42,6 +42,10 @@ class Resources {
   void AddSprite(std::string_view name, std::shared_ptr<Sprite> sprite) { sprites_[Key(name)] = std::move(sprite); }
   // Drops cached pictures that nothing outside the cache uses any more.
   void UnloadUnused();
+  // Lets go of one picture a screen no longer shows (a photograph of the
+  // stage before): it is freed once nothing draws it, and read again if
+  // asked for later. Small pictures used everywhere stay cached.
+  void Forget(std::string_view name) { sprites_.erase(Key(name)); }
   size_t CachedSpriteCount() const { return sprites_.size(); }
 
   static std::string Key(std::string_view name);

@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <mutex>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -12,6 +14,17 @@ namespace engine {
 
 namespace {
 std::atomic<uint64_t> nextTextureId{1};
+
+// Ids of textures freed since a backend last asked; kept only once one has.
+struct Retired {
+  std::mutex mutex;
+  bool collecting = false;
+  std::vector<uint64_t> ids;
+};
+Retired& RetiredTextures() {
+  static Retired retired;
+  return retired;
+}
 // A picture drawn at many sizes (a zoom) keeps only the latest few rasters.
 constexpr size_t kMaxRasters = 8;
 
@@ -52,12 +65,24 @@ Texture::Texture(std::string name, Kind kind, int width, int height)
     : name_(std::move(name)), kind_(kind), width_(width), height_(height), id_(nextTextureId++) {}
 
 Texture::~Texture() {
+  Retired& retired = RetiredTextures();
+  {
+    std::lock_guard lock(retired.mutex);
+    if (retired.collecting) retired.ids.push_back(id_);
+  }
   SDL_FreeSurface(pixels_);
   SDL_FreeSurface(grey_);
   for (auto& [size, pair] : rasters_) {
     SDL_FreeSurface(pair.first);
     SDL_FreeSurface(pair.second);
   }
+}
+
+std::vector<uint64_t> Texture::TakeRetiredIds() {
+  Retired& retired = RetiredTextures();
+  std::lock_guard lock(retired.mutex);
+  retired.collecting = true;
+  return std::exchange(retired.ids, {});
 }
 
 std::shared_ptr<Texture> Texture::FromSurface(std::string name, SDL_Surface* surface) {

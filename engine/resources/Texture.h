@@ -48,6 +48,10 @@ class Texture {
   int Height() const { return height_; }
   // Unique for the life of the process, for backends' caches.
   uint64_t Id() const { return id_; }
+  // The ids of textures freed since the last call (none before the first),
+  // so that a backend frees its copies of them at once: a photograph's
+  // uploaded copies are as big as the photograph.
+  static std::vector<uint64_t> TakeRetiredIds();
   // Rises each time the bitmap's pixels are rewritten in place, so backends
   // upload them again instead of drawing what they cached.
   uint64_t Revision() const { return revision_; }

@@ -4,7 +4,9 @@
 // Update after it is ready. Frames follow the GIF's own delays in game time;
 // SDL_image gives a frame that asks for none 0.1 s, as browsers show it. A
 // load that fails (an HTTP error, bytes that are not a GIF, a damaged file)
-// says so in the log and reports false.
+// says so in the log and reports false, and so does a GIF whose frames
+// would take more memory than the player allows, before it is decoded. The
+// engine waits for the workers still running when it ends.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,15 @@ class SdlGifPlayer : public GifPlayer {
   bool IsPlaying() const override { return playing_; }
   bool IsPaused() const override { return paused_; }
 
+  // The memory a GIF's decoded frames may take (each frame a whole canvas of
+  // 4-byte pixels, as SDL_image makes them).
+  static constexpr size_t kDefaultMaxDecodedBytes = 64 * 1024 * 1024;
+  void MaxDecodedBytes(size_t bytes) { maxDecodedBytes_ = bytes; }
+  // Decoder threads not yet joined; JoinWorkers waits for them (the engine
+  // does as it ends, so that none runs on while the program exits).
+  static size_t RunningWorkers();
+  static void JoinWorkers();
+
   size_t FrameCount() const { return frames_.size(); }
   // Seconds each frame is shown, in order.
   const std::vector<float>& Delays() const { return delays_; }
@@ -45,7 +56,8 @@ class SdlGifPlayer : public GifPlayer {
     std::string error;  // empty when it worked
   };
   struct Job;
-  static Decoded Decode(uint64_t load, const std::string& source, const std::vector<uint8_t>& bytes);
+  static Decoded Decode(uint64_t load, const std::string& source, const std::vector<uint8_t>& bytes,
+                        size_t maxDecodedBytes);
   // Hands the bytes waiting to a worker thread.
   void StartDecoding();
 
@@ -57,6 +69,7 @@ class SdlGifPlayer : public GifPlayer {
 
   std::string source_;
   uint64_t load_ = 0;
+  size_t maxDecodedBytes_ = kDefaultMaxDecodedBytes;
   // Bytes waiting for the worker, which decodes one load at a time; the
   // worker shares the job, so a player may go while it runs.
   std::optional<std::vector<uint8_t>> pending_;

@@ -131,6 +131,9 @@ TEST_F(GameFlowScriptTest, FirstStageSolvedByTapsEarnsThreeStarsAndOpensTheNext)
   EXPECT_EQ(BoardSection()["missCount"], 0);
   EXPECT_EQ(GameDefine::TotalScore, scoreBefore + 10 * (blocks - homeAtStart));
   UiRect("GameView/ClearUI/NextButton");  // the clear panel shows
+  // naming what the photograph shows and who made it
+  EXPECT_NE(Dump()["ui"].dump().find("Photo: Statue of Liberty, New York · (WT-shared) Ypsilonatshared · Public domain"),
+            std::string::npos);
 
   TapUi("GameView/ClearUI/NextButton");
   ExpectScreens(false, true, false);
@@ -138,6 +141,8 @@ TEST_F(GameFlowScriptTest, FirstStageSolvedByTapsEarnsThreeStarsAndOpensTheNext)
   EXPECT_EQ(Cell(1)["stars"], 3);
   EXPECT_EQ(Cell(2)["state"], "UNLOCK");
   EXPECT_EQ(Cell(3)["state"], "LOCK");
+  // The cleared cell names the photograph's maker too.
+  EXPECT_NE(UiRect(CellPath(1) + "/Credit/CreditText")[2], 0);
 }
 
 TEST_F(GameFlowScriptTest, TheStageBeforeAnAdStageOpensBothAndAVideoOpensTheAdStage) {

@@ -118,3 +118,33 @@ TEST_F(PopUpScriptTest, TheBackKeyPausesTheBoardAndOkGivesItBack) {
   EXPECT_FALSE(Shows(dump, "Paused"));
   EXPECT_EQ(dump["sections"]["board"]["enabled"], true);
 }
+
+TEST_F(PopUpScriptTest, ThreeTouchesTurnTheFirstStartsTutorialAndGiveTheBoardBack) {
+  auto fresh = [&](const std::string& script) {
+    std::filesystem::remove_all(dir / "data");
+    return Play("en", script);
+  };
+  const std::string enter = MapScript::EnterRegion(fresh, "NorthAmerica");
+  const std::string open =
+      enter + "tap " + MapScript::CentreOf(fresh(enter), "Pictures/northamerica/NorthAmerica_001") + "\nwait 1\n";
+  // The tutorial shows once only, so one run dumps after every touch.
+  auto step = [&](int touch) { return (dir / ("touch" + std::to_string(touch) + ".json")).string(); };
+  std::string script = open;
+  for (int touch = 0; touch < 3; ++touch)
+    script += "dump " + step(touch) + "\ntap 360 " + std::to_string(300 + 300 * touch) + "\nframes 3\n";
+  nlohmann::json last = fresh(script);
+
+  const char* pages[] = {"Tap a block, then tap another block to swap them.",
+                         "Put every block back in its place to restore the photograph.",
+                         "Finish a stage to get a stamp in your passport!"};
+  for (int touch = 0; touch < 3; ++touch) {
+    SCOPED_TRACE(touch);
+    nlohmann::json dump = nlohmann::json::parse(std::ifstream(step(touch)), nullptr, false);
+    EXPECT_EQ(dump["sections"]["views"]["tutorialPopUp"], true);
+    EXPECT_EQ(dump["sections"]["board"]["enabled"], false);
+    for (int page = 0; page < 3; ++page) EXPECT_EQ(Shows(dump, pages[page]), page == touch) << page;
+  }
+  EXPECT_EQ(last["sections"]["views"]["tutorialPopUp"], false);
+  EXPECT_EQ(last["sections"]["board"]["enabled"], true);
+  EXPECT_EQ(last["sections"]["board"]["swapCount"], 0) << "the touches that turned the pages picked no block";
+}

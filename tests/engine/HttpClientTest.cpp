@@ -30,6 +30,10 @@ class HttpClientTest : public testing_support::EngineFixture {
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
       return LocalHttpServer::Reply{200, "late"};
     });
+    // "/sized/N" answers N bytes.
+    server_.On(R"(/sized/\d+)", [](const LocalHttpServer::Request& request) {
+      return LocalHttpServer::Reply{200, std::string(std::stoul(request.path.substr(7)), 'x')};
+    });
     server_.Start();
     Log::SetEcho(false);
     Log::SetListener([this](Log::Level, std::string_view line) { logged_.emplace_back(line); });
@@ -113,6 +117,26 @@ TEST_F(HttpClientTest, TimeoutsAndNetworkFailuresEndAsErrors) {
   EXPECT_TRUE(refused.error);
   EXPECT_EQ(refused.status, 0);
   EXPECT_EQ(refused.errorText.rfind("network error: ", 0), 0u) << refused.errorText;
+}
+
+// An answer may be no larger than the client's limit (a build setting in the
+// game): one byte over and the request fails with a text, its body dropped.
+TEST_F(HttpClientTest, AnAnswerOverTheSizeLimitFails) {
+  EXPECT_EQ(HttpClient::kDefaultMaxBodyBytes, 16u * 1024 * 1024);
+  constexpr size_t kLimit = 100000;
+  Http().SetMaxBodyBytes(kLimit);
+  for (size_t size : {kLimit - 1, kLimit, kLimit + 1, 4 * kLimit}) {
+    SCOPED_TRACE(size);
+    HttpResult answer = Answer({HttpMethod::Get, server_.Url("/sized/" + std::to_string(size))});
+    if (size <= kLimit) {
+      EXPECT_FALSE(answer.error) << answer.errorText;
+      EXPECT_EQ(answer.body.size(), size);
+    } else {
+      EXPECT_TRUE(answer.error);
+      EXPECT_EQ(answer.errorText, "the answer is larger than 100000 bytes");
+      EXPECT_TRUE(answer.body.empty());
+    }
+  }
 }
 
 TEST_F(HttpClientTest, AddressesOutsideTheAllowedHostsFailAtOnceWithoutTouchingTheNetwork) {

@@ -138,6 +138,50 @@ TEST_F(SdlGifPlayerTest, BadBytesReportFalseWithALogLine) {
   EXPECT_EQ(loaded, std::vector<bool>{true});
 }
 
+// A GIF whose frames would take more memory than a player allows is refused
+// before anything is decoded: a small file can stand for a huge canvas.
+TEST_F(SdlGifPlayerTest, AGifTooBigToDecodeIsRefused) {
+  EXPECT_EQ(SdlGifPlayer::kDefaultMaxDecodedBytes, 64u * 1024 * 1024);
+  std::vector<uint8_t> huge = kTwoFrames;
+  huge[6] = huge[8] = 0xa0;  // a 4000 x 4000 canvas: two frames of 64 MB
+  huge[7] = huge[9] = 0x0f;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    size_t limit;
+    bool ok;
+  };
+  const std::vector<Case> cases = {
+      {"a huge canvas", huge, SdlGifPlayer::kDefaultMaxDecodedBytes, false},
+      {"two 4 x 4 frames under a limit of 128 bytes", kTwoFrames, 128, true},
+      {"two 4 x 4 frames over a limit of 127 bytes", kTwoFrames, 127, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    loaded.clear();
+    logged.clear();
+    player->MaxDecodedBytes(c.limit);
+    player->LoadBytes(c.bytes);
+    FramesUntilLoaded();
+    EXPECT_EQ(loaded, std::vector<bool>{c.ok});
+    if (!c.ok) {
+      ASSERT_EQ(logged.size(), 1u);
+      EXPECT_NE(logged[0].find("more memory than"), std::string::npos) << logged[0];
+    }
+  }
+}
+
+// The decoder's worker never outlives the engine: the program may end with
+// a decode under way, its player already gone.
+TEST_F(SdlGifPlayerTest, TheWorkerIsJoinedWhenTheEngineEnds) {
+  player->LoadBytes(kTwoFrames);
+  Frames(1);  // the decode starts on its worker
+  GetScene().Destroy(&player->GetGameObject());
+  TearDown();
+  EXPECT_EQ(SdlGifPlayer::RunningWorkers(), 0u);
+  SetUp();
+}
+
 TEST_F(SdlGifPlayerTest, AnAddressIsFetchedAndAnHttpErrorIsAFailedLoad) {
   server.On("/ad.gif", [](const LocalHttpServer::Request&) {
     return LocalHttpServer::Reply{200, std::string(kTwoFrames.begin(), kTwoFrames.end()), "image/gif"};

@@ -156,6 +156,14 @@ TEST(SdlRenderBackendTest, OffscreenFramesSaveAsPngAndUnusedTexturesAreDropped) 
   for (uint64_t i = 0; i <= SdlRenderBackend::kEvictAfterFrames + 60; ++i) frame(false);
   EXPECT_EQ(backend->CachedTextureCount(), 0u);
 
+  // A picture that is freed (a photograph of the stage before) takes its
+  // copies with it at the next drawn frame, not many frames later.
+  frame(true);
+  ASSERT_EQ(backend->CachedTextureCount(), 3u);
+  texture.reset();
+  frame(false);
+  EXPECT_EQ(backend->CachedTextureCount(), 1u) << "only the text is left";
+
   Log::SetEcho(false);
   EXPECT_FALSE(backend->SaveScreenshot("/no/such/folder/shot.png"));
   Log::SetEcho(true);

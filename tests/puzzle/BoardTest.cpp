@@ -326,6 +326,32 @@ TEST_F(BoardTest, TheHeldReferencePictureDrawsOnTopAndReturnsWhereTheBoardPutIt)
   for (MiniBlock* mini : minis) EXPECT_EQ(mini->GetPictureRenderer()->SortingOrder(), mini->Index());
 }
 
+// A session of many stages keeps only the photograph on the board: the one
+// before is freed, with its grey copy, once its blocks are gone; building
+// the same stage again reads nothing again.
+TEST_F(BoardTest, ThePreviousBoardsPhotographIsFreedWithItsBlocks) {
+  RegionClearStageData::GetCategoryStageTotalCount(kRegion);
+  Resources& resources = GetEngine().GetResources();
+  std::weak_ptr<Texture> previous;
+  size_t cachedAtFirst = 0;
+  for (int stage : {0, 0, 1, 2, 3}) {
+    SCOPED_TRACE(stage);
+    ASSERT_TRUE(GetBoard().MakeBoard(3, 3, kRegion, stage));
+    std::shared_ptr<Texture> shown = GetBoard().BlockAt(0, 0)->GetPictureRenderer()->Sprite()->texture;
+    Frames(1);
+    // Building the same stage again keeps its photograph; another frees it.
+    if (stage == 0 && !previous.expired()) {
+      EXPECT_EQ(previous.lock(), shown);
+    } else if (stage != 0) {
+      EXPECT_TRUE(previous.expired());
+    }
+    previous = shown;
+    if (cachedAtFirst == 0) cachedAtFirst = resources.CachedSpriteCount();
+  }
+  // One photograph cached at a time, whatever the stages played.
+  EXPECT_EQ(resources.CachedSpriteCount(), cachedAtFirst);
+}
+
 TEST_F(BoardTest, TheLastExchangeIsJudgedAndClearedInOneFrame) {
   Build(1, 2, 0);
   RegionClearStageData::SetRegionStageOpen(kRegion, kNoPresetStage + 1);

@@ -12,7 +12,9 @@
 #include "engine/device/Platform.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/SdlTextRenderer.h"
+#include "shell/LangManager.h"
 #include "shell/TutorialPopUp.h"
+#include "shell/ViewController.h"
 #include "tests/support/GameFixture.h"
 
 using namespace engine;
@@ -122,6 +124,18 @@ TEST_P(PopUpLayoutsTest, EveryTextFitsItsBox) {
       }
     }
     popUp->SetActive(false);
+  }
+}
+
+TEST_P(PopUpLayoutsTest, EveryRegionsTitleFitsTheStageList) {
+  ViewController& controller = *GetScene().FindObjectOfType<ViewController>();
+  controller.ShowCategoryView(false);
+  controller.ShowStageView(true);
+  ASSERT_EQ(LangManager::RegionTextIDs.size(), 8u);
+  for (const auto& [region, textId] : LangManager::RegionTextIDs) {
+    controller.MakeStageCellList(region, 1);
+    Frames(2);
+    EXPECT_EQ(Overflowing(), std::vector<std::string>()) << region;
   }
 }
 

@@ -2,6 +2,7 @@
 // opened as the game opens them and used through their buttons.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "shell/ReviewPopUp.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/ViewController.h"
+#include "worldmap/CategoryView.h"
 #include "tests/support/GameFixture.h"
 
 using namespace engine;
@@ -252,10 +254,14 @@ TEST_F(PopUpTest, PauseHomeLeavesTheGameScreenWithAnInterstitialWhenOneIsReady) 
   GlobalAdManager::Init();
   Step(1.5);
   ASSERT_TRUE(GlobalAdManager::Manager->LoadInterstitial());
+  PlayStage("NorthAmerica", 1);
+  CategoryView& map = *GetScene().FindObjectOfType<ViewController>()->sCategoryView;
+  ASSERT_FALSE(map.IsShow());
   Open<PausePopUp>("PausePopUp");
-  Click("HomeButton");
+  Click("PopUpCanvas/PausePopUp/SafeArea/Panel/HomeButton");
   EXPECT_FALSE(IsOpen("PausePopUp"));
   EXPECT_FALSE(Find("Canvas/GameView")->ActiveSelf());
+  EXPECT_TRUE(map.IsShow());
   EXPECT_TRUE(StepUntil(600, [&] { return GetEngine().Sdk().Overlay().IsOpen(); }));
 }
 
@@ -389,6 +395,12 @@ TEST_F(BackKeyTest, EveryOtherPopUpClosesAndOnlyThatOne) {
     Find("Canvas/GameView")->SetActive(true);
     Find(std::string("PopUpCanvas/") + name)->SetActive(true);
     Frames(1);
+    // A dump tells a script which pop-up is up.
+    nlohmann::ordered_json views;
+    GetScene().FindObjectOfType<ViewController>()->Dump(views);
+    std::string key = name;
+    key[0] = static_cast<char>(std::tolower(key[0]));
+    EXPECT_EQ(views[key], true);
     Back();
     EXPECT_FALSE(IsOpen(name));
     EXPECT_FALSE(IsOpen("PausePopUp")) << "the same press does not pause too";
@@ -403,4 +415,17 @@ TEST_F(BackKeyTest, OnAPlatformWithoutPhoneRulesItQuitsAtOnce) {
   Back();
   EXPECT_EQ(GetEngine().GetDevice().QuitRequests(), 1);
   EXPECT_TRUE(IsOpen("OptionPopUp"));
+}
+
+TEST_F(PopUpTest, RegionTitlesShowAndFollowTheLanguageOnTheStageList) {
+  ViewController& controller = *GetScene().FindObjectOfType<ViewController>();
+  controller.ShowCategoryView(false);
+  controller.ShowStageView(true);
+  controller.MakeStageCellList("WondersOfTheWorld", 8);
+  Frames(2);
+  EXPECT_EQ(TextOf("Canvas/StageView/StageName"), "Wonders of the World");
+  LangManager::Manager->ChangeNationCode(eNATIONCODE::KO);
+  EXPECT_EQ(TextOf("Canvas/StageView/StageName"), "세계의 불가사의");
+  EXPECT_EQ(LangManager::GetRegionTitle("France"), "프랑스");
+  EXPECT_EQ(LangManager::GetRegionTitle("Atlantis"), "Atlantis") << "no title: the name itself";
 }

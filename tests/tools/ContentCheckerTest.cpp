@@ -49,6 +49,21 @@ TEST_F(ContentCheckerTest, TheShippedTreeIsComplete) {
   for (const auto& p : problems) ADD_FAILURE() << p;
 }
 
+namespace {
+
+void RewriteLines(const std::filesystem::path& file, const std::function<void(std::vector<std::string>&)>& edit) {
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+  }
+  edit(lines);
+  std::ofstream out(file, std::ios::trunc);
+  for (const std::string& line : lines) out << line << '\n';
+}
+
+}  // namespace
+
 TEST_F(ContentCheckerTest, EachKindOfGapIsReported) {
   CopyAssets();
   std::filesystem::remove(copy / "Pictures/France/France_003.jpg");
@@ -69,6 +84,11 @@ TEST_F(ContentCheckerTest, EachKindOfGapIsReported) {
   {  // a new photograph nobody credited
     std::filesystem::copy_file(copy / "Pictures/Asia/Asia_001.jpg", copy / "Pictures/Asia/Asia_009.jpg");
   }
+  std::filesystem::remove(copy / "Pictures/Europe/Cells/Europe_004.jpg");
+  RewriteLines(copy / "PhotoCredits.json", [](std::vector<std::string>& lines) {
+    for (std::string& line : lines)
+      if (line.find("\"Pictures/Africa/Africa_002\"") != std::string::npos) line.replace(line.find("Africa_002"), 10, "Africa_0x2");
+  });
   std::filesystem::remove(copy / "Map/worldmap_r1_c3.jpg");
   std::filesystem::copy_file(copy / "Map/worldmap_r0_c0.jpg", copy / "Map/worldmap_r4_c8.jpg",
                              std::filesystem::copy_options::overwrite_existing);
@@ -82,22 +102,10 @@ TEST_F(ContentCheckerTest, EachKindOfGapIsReported) {
   EXPECT_TRUE(Mentions(problems, "picture UI/block_outline"));
   EXPECT_TRUE(Mentions(problems, "sound Sounds/03_swap_fail"));
   EXPECT_TRUE(Mentions(problems, "Pictures/Asia/Asia_009.jpg has no attribution line"));
+  EXPECT_TRUE(Mentions(problems, "no cell picture Pictures/europe/Cells/Europe_004"));
+  EXPECT_TRUE(Mentions(problems, "Pictures/Africa/Africa_002 has no credit in PhotoCredits.json"));
 }
 
-namespace {
-
-void RewriteLines(const std::filesystem::path& file, const std::function<void(std::vector<std::string>&)>& edit) {
-  std::vector<std::string> lines;
-  {
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-  }
-  edit(lines);
-  std::ofstream out(file, std::ios::trunc);
-  for (const std::string& line : lines) out << line << '\n';
-}
-
-}  // namespace
 
 TEST_F(ContentCheckerTest, TextTablesMustAgreeWithEnglish) {
   CopyAssets();

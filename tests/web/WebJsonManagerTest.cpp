@@ -189,7 +189,10 @@ TEST_F(WebJsonManagerTest, AnUnreachableServiceIsLoggedOnceAndEveryRequestFails)
   FramesUntilDone(second);
   EXPECT_EQ(first.failures, 1);
   EXPECT_EQ(second.failures, 1);
-  int lines = 0;
-  for (const std::string& line : logged) lines += line.find("cannot be reached") != std::string::npos;
-  EXPECT_EQ(lines, 1);
+  // One line about it in all, not one per request or per layer.
+  std::vector<std::string> lines;
+  for (const std::string& line : logged)
+    if (line.find("127.0.0.1:" + std::to_string(closedPort)) != std::string::npos) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  EXPECT_NE(lines[0].find("cannot be reached"), std::string::npos) << lines[0];
 }

@@ -1,0 +1,79 @@
+// Memory over a session: 20 stages of different photographs played one
+// after the other in one engine, drawn by SDL's software renderer at
+// 450 x 800 as on a machine without a GPU device, each board built, shown
+// for two seconds of frames, then replaced by the next. Reports the resident memory
+// after the last one (counter rss_mb_after_20_stages) beside the one after
+// the first. Target: under 80 MB.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/device/Platform.h"
+#include "engine/render/SdlRenderBackend.h"
+#include "progress/RegionClearStageData.h"
+#include "puzzle/Board.h"
+#include "scene/GameScene.h"
+#include "tests/support/EngineFixture.h"
+#include "tests/support/GameStatics.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+constexpr int kStages = 20;
+
+double ResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+// Stages of every region in turn, each its own photograph.
+std::vector<std::pair<std::string, int>> Stages() {
+  std::vector<std::pair<std::string, int>> stages;
+  for (const char* region : {"France", "Germany", "India", "Africa", "Europe", "Asia"})
+    for (int stage = 1; stage <= 4; ++stage) stages.emplace_back(region, stage);
+  stages.resize(kStages);
+  return stages;
+}
+
+void BM_TwentyStagesInOneSession(benchmark::State& state) {
+  double afterFirst = 0, afterAll = 0;
+  for (auto _ : state) {
+    testing_support::ResetGameStatics();
+    engine::Log::SetEcho(false);
+    engine::EngineOptions options;
+    options.assets = testing_support::EngineFixture::AssetsDir();
+    options.seed = 1;
+    const engine::Vec2 screen{450, 800};
+    options.render = engine::SdlRenderBackend::Offscreen(int(screen.x), int(screen.y));
+    options.platform = std::make_unique<engine::NullPlatform>(screen);
+    auto device = std::make_unique<engine::Device>();
+    device->ScreenSize(screen);
+    options.device = std::move(device);
+    {
+      engine::Engine engine(std::move(options));
+      GameScene::Build(engine);
+      Board* board = engine.GetScene().FindObjectOfType<Board>(true);
+      for (const auto& [region, stage] : Stages()) {
+        engine::Vec2 grid = RegionClearStageData::GetRegionStageColumnRowCount(region, stage);
+        board->MakeBoard(int(grid.x), int(grid.y), region, stage - 1);
+        for (int frame = 0; frame < 120; ++frame) engine.Frame(kDt);
+        if (afterFirst == 0) afterFirst = ResidentMegabytes();
+      }
+      afterAll = ResidentMegabytes();
+    }
+    testing_support::ResetGameStatics();
+  }
+  state.counters["rss_mb_after_first_stage"] = afterFirst;
+  state.counters["rss_mb_after_20_stages"] = afterAll;
+}
+BENCHMARK(BM_TwentyStagesInOneSession)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

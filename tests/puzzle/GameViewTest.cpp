@@ -1,0 +1,226 @@
+// The game screen around a board in play: where next, replay, skip, back and
+// home lead, when an interstitial comes, and the four items with their
+// badges and rewarded refills.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/sdk/AdOverlay.h"
+#include "engine/sdk/SdkServices.h"
+#include "engine/ui/Text.h"
+#include "progress/GameDefine.h"
+#include "progress/RegionClearStageData.h"
+#include "puzzle/Board.h"
+#include "puzzle/ColorUseCount.h"
+#include "puzzle/GameView.h"
+#include "puzzle/GridUseCount.h"
+#include "puzzle/HintUseCount.h"
+#include "puzzle/UndoUseCount.h"
+#include "tests/support/GameFixture.h"
+#include "worldmap/MapRegion.h"
+
+namespace {
+
+constexpr const char* kRegion = "NorthAmerica";
+constexpr int kStages = 12;
+
+class GameViewTest : public testing_support::GameFixture {
+ protected:
+  GameView& View() { return *GetScene().FindObjectOfType<GameView>(true); }
+  engine::AdOverlay& Overlay() { return GetEngine().Sdk().Overlay(); }
+  bool Shown(const std::string& path) {
+    engine::GameObject* object = Find(path);
+    return object && object->ActiveInHierarchy();
+  }
+  // What the ad panel shows ("Interstitial ad"), or "" when none is up.
+  std::string Showing() {
+    engine::GameObject* subtitle = Find("AdStandIn/AdFullScreen");
+    if (!Overlay().IsOpen() || !subtitle) return "";
+    engine::GameObject* text = GetScene().Find("AdSubtitle");
+    return text ? text->GetComponent<engine::Text>()->Content() : "?";
+  }
+  void WatchToTheEnd() {
+    ASSERT_TRUE(StepUntil(600, [&] { return Overlay().IsOpen(); }));
+    Step(Overlay().Remaining() + 0.1);
+    ASSERT_TRUE(Overlay().Close());
+    Frames(3);
+  }
+  void CloseEarly() {
+    ASSERT_TRUE(StepUntil(600, [&] { return Overlay().IsOpen(); }));
+    ASSERT_TRUE(StepUntil(1200, [&] { return Overlay().CanClose(); }));
+    ASSERT_TRUE(Overlay().Close());
+    Frames(3);
+  }
+  void ClearAll() {
+    for (int stage = 0; stage < kStages; ++stage) RegionClearStageData::SaveCategoryStageClearData(kRegion, stage, 0);
+  }
+};
+
+TEST_F(GameViewTest, NextLeadsByTheRegionsTravelState) {
+  using T = MapRegion::TravelState;
+  const struct {
+    const char* name;
+    T state;
+    bool allCleared;
+    int stage;  // 1-based
+    bool map, stageList, game, allClear;
+    T after;
+  } cases[] = {
+      {"a journey with stages left", T::TRAVELING, false, 1, false, true, false, false, T::TRAVELING},
+      {"a journey just completed", T::TRAVELING, true, 3, true, false, false, true, T::TRAVELCOMPLETE},
+      {"a completed region, not its last stage", T::TRAVELCOMPLETE, true, 3, false, true, false, false,
+       T::TRAVELCOMPLETE},
+      {"a completed region, its last stage", T::TRAVELCOMPLETE, true, kStages, true, false, false, false,
+       T::TRAVELCOMPLETE},
+      {"a region never travelled", T::FIRSTTRAVEL, false, 1, false, false, true, false, T::FIRSTTRAVEL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.allCleared) ClearAll();
+    RegionClearStageData::SetRegionStateAfterSave(kRegion, c.state);
+    if (!c.allCleared) RegionClearStageData::SetRegionStageOpen(kRegion, c.stage);
+    PlayStage(kRegion, c.stage);
+    View().PlayNextStage();
+    Frames(2);
+    EXPECT_EQ(Shown("Canvas/CategoryView"), c.map);
+    EXPECT_EQ(Shown("Canvas/StageView"), c.stageList);
+    EXPECT_EQ(Shown("Canvas/GameView"), c.game);
+    EXPECT_EQ(RegionClearStageData::GetRegionState(kRegion), c.after);
+  }
+}
+
+TEST_F(GameViewTest, NextShowsAnInterstitialOnlyAfterThreeStagesAndReplayWheneverOneIsReady) {
+  RegionClearStageData::SetRegionStateAfterSave(kRegion, MapRegion::TRAVELING);
+  const struct {
+    int played;
+    bool shows;
+  } cases[] = {{3, false}, {4, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.played);
+    PlayStage(kRegion, 1);
+    Step(2);  // an interstitial has loaded
+    GameDefine::TOTALPLAYSTAGECOUNT(c.played);
+    View().PlayNextStage();
+    Frames(2);
+    EXPECT_EQ(Overlay().IsOpen(), c.shows);
+    if (Overlay().IsOpen()) CloseEarly();
+  }
+  GameDefine::TOTALPLAYSTAGECOUNT(0);
+  PlayStage(kRegion, 1);
+  Step(2);
+  View().ReplayStage();
+  Frames(2);
+  EXPECT_TRUE(Overlay().IsOpen());
+}
+
+TEST_F(GameViewTest, SkippingByVideo) {
+  // Watched to the end: the stage counts as cleared by video and the next one is built.
+  PlayStage(kRegion, 1);
+  View().OnClickAdSkipPlayButton();
+  WatchToTheEnd();
+  Step(1);
+  EXPECT_EQ(RegionClearStageData::GetCategoryStageCorrectData(kRegion, 1), 5);
+  EXPECT_EQ(GetBoard().CurrentStageNum(), 1);
+
+  // Closed early: nothing changes.
+  View().OnClickAdSkipPlayButton();
+  CloseEarly();
+  Step(1);
+  EXPECT_EQ(RegionClearStageData::GetRegionStageState(kRegion, 2), static_cast<int>(StageCellState::UNLOCK));
+  EXPECT_EQ(GetBoard().CurrentStageNum(), 1);
+
+  // The region's last stage: back to the map, and the stage stays uncleared.
+  RegionClearStageData::SetRegionStageOpen(kRegion, kStages);
+  PlayStage(kRegion, kStages);
+  View().OnClickAdSkipPlayButton();
+  WatchToTheEnd();
+  EXPECT_EQ(RegionClearStageData::GetRegionStageState(kRegion, kStages), static_cast<int>(StageCellState::UNLOCK));
+  EXPECT_TRUE(Shown("Canvas/CategoryView"));
+  EXPECT_FALSE(Shown("Canvas/GameView"));
+}
+
+TEST_F(GameViewTest, BackLeadsToTheStageListAndHomeToTheMap) {
+  PlayStage(kRegion, 1);
+  View().OnClickPrevButton();
+  Frames(1);
+  EXPECT_TRUE(Shown("Canvas/StageView"));
+  EXPECT_FALSE(Shown("Canvas/GameView"));
+  EXPECT_FALSE(GetBoard().Enabled());
+
+  PlayStage(kRegion, 1);
+  View().OnClickHomeButton();
+  Frames(1);
+  EXPECT_TRUE(Shown("Canvas/CategoryView"));
+  EXPECT_FALSE(Shown("Canvas/StageView"));
+  EXPECT_FALSE(Shown("Canvas/GameView"));
+}
+
+TEST_F(GameViewTest, UsedUpItemsShowTheVideoBadgeAndAWatchedVideoAddsThree) {
+  PlayStage(kRegion, 1);
+  Step(0.6);  // the item bar comes up
+  for (UseCountControl* counter : std::initializer_list<UseCountControl*>{
+           View().HintCounter(), View().GridCounter(), View().UndoCounter(), View().ColorCounter()}) {
+    EXPECT_EQ(counter->sCountText->Content(), "3");
+    EXPECT_EQ(counter->GetState(), 0);
+  }
+
+  HintUseCount& hint = *View().HintCounter();
+  hint.ItemCount(1);
+  View().OnClickHintButton();
+  Step(1);
+  EXPECT_EQ(GameDefine::HINTITEM(), 0);
+  EXPECT_EQ(hint.GetState(), 1);
+  EXPECT_TRUE(hint.sAd->ActiveSelf());
+  EXPECT_FALSE(hint.sCount->ActiveSelf());
+  int swapsBefore = GetBoard().SwapCount();
+
+  View().OnClickHintButton();
+  CloseEarly();
+  EXPECT_EQ(GameDefine::HINTITEM(), 0);
+  EXPECT_EQ(hint.GetState(), 1);
+
+  View().OnClickHintButton();
+  WatchToTheEnd();
+  EXPECT_EQ(GameDefine::HINTITEM(), 3);
+  EXPECT_EQ(hint.sCountText->Content(), "3");
+  EXPECT_EQ(hint.GetState(), 0);
+  EXPECT_EQ(GetBoard().SwapCount(), swapsBefore) << "the video gave no hint by itself";
+}
+
+TEST_F(GameViewTest, GridAndColourSpendOneABoardAndUndoNothingWithoutHistory) {
+  PlayStage(kRegion, 1);
+  View().OnClickGridButton();
+  View().OnClickGridButton();
+  EXPECT_EQ(GameDefine::GRIDITEM(), 2);
+  View().OnClickColorButton();
+  View().OnClickColorButton();
+  EXPECT_EQ(GameDefine::COLORITEM(), 2);
+  size_t clicks = PlayedClips().size();
+  View().OnClickUndoButton();
+  EXPECT_EQ(GameDefine::UNDOITEM(), 3);
+  EXPECT_EQ(PlayedClips().size(), clicks);
+
+  GetBoard().RePlay();
+  Frames(1);
+  View().OnClickGridButton();
+  View().OnClickColorButton();
+  EXPECT_EQ(GameDefine::GRIDITEM(), 1);
+  EXPECT_EQ(GameDefine::COLORITEM(), 1);
+
+  // With the grid shown and none left, the button still offers the video.
+  GameDefine::GRIDITEM(0);
+  View().OnClickGridButton();
+  EXPECT_TRUE(StepUntil(600, [&] { return Overlay().IsOpen(); }));
+}
+
+TEST_F(GameViewTest, AHintWhileAnExchangeIsBeingFinishedSpendsNothing) {
+  PlayStage(kRegion, 1);
+  GetBoard().IsSwapBlock(true);
+  View().OnClickHintButton();
+  EXPECT_EQ(GameDefine::HINTITEM(), 3);
+  EXPECT_FALSE(Overlay().IsOpen());
+}
+
+}  // namespace
