@@ -7,6 +7,7 @@
 #include "ads/VideoAdsMgr.h"
 #include "engine/Engine.h"
 #include "engine/core/FindOrCreate.h"
+#include "engine/core/GameObject.h"
 
 engine::ObjectRef<GlobalAdManager> GlobalAdManager::Manager;
 
@@ -44,6 +45,13 @@ void GlobalAdManager::Startup() {
 
 void GlobalAdManager::Later(std::function<void()> fn) { Invoke(std::move(fn), 0); }
 
+void GlobalAdManager::Update() { SyncWaitVeil(); }
+
+void GlobalAdManager::SyncWaitVeil() {
+  const bool busy = IsBusy();
+  if (objWaitVeil && objWaitVeil->ActiveSelf() != busy) objWaitVeil->SetActive(busy);
+}
+
 bool GlobalAdManager::IsBusy() const {
   return (MobileAdsMgr::Manager && MobileAdsMgr::Manager->IsBusy()) ||
          (VideoAdsMgr::Manager && VideoAdsMgr::Manager->IsBusy());
@@ -68,9 +76,10 @@ bool GlobalAdManager::ShowInterstitial(bool ForceShow, std::function<void()> _ca
   std::function<void()> done = Once(std::move(_callbackRewardedInterstitialFinished));
   MobileAdsMgr* mobile = MobileAdsMgr::Manager.Get();
   if (mobile) mobile->CallbackInterstitialLoadFailed = [] {};
-  if (!IsBusy() && mobile && mobile->ShowInterstitial(ForceShow, done)) return true;
-  Later(done);
-  return false;
+  const bool shown = !IsBusy() && mobile && mobile->ShowInterstitial(ForceShow, done);
+  if (!shown) Later(done);
+  SyncWaitVeil();
+  return shown;
 }
 
 bool GlobalAdManager::ShowVideo(bool ForceShow) {
@@ -80,8 +89,10 @@ bool GlobalAdManager::ShowVideo(bool ForceShow) {
   auto fallback = [mobileRef, ForceShow] {
     if (mobileRef) mobileRef->ShowInterstitial(ForceShow, nullptr);
   };
-  if (VideoAdsMgr::Manager && VideoAdsMgr::Manager->ShowVideo(ForceShow, fallback)) return true;
-  return mobile && mobile->ShowInterstitial(ForceShow, nullptr);
+  const bool shown = (VideoAdsMgr::Manager && VideoAdsMgr::Manager->ShowVideo(ForceShow, fallback)) ||
+                     (mobile && mobile->ShowInterstitial(ForceShow, nullptr));
+  SyncWaitVeil();
+  return shown;
 }
 
 bool GlobalAdManager::ShowRewardedVideo(bool ForceShow, std::function<void(bool)> _callbackRewardedVideoFinished) {
@@ -99,7 +110,9 @@ bool GlobalAdManager::ShowRewardedVideo(bool ForceShow, std::function<void(bool)
     if (self) self->Later([done] { done(false); });
     return false;
   };
-  if (VideoAdsMgr::Manager && VideoAdsMgr::Manager->ShowRewardedVideo(ForceShow, done, [fallback] { fallback(); }))
-    return true;
-  return fallback();
+  const bool shown =
+      (VideoAdsMgr::Manager && VideoAdsMgr::Manager->ShowRewardedVideo(ForceShow, done, [fallback] { fallback(); })) ||
+      fallback();
+  SyncWaitVeil();
+  return shown;
 }

@@ -16,6 +16,13 @@
 // when nothing is shown. The return value only says whether an ad is on its
 // way. While one full-screen ad is under way, a second request is declined.
 //
+// While a request waits for its ad (a network may take a few seconds, or
+// give up and hand over to the other one), a veil over every screen takes
+// the taps: whatever the player touches meanwhile (a block, an item, a
+// stage cell) would change the game under the ad, or ask for it again. The
+// ad panel takes over once it is up; when the request ends, the screen
+// below goes on exactly where it was.
+//
 //   GlobalAdManager::Manager->ShowRewardedVideo(true, [](bool rewarded) { if (rewarded) Refill(); });
 //   if (GlobalAdManager::Manager->LoadInterstitial()) GlobalAdManager::Manager->ShowInterstitial(false, nullptr);
 #pragma once
@@ -33,6 +40,9 @@ class GlobalAdManager : public engine::Component {
   std::function<void(bool)> RewardedVideoFinished;
   std::function<void()> RewardedInterstitialFinished;
   bool m_bInit = false;
+  // The veil over the screens while a request waits for its ad (wired by
+  // the scene; none where there are no screens).
+  engine::GameObject* objWaitVeil = nullptr;
 
   // Nothing when Manager is set; else finds the live instance or makes an
   // object "GlobalAdManager" carrying one, and starts it.
@@ -59,9 +69,17 @@ class GlobalAdManager : public engine::Component {
   // A full-screen ad is on screen or on its way.
   bool IsBusy() const;
 
+  // Above every canvas of the game, under the ad panel.
+  static constexpr int kWaitVeilSortingOrder = 31000;
+
   static void ResetForTests() { Manager.Reset(); }
+
+ protected:
+  void Update() override;
 
  private:
   // Runs fn after the current call, in this frame's delayed calls.
   void Later(std::function<void()> fn);
+  // The veil is up exactly while a full-screen request is under way.
+  void SyncWaitVeil();
 };

@@ -58,6 +58,7 @@ Engine::Engine(EngineOptions options) : dataDir_(std::move(options.dataDir)), ra
   scene_ = std::make_unique<Scene>(this);
   renderSystem_ = std::make_unique<RenderSystem>(*scene_, *camera_);
   events_ = std::make_unique<EventSystem>(*scene_, input_);
+  input_.WheelOverUi([this](Vec2 screen, float notches) { return events_->Scroll(screen, notches); });
   sdk_ = std::make_unique<SdkServices>(*scene_, time_, dataDir_);
 }
 

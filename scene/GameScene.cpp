@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "ads/GlobalAdManager.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -18,6 +19,7 @@
 #include "puzzle/PictureBoard.h"
 #include "puzzle/PlayTime.h"
 #include "puzzle/SoundManager.h"
+#include "scene/AdWaitLayout.h"
 #include "scene/BlockTemplate.h"
 #include "scene/BoardEffects.h"
 #include "scene/GameScreen.h"
@@ -126,6 +128,10 @@ void GameScene::Build(Engine& engine) {
   auto* shadow = scene.CreateObject("MainCamera")->AddComponent<ShadowThresholdCustomEffect>();
   shadow->sShadowMaterial.threshold = 0.12f;
   shadow->sShadowMaterial.color = {0.04f, 0.16f, 0.28f, 0.35f};
+
+  // The ad manager is started by the start-up sequence below; the scene
+  // only gives it the veil it holds over the screens while an ad is coming.
+  scene.CreateObject("GlobalAdManager")->AddComponent<GlobalAdManager>()->objWaitVeil = AdWaitLayout::Build(scene);
 
   // The controller runs the start-up sequence when it becomes active, once
   // every screen is wired to it.

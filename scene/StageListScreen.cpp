@@ -76,10 +76,10 @@ GameObject* StageListScreen::BuildCell(Scene& scene) {
   cell->sStampImageObject = &stamp->GetGameObject();
 
   // The photograph's credit across its top, on a dark band, once cleared.
-  GameObject* credit = SceneUi::Box(scene, "Credit", root, {0.5f, 1}, {-40, -14}, {220, 52});
+  GameObject* credit = SceneUi::Box(scene, "Credit", root, {0.5f, 1}, {-46, -12}, {208, 70});
   credit->AddComponent<Image>()->Color({0.04f, 0.16f, 0.28f, 0.7f});
   credit->GetComponent<Image>()->RaycastTarget(false);
-  cell->sCredit = SceneUi::Label(scene, "CreditText", credit, {0.5f, 0.5f}, {0, 0}, {212, 48}, 15);
+  cell->sCredit = SceneUi::Label(scene, "CreditText", credit, {0.5f, 0.5f}, {0, 0}, {200, 66}, 18);
   cell->sCredit->Color({1, 1, 1, 1});
   cell->sCredit->Wrap(true);
   credit->SetActive(false);
@@ -108,6 +108,8 @@ StageView* StageListScreen::Build(Scene& scene, GameObject* canvas) {
   viewportRect->SizeDelta({0, -kTopBarHeight - 20});
   viewportRect->AnchoredPosition({0, -kTopBarHeight / 2 - 10});
   viewport->AddComponent<RectMask>();
+  // Clear, but it takes the pointer: a drag or the wheel between cells scrolls the list too.
+  viewport->AddComponent<Image>()->Color({1, 1, 1, 0});
   auto* scroll = viewport->AddComponent<ScrollRect>();
   GameObject* content = SceneUi::Box(scene, "Contents", viewport, {0.5f, 1}, {0, 0}, {720, 0});
   auto* contentRect = content->GetComponent<RectTransform>();

@@ -105,6 +105,7 @@ inline constexpr int32_t StageUnavailable = 60;
 inline constexpr int32_t RankingTitle = 69;
 inline constexpr int32_t RankingUnreachable = 70;
 inline constexpr int32_t RankingEmpty = 71;
+inline constexpr int32_t AdLoading = 72;
 }  // namespace LangText
 
 class LangManager : public engine::Component {

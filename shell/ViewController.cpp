@@ -1,5 +1,6 @@
 #include "shell/ViewController.h"
 
+#include "ads/GlobalAdManager.h"
 #include "analytics/GlobalAnalyticManager.h"
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
@@ -115,6 +116,9 @@ void ViewController::BackKey() {
     device.Quit();
     return;
   }
+  // An ad on its way takes the key as its panel will: a step back now
+  // would leave the screen that asked for it.
+  if (GlobalAdManager::Manager && GlobalAdManager::Manager->IsBusy()) return;
   // The first rule that matches, and only that one: the top pop-up first.
   if (IsOpen(sTutorialPopUp)) {
     Close(sTutorialPopUp);

@@ -111,7 +111,9 @@ void SdlPlatform::Handle(const SDL_Event& event, Input& input) {
       SDL_GetMouseState(&x, &y);
       float notches = event.wheel.preciseY;
       if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-      pointer_.Wheel(ToPixels(float(x), float(y)), notches);
+      // Over a list the wheel scrolls it, as desktop users expect; elsewhere it pinches.
+      Vec2 at = ToPixels(float(x), float(y));
+      if (!input.WheelOverUi(at, notches)) pointer_.Wheel(at, notches);
       break;
     }
     case SDL_FINGERDOWN:

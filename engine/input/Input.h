@@ -3,6 +3,8 @@
 // driver feed. Positions are screen pixels with y growing downward.
 #pragma once
 
+#include <functional>
+
 #include <vector>
 
 #include "engine/core/Vector.h"
@@ -46,6 +48,11 @@ class Input {
   // Engine side: ends the previous frame's touches and applies the queue.
   void BeginFrame();
 
+  // The desktop's wheel at a screen point: true when a list of the UI under
+  // it scrolled, and the platform then makes no pinch of it.
+  bool WheelOverUi(Vec2 position, float notches) const { return wheelOverUi_ && wheelOverUi_(position, notches); }
+  void WheelOverUi(std::function<bool(Vec2, float)> handler) { wheelOverUi_ = std::move(handler); }
+
  private:
   enum class Kind { Down, Move, Up, Cancel, Back };
   struct Event {
@@ -58,6 +65,7 @@ class Input {
 
   std::vector<Touch> touches_;
   std::vector<Event> queue_;
+  std::function<bool(Vec2, float)> wheelOverUi_;
   bool backKeyUp_ = false;
   bool swallowed_ = false;
 };

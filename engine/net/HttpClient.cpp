@@ -261,9 +261,11 @@ void HttpClient::Poll() {
   // Callbacks may start new requests; those are delivered by a later Poll.
   auto due = std::move(finished_);
   finished_.clear();
-  for (auto& [state, onDone] : due) {
-    if (!onDone) continue;
-    ErrorBoundary::Run("an HTTP answer's callback", nullptr, [&] { onDone(state->result); });
+  // Members by name, not a structured binding: clang before 16 (the fuzzing
+  // build's) cannot capture one in a lambda.
+  for (auto& entry : due) {
+    if (!entry.second) continue;
+    ErrorBoundary::Run("an HTTP answer's callback", nullptr, [&entry] { entry.second(entry.first->result); });
   }
 }
 

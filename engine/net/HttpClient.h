@@ -92,6 +92,9 @@ class HttpClient {
 
   // Starts a request; onDone, when given, runs during a later Poll(), never
   // inside Send, so the caller's own code after Send always runs first.
+  // onDone belongs to no component and is not cancelled with one: a caller
+  // that may be destroyed first awaits the handle in a routine (which stops
+  // with its component) or checks an ObjectRef to itself in onDone.
   HttpHandle Send(HttpRequest request, Callback onDone = {});
   // Send with the method filled in and the default time-out.
   HttpHandle Get(std::string url, HttpHeaders headers = {}, Callback onDone = {});

@@ -100,26 +100,39 @@ void PlayerPrefs::Load() {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.is_open() || in.bad()) return KeepAside("cannot be read");
 
-  json root = json::parse(text, nullptr, false);
-  if (root.is_discarded()) return KeepAside("is not valid JSON");
-  if (!root.is_object() || !root.contains("version") || root["version"] != kFormatVersion ||
-      !root.contains("entries") || !root["entries"].is_object())
-    return KeepAside("is not a stored-settings file of version " + std::to_string(kFormatVersion));
+  std::vector<std::string> dropped;
+  std::string why;
+  if (!FromBytes(text, entries_, dropped, why)) return KeepAside(why);
+  // One entry a newer game wrote, or one damaged by hand, must not cost the
+  // player the rest of what the game kept.
+  for (const std::string& entry : dropped)
+    Log::Error("stored settings " + file_.string() + ": the entry " + entry + " is of no known type; dropped");
+  if (!dropped.empty()) KeepAside("had " + std::to_string(dropped.size()) + " unreadable entries", true);
+}
 
-  int dropped = 0;
-  for (const auto& [key, entry] : root["entries"].items()) {
-    std::optional<Value> value = Decode(entry);
-    if (!value) {
-      // One entry a newer game wrote, or one damaged by hand, must not cost
-      // the player the rest of what the game kept.
-      Log::Error("stored settings " + file_.string() + ": the entry \"" + key + "\" is of no known type (" +
-                 entry.dump(-1, ' ', false, json::error_handler_t::replace) + "); dropped");
-      ++dropped;
-      continue;
-    }
-    entries_.emplace(key, std::move(*value));
+bool PlayerPrefs::FromBytes(std::string_view bytes, Entries& entries, std::vector<std::string>& dropped,
+                            std::string& why) {
+  entries.clear();
+  dropped.clear();
+  json root = json::parse(bytes, nullptr, false);
+  if (root.is_discarded()) {
+    why = "is not valid JSON";
+    return false;
   }
-  if (dropped > 0) KeepAside("had " + std::to_string(dropped) + " unreadable entries", true);
+  if (!root.is_object() || !root.contains("version") || root["version"] != kFormatVersion ||
+      !root.contains("entries") || !root["entries"].is_object()) {
+    why = "is not a stored-settings file of version " + std::to_string(kFormatVersion);
+    return false;
+  }
+  for (const auto& [key, entry] : root["entries"].items()) {
+    if (std::optional<Value> value = Decode(entry)) {
+      entries.emplace(key, std::move(*value));
+    } else {
+      dropped.push_back(json(key).dump(-1, ' ', false, json::error_handler_t::replace) + " (" +
+                        entry.dump(-1, ' ', false, json::error_handler_t::replace) + ")");
+    }
+  }
+  return true;
 }
 
 PlayerPrefs::~PlayerPrefs() {
@@ -252,12 +265,12 @@ void PlayerPrefs::ForEach(const std::function<void(const std::string& key, const
   for (const auto& [key, value] : entries) fn(key, value);
 }
 
-std::string PlayerPrefs::Encoded() const {
-  json entries = json::object();
-  for (const auto& [key, value] : entries_) entries[key] = Encode(value);
+std::string PlayerPrefs::ToBytes(const Entries& entries) {
+  json members = json::object();
+  for (const auto& [key, value] : entries) members[key] = Encode(value);
   // Text that is not UTF-8 (it may come from outside) is written with U+FFFD
   // in place of the bad bytes rather than failing the whole save.
-  return json{{"version", kFormatVersion}, {"entries", std::move(entries)}}.dump(2, ' ', false,
+  return json{{"version", kFormatVersion}, {"entries", std::move(members)}}.dump(2, ' ', false,
                                                                                  json::error_handler_t::replace) +
          "\n";
 }
@@ -268,7 +281,7 @@ bool PlayerPrefs::Save() {
   std::string bytes;
   {
     std::lock_guard lock(mutex_);
-    bytes = Encoded();
+    bytes = ToBytes(entries_);
     dirty_ = false;
   }
   return WriteFile(bytes);

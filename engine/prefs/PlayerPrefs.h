@@ -37,8 +37,10 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -46,6 +48,14 @@ class PlayerPrefs {
  public:
   // An entry's value; its alternative is its type.
   using Value = std::variant<int32_t, float, std::string>;
+  using Entries = std::map<std::string, Value>;
+
+  // The file's format in memory. FromBytes: false (and why) when the bytes
+  // are not a stored-settings file; entries that do not read are left out,
+  // each named in dropped with its bytes. ToBytes: the file for entries.
+  static bool FromBytes(std::string_view bytes, Entries& entries, std::vector<std::string>& dropped,
+                        std::string& why);
+  static std::string ToBytes(const Entries& entries);
 
   // Loads the file when it exists; an empty path keeps everything in memory.
   explicit PlayerPrefs(std::filesystem::path file);
@@ -82,12 +92,10 @@ class PlayerPrefs {
   void KeepAside(const std::string& reason, bool copy = false);
   void Changed();
   void WriteBehind(std::chrono::milliseconds delay);
-  // The file's bytes for the entries as they are now.
-  std::string Encoded() const;
   bool WriteFile(const std::string& bytes);
 
   std::filesystem::path file_;
-  std::map<std::string, Value> entries_;
+  Entries entries_;
   // mutex_ guards entries_ and the writer's state; writing_ keeps two writes
   // (the writer's and a Save) from sharing the temporary file. Taken
   // writing_ first.

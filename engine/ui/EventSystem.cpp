@@ -58,6 +58,7 @@ void EventSystem::Deliver(PointerHandler* handler, PointerEvent kind, const Poin
     case PointerEvent::Exit: handler->OnPointerExit(data); break;
     case PointerEvent::InitializePotentialDrag: handler->OnInitializePotentialDrag(data); break;
     case PointerEvent::BeginDrag: handler->OnBeginDrag(data); break;
+    case PointerEvent::Scroll: handler->OnScroll(data); break;
     case PointerEvent::Drag: handler->OnDrag(data); break;
     case PointerEvent::EndDrag: handler->OnEndDrag(data); break;
   }
@@ -88,6 +89,16 @@ void EventSystem::Process() {
     case TouchPhase::Ended:
     case TouchPhase::Canceled: Release(touch->position, touch->phase == TouchPhase::Canceled); break;
   }
+}
+
+bool EventSystem::Scroll(Vec2 screen, float notches) {
+  PointerHandler* handler = HandlerFor(FrontMost(screen), PointerEvent::Scroll);
+  if (!handler) return false;
+  PointerEventData data;
+  data.position = data.pressPosition = screen;
+  data.scrollNotches = notches;
+  Send(handler, PointerEvent::Scroll, data);
+  return true;
 }
 
 void EventSystem::Press(Vec2 position) {

@@ -37,6 +37,9 @@ class EventSystem {
   // pointer hits, front-most first: active, enabled, a raycast target and
   // inside the clip of every RectMask above it.
   std::vector<RaycastResult> RaycastAll(Vec2 screen) const;
+  // The wheel at a screen point: the first scroll handler under it takes
+  // it; false when there is none.
+  bool Scroll(Vec2 screen, float notches);
   // Whether the pointer is held down and its press landed on the UI (the
   // board ignores such touches, also when the UI went away under them).
   bool PointerPressed() const { return tracking_ && pressedOnUi_; }

@@ -9,13 +9,14 @@
 
 namespace engine {
 
-enum class PointerEvent { Down, Up, Click, Enter, Exit, InitializePotentialDrag, BeginDrag, Drag, EndDrag };
+enum class PointerEvent { Down, Up, Click, Enter, Exit, InitializePotentialDrag, BeginDrag, Drag, EndDrag, Scroll };
 
 struct PointerEventData {
   int pointerId = 0;
   Vec2 position;       // screen pixels, y down
   Vec2 delta;          // since the previous frame
   Vec2 pressPosition;  // where the pointer went down
+  float scrollNotches = 0;  // a wheel's turn, positive away from the user
 };
 
 class PointerHandler : public Component {
@@ -36,6 +37,8 @@ class PointerHandler : public Component {
   virtual void OnBeginDrag(const PointerEventData& /*data*/) {}
   virtual void OnDrag(const PointerEventData& /*data*/) {}
   virtual void OnEndDrag(const PointerEventData& /*data*/) {}
+  // The desktop's wheel turned over the element.
+  virtual void OnScroll(const PointerEventData& /*data*/) {}
 };
 
 }  // namespace engine

@@ -91,6 +91,13 @@ void ScrollRect::OnDrag(const PointerEventData& data) {
 
 void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
 
+void ScrollRect::OnScroll(const PointerEventData& data) {
+  if (!content_ || dragging_) return;
+  velocity_ = 0;
+  MoveContent(-data.scrollNotches * kWheelStep);
+  MoveContent(ClampOffset());
+}
+
 void ScrollRect::Update() {
   if (!content_) return;
   float dt = GetEngine().GetTime().DeltaTime();

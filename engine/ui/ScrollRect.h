@@ -17,6 +17,8 @@ class ScrollRect : public PointerHandler {
  public:
   // Share of the speed left after one second of coasting.
   static constexpr float kDecelerationRate = 0.135f;
+  // Canvas units the content moves per wheel notch.
+  static constexpr float kWheelStep = 120;
 
   RectTransform* Content() const { return content_; }
   void Content(RectTransform* content) { content_ = content; }
@@ -31,12 +33,14 @@ class ScrollRect : public PointerHandler {
 
   bool Handles(PointerEvent kind) const override {
     return kind == PointerEvent::InitializePotentialDrag || kind == PointerEvent::BeginDrag ||
-           kind == PointerEvent::Drag || kind == PointerEvent::EndDrag;
+           kind == PointerEvent::Drag || kind == PointerEvent::EndDrag || kind == PointerEvent::Scroll;
   }
   void OnInitializePotentialDrag(const PointerEventData& data) override;
   void OnBeginDrag(const PointerEventData& data) override;
   void OnDrag(const PointerEventData& data) override;
   void OnEndDrag(const PointerEventData& data) override;
+  // A notch away from the user shows more of the top.
+  void OnScroll(const PointerEventData& data) override;
 
  protected:
   void Update() override;

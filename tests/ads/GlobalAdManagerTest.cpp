@@ -9,8 +9,17 @@
 #include "ads/VideoAdsMgr.h"
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/SdkServices.h"
+#include "engine/ui/RectTransform.h"
+#include "progress/GameDefine.h"
+#include "progress/RegionClearStageData.h"
+#include "progress/StageCell.h"
+#include "progress/StageView.h"
 #include "puzzle/Block.h"
 #include "puzzle/Board.h"
+#include "puzzle/GameView.h"
+#include "puzzle/HintUseCount.h"
+#include "shell/PausePopUp.h"
+#include "shell/ViewController.h"
 #include "tests/ads/AdsFixture.h"
 #include "tests/support/GameFixture.h"
 
@@ -222,6 +231,81 @@ TEST_F(AdsDuringPlayTest, TheBackKeyClosesTheAdAndTheBoardGoesOnWhereItWas) {
   EXPECT_EQ(GetBoard().SwapCount(), 1) << "play goes on";
   // Nothing opens unasked during play, though every ad is loaded again.
   EXPECT_FALSE(StepUntil(60 * 30, [&] { return Overlay().IsOpen(); }));
+}
+
+TEST_F(AdsDuringPlayTest, WhileARefillWaitsForItsVideoTheScreenTakesNoTapAndNoSecondRequest) {
+  // The video network has no video: the refill waits for it, then for the mobile network's.
+  GetEngine().Sdk().AdSettings().Apply("network.rewardedVideo=never");
+  PlayStage("NorthAmerica", 1);
+  Step(2);  // the item bar is up and the mobile ads have loaded
+  GameView& view = *GetScene().FindObjectOfType<GameView>(true);
+  view.HintCounter()->ItemCount(0);
+  const std::vector<std::array<int, 4>> before = Cells();
+  const int grids = GameDefine::GRIDITEM(), colours = GameDefine::COLORITEM();
+
+  Click("HintButton");
+  ASSERT_TRUE(GlobalAdManager::Manager->IsBusy());
+  ASSERT_FALSE(Overlay().IsOpen());
+  engine::GameObject* veil = Find("AdWaitVeil");
+  ASSERT_TRUE(veil && veil->ActiveSelf()) << "the player sees that the video is coming";
+  TapTwoBlocks();
+  for (const char* item : {"HintButton", "GridButton", "ColorButton", "HintButton"}) Click(item);
+  GetEngine().GetInput().InjectBackKey();
+  Frames(2);
+  EXPECT_EQ(Cells(), before);
+  EXPECT_EQ(GetBoard().SwappingBlock1(), nullptr);
+  EXPECT_EQ(GameDefine::GRIDITEM(), grids);
+  EXPECT_FALSE(GetBoard().IsGridOk());
+  EXPECT_EQ(GameDefine::COLORITEM(), colours);
+  EXPECT_FALSE(GetScene().FindObjectOfType<PausePopUp>(true)->GetGameObject().ActiveSelf());
+
+  ASSERT_TRUE(StepUntil(60 * 8, [&] { return Overlay().IsOpen(); }));
+  Step(Overlay().Remaining() + 0.1);
+  ASSERT_TRUE(Overlay().Close());
+  Frames(3);
+  EXPECT_EQ(GameDefine::HINTITEM(), 3) << "one request, one reward";
+  EXPECT_FALSE(veil->ActiveSelf());
+  EXPECT_FALSE(StepUntil(60 * 10, [&] { return Overlay().IsOpen(); })) << "no second request was waiting";
+  EXPECT_EQ(Cells(), before);
+  EXPECT_TRUE(GetBoard().Enabled());
+  TapTwoBlocks();
+  EXPECT_EQ(GetBoard().SwapCount(), 1) << "play goes on";
+}
+
+TEST_F(AdsDuringPlayTest, WhileAnAdStageWaitsForItsVideoTheStageListStaysAsItIs) {
+  constexpr const char* kRegion = "NorthAmerica";
+  constexpr int kAdStage = 5;
+  GetEngine().Sdk().AdSettings().Apply("network.rewardedVideo=never");
+  RegionClearStageData::SetRegionStageOpen(kRegion, kAdStage);
+  auto* controller = GetScene().FindObjectOfType<ViewController>();
+  controller->ShowCategoryView(false);
+  controller->ShowStageView(true);
+  controller->MakeStageCellList(kRegion, RegionClearStageData::GetCategoryStageTotalCount(kRegion));
+  Step(2);
+  StageView& list = *GetScene().FindObjectOfType<StageView>(true);
+  auto tapCell = [&](int stage) {
+    engine::Vec2 centre = list.Cell(stage - 1).GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    GetEngine().GetInput().InjectDown(0, centre);
+    Frames(1);
+    GetEngine().GetInput().InjectUp(0, centre);
+    Frames(2);
+  };
+
+  tapCell(kAdStage);
+  ASSERT_TRUE(GlobalAdManager::Manager->IsBusy());
+  tapCell(1);
+  GetEngine().GetInput().InjectBackKey();
+  Frames(2);
+  EXPECT_EQ(GetBoard().ColumnCount(), 0) << "no stage opened under the waiting video";
+  EXPECT_TRUE(list.GetGameObject().ActiveInHierarchy());
+
+  ASSERT_TRUE(StepUntil(60 * 8, [&] { return Overlay().IsOpen(); }));
+  Step(Overlay().Remaining() + 0.1);
+  ASSERT_TRUE(Overlay().Close());
+  Frames(3);
+  EXPECT_EQ(GetBoard().CurrentStageNum(), kAdStage - 1);
+  EXPECT_GT(GetBoard().ColumnCount(), 0);
+  EXPECT_TRUE(Find("Canvas/GameView")->ActiveInHierarchy());
 }
 
 }  // namespace

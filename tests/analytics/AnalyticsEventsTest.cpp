@@ -9,7 +9,12 @@
 #include "engine/core/Log.h"
 #include "engine/sdk/AnalyticsLog.h"
 #include "engine/sdk/SdkServices.h"
+#include "engine/ui/RectTransform.h"
+#include "progress/GameDefine.h"
+#include "progress/StageCell.h"
+#include "progress/StageView.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/GameFixture.h"
 #include "tests/support/GameStatics.h"
 
 namespace {
@@ -103,6 +108,50 @@ TEST_F(AnalyticsEventsTest, UsageAnalyticsStartsWithCrashReportingTheVersionAndT
   EXPECT_EQ(Lines(), std::vector<std::string>{
                          R"({"service":"usage-analytics","event":"start","params":{"crashReporting":true,)"
                          R"("logging":true,"logLevel":"verbose","appVersion":"1.0.4","apiKeyGiven":true,"apiKeyLength":20}})"});
+}
+
+// The real scene: what the screens report as the player goes about them.
+class AnalyticsOnScreensTest : public testing_support::GameFixture {
+ public:
+  // The custom events written so far, as "event param=value".
+  std::vector<std::string> CustomEvents() {
+    GetEngine().Sdk().Analytics().Flush();
+    std::vector<std::string> events;
+    std::ifstream in(DataDir() / engine::AnalyticsLog::kFileName);
+    for (std::string text; std::getline(in, text);) {
+      engine::Json line = engine::Json::parse(text);
+      if (line["service"] != "custom-events") continue;
+      for (const auto& [name, value] : line["params"].items())
+        events.push_back(line["event"].get<std::string>() + " " + name + "=" + value.get<std::string>());
+    }
+    return events;
+  }
+};
+
+TEST_F(AnalyticsOnScreensTest, EachEntryIntoARegionsStageListIsOneRegionChoice) {
+  GetEngine().Sdk().AdSettings().Apply("mobile.interstitial=never");
+  GameDefine::TUTORIALOPEN(false);
+  Frames(2);
+  Click("Canvas/CategoryView/Regions/Content/NorthAmerica");
+  Frames(2);
+  EXPECT_EQ(CustomEvents(), std::vector<std::string>{"selectregion name=NorthAmerica"});
+
+  // A stage and back to its list is no new choice; back to the map and in again is.
+  auto& list = *GetScene().FindObjectOfType<StageView>(true);
+  engine::Vec2 cell = list.Cell(0).GetComponent<engine::RectTransform>()->ScreenRect().Center();
+  GetEngine().GetInput().InjectDown(0, cell);
+  Frames(1);
+  GetEngine().GetInput().InjectUp(0, cell);
+  Step(2);
+  ASSERT_TRUE(Find("Canvas/GameView")->ActiveInHierarchy());
+  Click("Canvas/GameView/PrevButton");
+  Frames(2);
+  Click("Canvas/StageView/PrevButton");
+  Frames(2);
+  Click("Canvas/CategoryView/Regions/Content/NorthAmerica");
+  Frames(2);
+  const std::vector<std::string> twice(2, "selectregion name=NorthAmerica");
+  EXPECT_EQ(CustomEvents(), twice);
 }
 
 }  // namespace

@@ -372,6 +372,33 @@ TEST_F(UiTest, ScrollRectDragsClampsCoastsAndTurnsAPressIntoADrag) {
   EXPECT_LE(contentY(), 600);
 }
 
+// On the desktop the wheel scrolls the list under the pointer; elsewhere
+// it is the platform's to turn into a pinch.
+TEST_F(UiTest, TheWheelScrollsTheListUnderThePointerAndStopsAtItsEnds) {
+  GameObject* viewport = Box("Viewport", nullptr, {.5f, .5f}, {300, 400});
+  viewport->AddComponent<RectMask>();
+  auto* scroll = viewport->AddComponent<ScrollRect>();
+  GameObject* content = Box("Content", viewport, {.5f, 1}, {300, 1000});
+  RectOf(content).Pivot({.5f, 1});
+  scroll->Content(&RectOf(content));
+  Box("Cell", content, {.5f, 1}, {300, 100}, {0, -50})->AddComponent<Button>();
+  auto contentY = [&] { return RectOf(content).AnchoredPosition().y; };
+  Frames(1);
+  Input& input = GetEngine().GetInput();
+
+  EXPECT_TRUE(input.WheelOverUi({360, 490}, -2));  // towards the user: further down the list
+  EXPECT_NEAR(contentY(), 2 * ScrollRect::kWheelStep, 1e-3f);
+  EXPECT_TRUE(input.WheelOverUi({360, 600}, 1));
+  EXPECT_NEAR(contentY(), ScrollRect::kWheelStep, 1e-3f);
+  EXPECT_TRUE(input.WheelOverUi({360, 600}, 5));
+  EXPECT_NEAR(contentY(), 0, 1e-3f);
+  EXPECT_TRUE(input.WheelOverUi({360, 600}, -50));
+  EXPECT_NEAR(contentY(), 600, 1e-3f);
+  // Outside every list the wheel is not the UI's.
+  EXPECT_FALSE(input.WheelOverUi({20, 20}, 1));
+  EXPECT_NEAR(contentY(), 600, 1e-3f);
+}
+
 TEST_F(UiTest, TextMarkupParsesIntoRuns) {
   const Color base{0.1f, 0.2f, 0.3f, 0.5f};
   struct Run {
