@@ -9,6 +9,7 @@
 #include "engine/sdk/SdkServices.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "progress/CategoryCell.h"
 #include "progress/RegionClearStageData.h"
 #include "progress/StageCell.h"
 #include "progress/StageView.h"
@@ -127,4 +128,14 @@ TEST_F(StageViewTest, AReplacedListLetsGoOfItsPictures) {
   Frames(1);
   for (const auto& texture : first) EXPECT_TRUE(texture.expired());
   EXPECT_FALSE(List().StageCells().front()->sPicture->Sprite()->texture->Name().empty());
+}
+
+// A category cell's count: the cleared stages in bold green once there are
+// any, then "/" and the total in the text's own style.
+TEST(CategoryCellTest, TheCountTextMarksClearedStages) {
+  const struct {
+    int cleared, total;
+    const char* text;
+  } cases[] = {{0, 30, "0/30"}, {-1, 30, "-1/30"}, {7, 30, "<color=#02ff2cff><b>7</b></color>/30"}};
+  for (const auto& c : cases) EXPECT_EQ(CategoryCell::CountText(c.cleared, c.total), c.text);
 }
