@@ -1,7 +1,8 @@
 // Start-up of the program: `globelle --headless` with a one-frame script,
 // run as a child process. Reports the time to the first presented frame as
 // the program logs it (from main() on), the wall time of the whole run, and
-// the child's peak resident memory. Targets: under 250 ms, under 80 MB.
+// the child's peak resident memory. Targets, with the title over the
+// world map as the first screen: under 150 ms, under 80 MB.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>

@@ -155,7 +155,7 @@ void GameScene::Build(Engine& engine) {
   canvasObject->AddComponent<RectTransform>();
   auto* canvas = canvasObject->AddComponent<Canvas>();
   canvas->ScreenMatchMode(Canvas::MatchMode::Expand);
-  CategoryView* map = MapScreen::Build(scene, canvasObject);
+  CategoryView* map = MapScreen::Build(scene, canvasObject, controller);
   StageView* stageList = StageListScreen::Build(scene, canvasObject);
   GameView* gameView = GameScreen::Build(scene, *canvas, *board, *controller, pictureBoard, pictureFrame);
   BackgroundTransition* transition = TransitionOverlay::Build(scene, &stageList->GetGameObject(), gameView, board);
@@ -183,15 +183,15 @@ void GameScene::Build(Engine& engine) {
   board->sReviewPopUp = popUps.review;
   stageList->sDifficultyModeSelectPopUp = &popUps.difficultyModeSelect->GetGameObject();
 
-  // On the map screen: one of our other games in the lower corner, and the
-  // world ranking under the options.
-  GameObject* mapScreen = &map->GetGameObject();
-  HouseAdLayout::Build(scene, mapScreen, {1, 0}, {-16, 16});
+  // On the map screen: one of our other games on the title, between the
+  // logo and the start button, and the world ranking on the score bar,
+  // beside the options.
+  HouseAdLayout::Build(scene, &map->GetGameObject(), {0.5f, 0}, {0, 415});
   RankingPanel* ranking = popUps.ranking;
-  SceneUi::PictureButton(scene, "RankingButton", mapScreen, "UI/btn_rank", {0, 1}, {14, -124}, {96, 96},
+  SceneUi::PictureButton(scene, "RankingButton", map->sHudUI, "UI/btn_rank", {1, 1}, {-128, -16}, {96, 96},
                          [ranking] { ranking->Open(); });
 
   controllerObject->SetActive(true);
-  map->GetGameObject().SetActive(true);
+  MapScreen::Show(*map);
   controller->SetScoreText(GameDefine::TotalScore);
 }

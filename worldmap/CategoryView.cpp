@@ -1,49 +1,169 @@
 #include "worldmap/CategoryView.h"
 
 #include <exception>
+#include <string>
 
-#include "engine/core/GameObject.h"
+#include "ads/GlobalAdManager.h"
+#include "ads/VeltoADManager.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/tween/TweenEngine.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
+#include "puzzle/SoundManager.h"
 #include "shell/ViewController.h"
+#include "worldmap/EarthMapControl.h"
+#include "worldmap/EarthMapInit.h"
 #include "worldmap/MapRegion.h"
+
+using namespace engine;
+
+namespace {
+
+void Show(GameObject* object, bool on) {
+  if (object) object->SetActive(on);
+}
+
+void Play(int sound) {
+  if (SoundManager::Manager) SoundManager::Manager->SoundPlay(sound, true);
+}
+
+Vec3 ScaleOf(GameObject* object) { return object ? object->GetTransform().LocalScale() : Vec3::One(); }
+
+void SetScale(GameObject* object, Vec3 scale) {
+  if (object) object->GetTransform().LocalScale(scale);
+}
+
+bool HasRecord(const std::string& region) {
+  try {
+    RegionClearStageData::GetRegionState(region);
+    return true;
+  } catch (const RegionRecordError&) {
+    return false;
+  }
+}
+
+}  // namespace
 
 void CategoryView::Awake() {
   std::vector<MapRegion*> markers;
   if (sRegionObjects) markers = sRegionObjects->GetComponentsInChildren<MapRegion>(true);
+  // The map controller runs only once the title has given way to the map.
+  if (sEarthMap) sEarthMap->Enabled(false);
+  LoadRegions(markers);
+  if (creditText) creditText->Content(creditText->Content() + " ver " + std::string(GameDefine::Version));
+  vecScalePortOne = ScaleOf(objpassPortOne);
+  vecScalePortTwo = ScaleOf(objpassPortTwo);
+  vecScalePortStamp = ScaleOf(objpassPortStamp);
+}
+
+void CategoryView::LoadRegions(const std::vector<MapRegion*>& markers) {
   bool stored = RegionClearStageData::IsSaveClearRegionStageDatas();
   if (stored) RegionClearStageData::LoadDatas();
+  bool mended = false;
   for (MapRegion* region : markers) {
     try {
       if (stored) {
+        // A stored text that lacks a region (a damaged or older one) gets
+        // that region's first record, so every marker has one from now on.
+        mended = mended || !HasRecord(region->RegionName());
         RegionClearStageData::InitRegion({region});
       } else {
         RegionClearStageData::SaveRegionInitData(region->RegionName(), false);
       }
-      _regionCells.push_back(region);
     } catch (const std::exception& e) {
-      // A region whose stage table cannot be read cannot be played; the
+      // Without a readable stage table the region cannot be played; the
       // others can, and nothing stored is lost.
-      engine::Log::Error("the region " + region->RegionName() + " is left off the map: " + e.what());
+      Log::Error("the region " + region->RegionName() + " is left off the map: " + e.what());
       region->GetGameObject().SetActive(false);
+      continue;
     }
+    if (!HasRecord(region->RegionName())) {
+      Log::Error("the region " + region->RegionName() + " is left off the map: it has no record");
+      region->GetGameObject().SetActive(false);
+      continue;
+    }
+    _regionCells.push_back(region);
   }
-  if (!stored) RegionClearStageData::SaveDataToDisk();
+  if (!stored || mended) RegionClearStageData::SaveDataToDisk();
 }
 
 void CategoryView::OnEnable() {
-  if (sPictureBoard) sPictureBoard->SetActive(false);
-  if (sBoard) sBoard->SetActive(false);
-  for (MapRegion* region : _regionCells)
+  Show(sPictureBoard, false);
+  Show(sBoard, false);
+  for (MapRegion* region : _regionCells) {
     region->CurrentState(static_cast<MapRegion::TravelState>(RegionClearStageData::GetRegionState(region->RegionName())));
-  if (objAllClear) objAllClear->SetActive(false);
+    switch (region->CurrentState()) {
+      case MapRegion::FIRSTTRAVEL:
+        region->RegionFirstTravelStartLoop();
+        break;
+      case MapRegion::TRAVELING:
+        region->PlayRegionTravelingAnimation();
+        break;
+      default:
+        region->StopRegionTravelingAnimation(true);
+        break;
+    }
+  }
+  Show(objAllClear, false);
+}
+
+void CategoryView::Start() {
+  if (GameDefine::MUSICON() && SoundManager::Manager) SoundManager::Manager->BgmStart();
+  if (GlobalAdManager::Manager) GlobalAdManager::Manager->ShowBanner();
+  Show(sZoomObject, false);
+}
+
+void CategoryView::OnClickTapToStartButton() {
+  if (_mapStarted) return;
+  _mapStarted = true;
+  if (SoundManager::Manager) SoundManager::Manager->ButtonClickSound();
+  TweenEngine& tweens = GetEngine().Tweens();
+  if (sEarthMapInit) {
+    // The map stays where the drift left it.
+    tweens.Cancel(sEarthMapInit->EarthMapAnimTweenId1());
+    tweens.Cancel(sEarthMapInit->EarthMapAnimTweenId2());
+    sEarthMapInit->Enabled(false);
+  }
+  Show(sHudUI, true);
+  if (sEarthMap) sEarthMap->Enabled(true);
+  Show(sStartButtonObject, false);
+  if (creditText) creditText->GetGameObject().SetActive(false);
+  auto* target = sMovePositionObject ? sMovePositionObject->GetComponent<RectTransform>() : nullptr;
+  if (sTitleObject && target) {
+    Vec2 p = target->AnchoredPosition();
+    (void)tweens.Screen().MoveAnchored(sTitleObject, {p.x + 2, p.y - 2}, 0.5f).Ease(Ease::InBack).Start();
+    (void)tweens.Screen().Scale(sTitleObject, {0.4f, 0.4f, 0}, 0.5f).Ease(Ease::InBack).Start();
+  }
+  for (MapRegion* region : _regionCells) {
+    if (region->CurrentState() == MapRegion::TRAVELING) {
+      region->MoveRegionToMiddleOfTheMap();
+      break;
+    }
+  }
+  if (GameDefine::FIRSTSTARTINFOOPEN()) {
+    Show(sFirstStartDescriptPopUp, true);
+    Show(sZoomObject, true);
+  } else {
+    Show(sFirstStartDescriptPopUp, false);
+  }
+  if (VeltoADManager::Manager) VeltoADManager::Manager->ShowStop();
+}
+
+void CategoryView::OnClickPrevButton() {
+  if (SoundManager::Manager) SoundManager::Manager->ButtonClickSound();
+  GetGameObject().SetActive(false);
+  if (sViewController) sViewController->ShowCategoryView(true);
+  if (VeltoADManager::Manager) VeltoADManager::Manager->ShowPlay();
+  if (GameDefine::IsAdsInterstitialShow()) GlobalAdManager::Manager->ShowInterstitial(false, {});
 }
 
 bool CategoryView::IsShow() const { return GetGameObject().ActiveSelf(); }
 
 void CategoryView::SetShowOrHide(bool onoff) {
-  if (objAllClear) objAllClear->SetActive(false);
+  Show(objAllClear, false);
   GetGameObject().SetActive(onoff);
 }
 
@@ -51,27 +171,65 @@ void CategoryView::SetScore(int score) {
   if (sScoreText) sScoreText->Content(std::to_string(score));
 }
 
-void CategoryView::SetZoomInOutOff() {
-  if (sZoomObject) sZoomObject->SetActive(false);
-}
+void CategoryView::SetZoomInOutOff() { Show(sZoomObject, false); }
 
 void CategoryView::ShowAllClear() {
-  if (objAllClear) objAllClear->SetActive(true);
+  for (auto& [region, stamp] : sRegionStamps) Show(stamp, region->CurrentState() == MapRegion::TRAVELCOMPLETE);
+  Show(objpassPortStamp, false);
+  Show(objpassPortTwo, false);
+  Show(objAllClear, true);
+  Show(objpassPortOne, true);
+  SetScale(objpassPortOne, {0, 0, 0});
+  SetScale(objpassPortStamp, {8, 8, 0});
+  Play(SoundManager::openPassport);
+  if (!objpassPortOne) return PassportViewFinished();
+  TweenFacility& tweens = GetEngine().Tweens().Screen();
+  (void)tweens.Scale(objpassPortOne, {2, 2, 2}, 0.15f)
+      .OnComplete([this] {
+        (void)GetEngine()
+            .Tweens()
+            .Screen()
+            .Scale(objpassPortOne, vecScalePortOne, 0.1f)
+            .Delay(0.5f)
+            .OnComplete([this] { PassportViewFinished(); })
+            .Start();
+      })
+      .Start();
 }
 
-void CategoryView::EnterRegion(MapRegion& region) {
-  const std::string& name = region.RegionName();
-  auto state = static_cast<MapRegion::TravelState>(RegionClearStageData::GetRegionState(name));
-  if (state != MapRegion::TRAVELING && state != MapRegion::TRAVELCOMPLETE) {
-    // One journey at a time: the one before becomes a region travelled before.
-    for (MapRegion* other : _regionCells)
-      if (RegionClearStageData::GetRegionState(other->RegionName()) == MapRegion::TRAVELING)
-        RegionClearStageData::SetRegionStateNotSave(other->RegionName(), MapRegion::TRAVELOK);
-    RegionClearStageData::SetRegionStateNotSave(name, MapRegion::TRAVELING);
-    RegionClearStageData::SetRegionStateAllSave();
-  }
-  if (!sViewController) return;
-  sViewController->ShowCategoryView(false);
-  sViewController->ShowStageView(true);
-  sViewController->MakeStageCellList(name, RegionClearStageData::GetCategoryStageTotalCount(name));
+void CategoryView::PassportViewFinished() {
+  TweenFacility& tweens = GetEngine().Tweens().Screen();
+  if (objpassPortOne)
+    (void)tweens.Scale(objpassPortOne, {0, 0, 0}, 0.1f).OnComplete([this] { objpassPortOne->SetActive(false); }).Start();
+  Play(SoundManager::openPassport);
+  // The waits are timers of this component, not of the overlay: they run
+  // out even when the screen is hidden meanwhile.
+  auto thenStamp = [this] { Invoke([this] { StampStart(); }, 1.2f); };
+  if (!objpassPortTwo) return thenStamp();
+  SetScale(objpassPortTwo, {0, 0, 0});
+  objpassPortTwo->SetActive(true);
+  (void)tweens.Scale(objpassPortTwo, vecScalePortTwo, 0.1f).OnComplete(thenStamp).Start();
+}
+
+void CategoryView::StampStart() {
+  Play(SoundManager::passportStamp);
+  auto thenHide = [this] { Invoke([this] { AllClearHide(); }, 1.5f); };
+  if (!objpassPortStamp) return thenHide();
+  objpassPortStamp->SetActive(true);
+  (void)GetEngine().Tweens().Screen().Scale(objpassPortStamp, vecScalePortStamp, 0.3f).OnComplete(thenHide).Start();
+}
+
+void CategoryView::AllClearHide() {
+  Play(SoundManager::closePassport);
+  if (!objAllClear) return;
+  (void)GetEngine()
+      .Tweens()
+      .Screen()
+      .Scale(objAllClear, {0, 0, 0}, 0.2f)
+      .Ease(Ease::InBack)
+      .OnComplete([this] {
+        objAllClear->GetTransform().LocalScale({1, 1, 1});
+        objAllClear->SetActive(false);
+      })
+      .Start();
 }

@@ -1,22 +1,23 @@
-// The map screen, the game's first screen and its home. It loads the
+// The map screen, the game's first screen and its home: the title over the
+// drifting world map until the start tap, then the map itself. It loads the
 // region progress when it is created (or makes a record for every region
-// marker on a first start), refreshes the markers each time it shows,
-// shows the score, and offers the regions to travel to.
-//
-// For now the markers are the buttons of a plain list of the regions; the
-// world map with its title, passport and ambient animation replaces the
-// list and grows this class.
+// marker on a first start), refreshes the markers each time it shows, shows
+// the score, and plays the passport's stamp for a region whose stages are
+// all cleared.
 #pragma once
 
-#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Vector.h"
 
 namespace engine {
 class Text;
 }
 
+class EarthMapControl;
+class EarthMapInit;
 class MapRegion;
 class ViewController;
 
@@ -25,33 +26,56 @@ class CategoryView : public engine::Component {
   // Wired by the scene.
   ViewController* sViewController = nullptr;
   engine::Text* sScoreText = nullptr;
-  // Holds the region markers.
   engine::GameObject* sRegionObjects = nullptr;
   // The game screen's reference picture and board, hidden while the map shows.
   engine::GameObject* sPictureBoard = nullptr;
   engine::GameObject* sBoard = nullptr;
+  engine::GameObject* sFirstStartDescriptPopUp = nullptr;
+  // The map's score bar and buttons, shown from the start tap on.
+  engine::GameObject* sHudUI = nullptr;
+  EarthMapControl* sEarthMap = nullptr;
+  EarthMapInit* sEarthMapInit = nullptr;
+  // Where the title goes at the start tap.
+  engine::GameObject* sMovePositionObject = nullptr;
+  engine::GameObject* sTitleObject = nullptr;
+  engine::GameObject* sStartButtonObject = nullptr;
   engine::GameObject* sZoomObject = nullptr;
   engine::GameObject* objAllClear = nullptr;
+  engine::GameObject* objpassPortOne = nullptr;
+  engine::GameObject* objpassPortTwo = nullptr;
+  engine::GameObject* objpassPortStamp = nullptr;
+  engine::Text* creditText = nullptr;
+  // The passport page's stamp of each region, shown once it is complete.
+  std::vector<std::pair<MapRegion*, engine::GameObject*>> sRegionStamps;
 
+  engine::GameObject* RegionObjects() const { return sRegionObjects; }
+  const std::vector<MapRegion*>& RegionCells() const { return _regionCells; }
+  // Whether the start tap has handed the map to the player.
+  bool MapStarted() const { return _mapStarted; }
+
+  void OnClickTapToStartButton();
+  void OnClickPrevButton();
   bool IsShow() const;
   // Hides the all-clear overlay, then shows or hides the screen.
   void SetShowOrHide(bool onoff);
   void SetScore(int score);
-  // Hides the zoom hint once the player has zoomed.
   void SetZoomInOutOff();
-  // Celebrates the region just completed.
+  // The passport's stamp for the region just completed.
   void ShowAllClear();
-
-  // A marker was chosen: it becomes the current journey (unless it is
-  // complete already), and its stage list opens in place of the map.
-  void EnterRegion(MapRegion& region);
-
-  const std::vector<MapRegion*>& RegionCells() const { return _regionCells; }
+  void PassportViewFinished();
+  void StampStart();
+  void AllClearHide();
 
  protected:
   void Awake() override;
   void OnEnable() override;
+  void Start() override;
 
  private:
+  // Reads the region records, or makes them on a first start.
+  void LoadRegions(const std::vector<MapRegion*>& markers);
+
   std::vector<MapRegion*> _regionCells;
+  engine::Vec3 vecScalePortOne, vecScalePortTwo, vecScalePortStamp;
+  bool _mapStarted = false;
 };

@@ -1,12 +1,28 @@
 // A region marker on the world map: names the region's progress record,
-// stage table and stage list, and shows the region's travel state.
-// The marker's pictures and animations are added with the map screen.
+// stage table and stage list, shows the region's travel state with one of
+// five pictures, and draws the eye with a wiggle now and then (a region
+// never travelled) or a steady hop (the current journey). A tap on it runs
+// one of the selection sequences below: the map flies to the marker, the
+// marker answers, and the travel question or the stage list follows.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Vector.h"
+#include "engine/resources/Sprite.h"
+
+namespace engine {
+class RectTransform;
+class Text;
+}  // namespace engine
+
+class EarthMapControl;
+class ViewController;
 
 class MapRegion : public engine::Component {
  public:
@@ -18,15 +34,82 @@ class MapRegion : public engine::Component {
     TRAVELING = 3,       // the current journey (at most one region)
     TRAVELCOMPLETE = 4,  // every stage cleared
   };
+  // Whether a wiggle or the hop runs, so two never start on top of each other.
+  enum MapRegionState { STOP = 0, ANIMATING = 1 };
+
+  // The marker picture's height in the marker at rest, at the top of the
+  // hop, and where the tap sequences bring it back to.
+  static constexpr float kRestY = -20.5f;
+  static constexpr float kHopY = -0.3f;
+  static constexpr float kTapRestY = -20.5499f;
 
   // Set in the scene.
+  std::string sCountryName;
   std::string sRegionName;
+  ViewController* sViewController = nullptr;
   int sTotalStageCount = 0;
+  // The map picture, which carries the map controller.
+  engine::GameObject* sMap = nullptr;
+  std::vector<std::shared_ptr<engine::Sprite>> sStateImages;
+  engine::GameObject* sStateImage = nullptr;
+  engine::GameObject* sStateImageShadow = nullptr;
+  engine::Text* sRegionText = nullptr;
+  // The rectangle the wiggles and the hop move: the marker picture's.
+  engine::RectTransform* _stageImageRectTransform = nullptr;
 
   const std::string& RegionName() const { return sRegionName; }
+  const std::string& CountryName() const { return sCountryName; }
+  int TotalStageCount() const { return sTotalStageCount; }
+  int ClearStageNum() const { return _clearStageNum; }
+  void ClearStageNum(int value) { _clearStageNum = value; }
+  MapRegionState RegionState() const { return _regionState; }
+  void RegionState(MapRegionState value) { _regionState = value; }
   TravelState CurrentState() const { return _currentState; }
+  // Shows the state's picture and keeps the state; starts and stops nothing.
   void CurrentState(TravelState value);
+  int TravelingTweenId() const { return _travelingTweenId; }
+  int ShakeTweenId() const { return _shakeTweenId; }
+  bool IdleLoopRunning() const { return _idleRoutine != 0; }
+
+  void RegionFirstTravelStartLoop();
+  void PlayRegionTravelingAnimation();
+  void StopRegionTravelingAnimation(bool isoriginpos);
+  void RegionFirstTravelShakeAnimation();
+
+  // The selection sequences, by the state tapped; each ends with callFunc.
+  void MoveRegionToMiddleOfTheMap(std::function<void()> callFunc);
+  void MoveRegionToMiddleOfTheMapAndPopUp(std::function<void()> callfunc, EarthMapControl& rct);
+  void MoveRegionToMiddleOfTheMapAndStageViewTravelOk(std::function<void()> callFunc);
+  void MoveRegionToMiddleOfTheMapAndStageView(std::function<void()> callFunc);
+  void MoveRegionToMiddleOfTheMapAndClickAnimStageView(std::function<void()> callFunc);
+  // The flight alone: the map ends at its largest scale centred on the marker.
+  void MoveRegionToMiddleOfTheMap();
+  // Leaves the map for this region's stage list.
+  void GotoStageView();
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
+  engine::Routine FirstTravelLoop();
+  // Flies the map to the marker; then, when given, runs `next`.
+  void Flight(std::function<void()> next);
+  // Squashes the marker picture and lets it spring back to `scale`.
+  void Squash(engine::Vec3 scale, std::function<void()> next);
+  // callFunc now, the stage list 0.2 s later.
+  void FinishToStageView(std::function<void()> callFunc);
+  EarthMapControl* MapControl() const;
+  // The name the player reads on the marker, in the player's language.
+  std::string ShownName() const;
+
+  engine::Vec3 _stateImageOriginPosition;
+  int _shakeTweenId = -1;
+  int _travelingTweenId = -1;
   TravelState _currentState = NOTTRAVEL;
+  int _clearStageNum = 0;
+  MapRegionState _regionState = STOP;
+  engine::RoutineHandle _idleRoutine = 0;
+  bool _loopOnEnable = false;
 };

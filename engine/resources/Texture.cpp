@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -26,6 +27,30 @@ Retired& RetiredTextures() {
 }
 // A picture drawn at many sizes (a zoom) keeps only the latest few rasters.
 constexpr size_t kMaxRasters = 8;
+
+// The size an SVG declares on its <svg> element (width="W" height="H", in
+// pixels); false when it declares none.
+bool DeclaredSize(const std::vector<uint8_t>& source, int& width, int& height) {
+  std::string_view text(reinterpret_cast<const char*>(source.data()), source.size());
+  size_t open = text.find("<svg");
+  size_t close = open == std::string_view::npos ? open : text.find('>', open);
+  if (close == std::string_view::npos) return false;
+  std::string_view tag = text.substr(open, close - open);
+  auto read = [&](std::string_view name, int& out) {
+    size_t at = tag.find(name);
+    if (at == std::string_view::npos) return false;
+    at += name.size();
+    int value = 0;
+    size_t digits = 0;
+    while (at + digits < tag.size() && tag[at + digits] >= '0' && tag[at + digits] <= '9' && digits < 6)
+      value = value * 10 + (tag[at + digits++] - '0');
+    // Plain pixels only: a unit or a percentage leaves it to the loader.
+    if (digits == 0 || at + digits >= tag.size() || (tag[at + digits] != '"' && tag[at + digits] != '.')) return false;
+    out = value;
+    return value > 0;
+  };
+  return read(" width=\"", width) && read(" height=\"", height);
+}
 
 SDL_Surface* ToRgba(SDL_Surface* surface) {
   if (!surface) return nullptr;
@@ -96,6 +121,13 @@ std::shared_ptr<Texture> Texture::VerticalGradient(std::string name, uint32_t to
 }
 
 std::shared_ptr<Texture> Texture::FromSvg(std::string name, std::vector<uint8_t> source) {
+  // Its declared size is all a picture needs until it is drawn; rasterising
+  // it whole here only to learn the size costs the start-up dearly.
+  if (int width = 0, height = 0; DeclaredSize(source, width, height)) {
+    std::shared_ptr<Texture> texture(new Texture(std::move(name), Kind::Vector, width, height));
+    texture->svg_ = std::move(source);
+    return texture;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
   SDL_Surface* natural = rw ? IMG_LoadSVG_RW(rw) : nullptr;
   if (rw) SDL_RWclose(rw);
@@ -186,6 +218,7 @@ SDL_Surface* Texture::Rasterize(int width, int height, Look look) const {
     SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
     SDL_Surface* raster = rw ? ToRgba(IMG_LoadSizedSVG_RW(rw, width, height)) : nullptr;
     if (rw) SDL_RWclose(rw);
+    if (!raster) Log::Error("cannot draw the SVG picture " + name_ + ": " + IMG_GetError());
     it = rasters_.emplace(key, std::make_pair(raster, nullptr)).first;
   }
   if (look == Look::Color) return it->second.first;

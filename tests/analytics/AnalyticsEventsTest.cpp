@@ -14,7 +14,7 @@
 #include "progress/StageCell.h"
 #include "progress/StageView.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/GameFixture.h"
+#include "tests/support/MapFixture.h"
 #include "tests/support/GameStatics.h"
 
 namespace {
@@ -111,7 +111,7 @@ TEST_F(AnalyticsEventsTest, UsageAnalyticsStartsWithCrashReportingTheVersionAndT
 }
 
 // The real scene: what the screens report as the player goes about them.
-class AnalyticsOnScreensTest : public testing_support::GameFixture {
+class AnalyticsOnScreensTest : public testing_support::MapFixture {
  public:
   // The custom events written so far, as "event param=value".
   std::vector<std::string> CustomEvents() {
@@ -132,8 +132,7 @@ TEST_F(AnalyticsOnScreensTest, EachEntryIntoARegionsStageListIsOneRegionChoice) 
   GetEngine().Sdk().AdSettings().Apply("mobile.interstitial=never");
   GameDefine::TUTORIALOPEN(false);
   Frames(2);
-  Click("Canvas/CategoryView/Regions/Content/NorthAmerica");
-  Frames(2);
+  EnterRegion("NorthAmerica");
   EXPECT_EQ(CustomEvents(), std::vector<std::string>{"selectregion name=NorthAmerica"});
 
   // A stage and back to its list is no new choice; back to the map and in again is.
@@ -148,8 +147,7 @@ TEST_F(AnalyticsOnScreensTest, EachEntryIntoARegionsStageListIsOneRegionChoice) 
   Frames(2);
   Click("Canvas/StageView/PrevButton");
   Frames(2);
-  Click("Canvas/CategoryView/Regions/Content/NorthAmerica");
-  Frames(2);
+  EnterRegion("NorthAmerica");
   const std::vector<std::string> twice(2, "selectregion name=NorthAmerica");
   EXPECT_EQ(CustomEvents(), twice);
 }

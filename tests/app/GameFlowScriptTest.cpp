@@ -13,7 +13,9 @@
 #include "engine/sdk/SdkServices.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
-#include "tests/support/GameFixture.h"
+#include "tests/support/MapFixture.h"
+#include "worldmap/CategoryView.h"
+#include "worldmap/MapRegion.h"
 
 using nlohmann::ordered_json;
 
@@ -23,7 +25,7 @@ constexpr const char* kRegion = "NorthAmerica";
 // The region's first ad stage (1-based) in the shipped stage table.
 constexpr int kAdStage = 5;
 
-class GameFlowScriptTest : public testing_support::GameFixture {
+class GameFlowScriptTest : public testing_support::MapFixture {
  protected:
   ordered_json Dump() { return StateDump::Snapshot(GetEngine()); }
 
@@ -68,7 +70,7 @@ class GameFlowScriptTest : public testing_support::GameFixture {
     return std::string("Pictures/northamerica/") + kRegion + "_" + number;
   }
 
-  void EnterRegion() { TapUi("CategoryView/Regions/Content/" + std::string(kRegion)); }
+  void EnterRegion() { MapFixture::EnterRegion(kRegion); }
 
   // Opens a stage from the list; the first entry turns the tutorial's pages away.
   void OpenStage(int stage) {
@@ -199,3 +201,26 @@ TEST_F(GameFlowScriptTest, TheBackKeyStepsBackOnEveryScreen) {
 }
 
 }  // namespace
+
+TEST_F(GameFlowScriptTest, ClearingTheJourneysLastStageStampsThePassportAndCompletesTheRegion) {
+  // Every stage but the last cleared before.
+  int total = RegionClearStageData::GetCategoryStageTotalCount(kRegion);
+  for (int stage = 0; stage < total - 1; ++stage) RegionClearStageData::SaveCategoryStageClearData(kRegion, stage, 0);
+  RegionClearStageData::SetRegionStageOpen(kRegion, total);
+  EnterRegion();
+  ASSERT_EQ(Marker(kRegion).CurrentState(), MapRegion::TRAVELING);
+  PlayStage(kRegion, total);  // the last cell lies below the list's fold
+  SolveBoard();
+  size_t stamps = PlayCount("sounds/09_passport_stamp");
+  TapUi("GameView/ClearUI/NextButton", 0.2);
+  ExpectScreens(true, false, false);
+  EXPECT_TRUE(View().objAllClear->ActiveSelf()) << "the passport opens over the map";
+  Run("wait 2.2\n");
+  EXPECT_TRUE(View().objpassPortStamp->ActiveSelf());
+  EXPECT_EQ(PlayCount("sounds/09_passport_stamp"), stamps + 1);
+  Run("wait 2\n");
+  EXPECT_FALSE(View().objAllClear->ActiveSelf());
+  EXPECT_EQ(Marker(kRegion).CurrentState(), MapRegion::TRAVELCOMPLETE);
+  EXPECT_EQ(StoredState(kRegion), MapRegion::TRAVELCOMPLETE);
+  EXPECT_EQ(Dump()["sections"]["map"]["regions"][kRegion], MapRegion::TRAVELCOMPLETE);
+}

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/EngineFixture.h"
+#include "tests/support/MapScript.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -87,18 +88,6 @@ std::string SolvingTaps(const json& board) {
   return script;
 }
 
-// The centre of the active button of that name, as a script taps it.
-std::string CentreOf(const json& dump, const std::string& name) {
-  for (const auto& e : dump["ui"])
-    if (e["kind"] == "button" && e["name"] == name) {
-      const auto& r = e["rect"];
-      return std::to_string(r[0].get<float>() + r[2].get<float>() / 2) + " " +
-             std::to_string(r[1].get<float>() + r[3].get<float>() / 2);
-    }
-  ADD_FAILURE() << "no button " << name << " in " << dump["ui"].dump();
-  return "0 0";
-}
-
 }  // namespace
 
 // A stage cleared and the program killed a second later: the next start
@@ -106,11 +95,14 @@ std::string CentreOf(const json& dump, const std::string& name) {
 TEST_F(KilledRunTest, AStageClearedOneSecondBeforeAKillIsClearedAfterIt) {
   // The way to the first stage, read off the screens as a player finds it.
   fs::path look = dir_ / "look";
-  ASSERT_EQ(Finish(Start(look, "frames 2\ndump " + (look / "map.json").string() + "\nquit\n")), 0);
-  const std::string enter = "frames 2\ntap " + CentreOf(Read(look / "map.json"), "NorthAmerica") + "\nframes 30\n";
-  ASSERT_EQ(Finish(Start(look, enter + "dump " + (look / "list.json").string() + "\nquit\n")), 0);
+  auto lookAt = [&](const std::string& script) {
+    fs::remove_all(look);
+    EXPECT_EQ(Finish(Start(look, script + "dump " + (look / "look.json").string() + "\nquit\n")), 0);
+    return Read(look / "look.json");
+  };
+  const std::string enter = testing_support::MapScript::EnterRegion(lookAt, "NorthAmerica");
   const std::string open =
-      enter + "tap " + CentreOf(Read(look / "list.json"), "Pictures/northamerica/NorthAmerica_001") +
+      enter + "tap " + testing_support::MapScript::CentreOf(lookAt(enter), "Pictures/northamerica/NorthAmerica_001") +
       "\nwait 1\nkey back\nframes 2\n";  // the back key puts the first start's tutorial away
   fs::path fresh = dir_ / "fresh";
   ASSERT_EQ(Finish(Start(fresh, open + "dump " + (fresh / "dealt.json").string() + "\nquit\n")), 0);
@@ -140,7 +132,15 @@ TEST_F(KilledRunTest, AStageClearedOneSecondBeforeAKillIsClearedAfterIt) {
   for (const auto& cell : atClear["sections"]["board"]["cells"]) EXPECT_TRUE(cell["placed"]) << cell;
   EXPECT_FALSE(atClear["sections"]["board"]["enabled"]);
 
-  ASSERT_EQ(Finish(Start(play, enter + "dump " + (play / "again.json").string() + "\nquit\n")), 0);
+  // Started again, the map flies to the journey, which opens without a question.
+  auto lookAtPlayed = [&](const std::string& script) {
+    fs::remove_all(look);
+    fs::copy(play, look, fs::copy_options::recursive);
+    EXPECT_EQ(Finish(Start(look, script + "dump " + (look / "look.json").string() + "\nquit\n")), 0);
+    return Read(look / "look.json");
+  };
+  const std::string enterAgain = testing_support::MapScript::ToRegion(lookAtPlayed, "NorthAmerica");
+  ASSERT_EQ(Finish(Start(play, enterAgain + "dump " + (play / "again.json").string() + "\nquit\n")), 0);
   json again = Read(play / "again.json");
   ASSERT_FALSE(again.is_discarded());
   const json& cells = again["sections"]["stageList"]["cells"];

@@ -14,6 +14,7 @@
 #include "app/GameApp.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GameStatics.h"
+#include "tests/support/MapScript.h"
 
 namespace {
 
@@ -69,31 +70,23 @@ TEST_F(PopUpScriptTest, AGermanDeviceWithNoStoredChoiceGetsEnglishAndWritesNothi
 
 namespace {
 
-// The centre of the active button of that name, in the reference space the
-// script taps in.
-std::string CentreOf(const nlohmann::json& dump, const std::string& name) {
-  for (const auto& e : dump["ui"])
-    if (e["kind"] == "button" && e["name"] == name) {
-      const auto& r = e["rect"];
-      return std::to_string(r[0].get<float>() + r[2].get<float>() / 2) + " " +
-             std::to_string(r[1].get<float>() + r[3].get<float>() / 2);
-    }
-  ADD_FAILURE() << "no button " << name << " in " << dump["ui"].dump();
-  return "0 0";
-}
+using testing_support::MapScript;
 
 }  // namespace
 
 TEST_F(PopUpScriptTest, TheOptionsLanguageButtonRelabelsEveryTextAndTheChoiceSurvivesARestart) {
-  nlohmann::json dump = Play("en", "frames 3\n");
-  const std::string option = CentreOf(dump, "OptionButton");
-  dump = Play("en", "tap " + option + "\nframes 3\n");
+  // The options are on the map's score bar, from the start tap on.
+  const std::string start = "frames 2\ntap " + MapScript::CentreOf(Play("en", "frames 2\n"), "StartButton") + "\nwait 0.6\n";
+  nlohmann::json dump = Play("en", start);
+  const std::string option = MapScript::CentreOf(dump, "OptionButton");
+  dump = Play("en", start + "tap " + option + "\nframes 3\n");
   EXPECT_TRUE(Shows(dump, "Options"));
-  const std::string language = CentreOf(dump, "LanguageButton");
+  const std::string language = MapScript::CentreOf(dump, "LanguageButton");
 
   // CountryCode starts as Korean, so the first press chooses English: the
   // texts were English already, and now the choice is stored.
-  dump = Play("en", "tap " + option + "\nframes 3\ntap " + language + "\nframes 3\ntap " + language + "\nframes 3\n");
+  dump = Play("en", start + "tap " + option + "\nframes 3\ntap " + language + "\nframes 3\ntap " + language +
+                        "\nframes 3\n");
   EXPECT_TRUE(Shows(dump, "옵션"));
   EXPECT_TRUE(Shows(dump, "북아메리카")) << "the map under the pop-up too";
   EXPECT_TRUE(Shows(dump, "Korea")) << "the button right after the switch";
@@ -108,30 +101,38 @@ TEST_F(PopUpScriptTest, TheOptionsLanguageButtonRelabelsEveryTextAndTheChoiceSur
 
 TEST_F(PopUpScriptTest, TheBackKeyPausesTheBoardAndOkGivesItBack) {
   // Into the first stage; the back key first puts the first start's tutorial away.
-  const std::string enter = "frames 2\ntap " + CentreOf(Play("en", "frames 2\n"), "NorthAmerica") + "\nframes 30\n";
-  const std::string open = enter + "tap " +
-                           CentreOf(Play("en", enter), "Pictures/northamerica/NorthAmerica_001") +
+  // Every run from a first start, as the way in asks a first journey's question.
+  auto fresh = [&](const std::string& script) {
+    std::filesystem::remove_all(dir / "data");
+    return Play("en", script);
+  };
+  const std::string enter = MapScript::EnterRegion(fresh, "NorthAmerica");
+  const std::string open = enter + "tap " + MapScript::CentreOf(fresh(enter), "Pictures/northamerica/NorthAmerica_001") +
                            "\nwait 1\nkey back\nframes 2\n";
-  nlohmann::json dump = Play("en", open + "key back\nframes 3\n");
+  nlohmann::json dump = fresh(open + "key back\nframes 3\n");
   EXPECT_TRUE(Shows(dump, "Paused"));
   EXPECT_EQ(dump["sections"]["board"]["enabled"], false);
-  const std::string ok = CentreOf(dump, "OkButton");
+  const std::string ok = MapScript::CentreOf(dump, "OkButton");
 
-  dump = Play("en", open + "key back\nframes 3\ntap " + ok + "\nframes 3\n");
+  dump = fresh(open + "key back\nframes 3\ntap " + ok + "\nframes 3\n");
   EXPECT_FALSE(Shows(dump, "Paused"));
   EXPECT_EQ(dump["sections"]["board"]["enabled"], true);
 }
 
 TEST_F(PopUpScriptTest, ThreeTouchesTurnTheFirstStartsTutorialAndGiveTheBoardBack) {
-  const std::string enter = "frames 2\ntap " + CentreOf(Play("en", "frames 2\n"), "NorthAmerica") + "\nframes 30\n";
+  auto fresh = [&](const std::string& script) {
+    std::filesystem::remove_all(dir / "data");
+    return Play("en", script);
+  };
+  const std::string enter = MapScript::EnterRegion(fresh, "NorthAmerica");
   const std::string open =
-      enter + "tap " + CentreOf(Play("en", enter), "Pictures/northamerica/NorthAmerica_001") + "\nwait 1\n";
+      enter + "tap " + MapScript::CentreOf(fresh(enter), "Pictures/northamerica/NorthAmerica_001") + "\nwait 1\n";
   // The tutorial shows once only, so one run dumps after every touch.
   auto step = [&](int touch) { return (dir / ("touch" + std::to_string(touch) + ".json")).string(); };
   std::string script = open;
   for (int touch = 0; touch < 3; ++touch)
     script += "dump " + step(touch) + "\ntap 360 " + std::to_string(300 + 300 * touch) + "\nframes 3\n";
-  nlohmann::json last = Play("en", script);
+  nlohmann::json last = fresh(script);
 
   const char* pages[] = {"Tap a block, then tap another block to swap them.",
                          "Put every block back in its place to restore the photograph.",

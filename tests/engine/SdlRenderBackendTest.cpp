@@ -191,6 +191,24 @@ TEST(SdlRenderBackendTest, SvgRastersFollowTheDrawnSizeInSteps) {
   EXPECT_EQ(backend->CachedTextureCount(), 4u) << "a much smaller size gets a raster of its own";
 }
 
+TEST(SdlRenderBackendTest, AnSvgTakesTheSizeItDeclaresOrTheOneItsLoaderFinds) {
+  const struct {
+    const char* svg;
+    int width, height;
+  } cases[] = {
+      {R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" width="96" height="120" viewBox="0 0 96 120"><rect width="96" height="120"/></svg>)", 96, 120},
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30 10"><rect width="30" height="10"/></svg>)", 30, 10},
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="100%" height="10" viewBox="0 0 30 10"><rect width="30" height="10"/></svg>)", 30, 10},
+  };
+  for (const auto& c : cases) {
+    std::string svg = c.svg;
+    auto picture = Texture::FromSvg("case", std::vector<uint8_t>(svg.begin(), svg.end()));
+    ASSERT_NE(picture, nullptr) << c.svg;
+    EXPECT_EQ(picture->Width(), c.width) << c.svg;
+    EXPECT_EQ(picture->Height(), c.height) << c.svg;
+  }
+}
+
 TEST(SdlRenderBackendTest, AutoTakesTheGpuRendererOnlyWhereThereIsAGpuDevice) {
   struct Case {
     RendererChoice choice;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <utility>
@@ -247,6 +248,16 @@ TEST_F(BoardTest, TapsWaitWhileAnExchangeIsPendingButNotWhileBlocksSlide) {
   for (Block* block : Blocks())
     if (block != a && block != b && !block->IsPositionMatch()) others.push_back(block);
   ASSERT_GE(others.size(), 1u);
+  // The one farthest from the way the two slide, so that no sliding block
+  // passes over it when it is tapped.
+  Vec2 pa = a->GetTransform().Position().XY(), pb = b->GetTransform().Position().XY();
+  auto awayFromSlide = [&](Block* block) {
+    Vec2 p = block->GetTransform().Position().XY(), ab = pb - pa;
+    float t = std::clamp(((p - pa).x * ab.x + (p - pa).y * ab.y) / (ab.x * ab.x + ab.y * ab.y), 0.0f, 1.0f);
+    return (p - (pa + ab * t)).Length();
+  };
+  std::stable_sort(others.begin(), others.end(),
+                   [&](Block* x, Block* y) { return awayFromSlide(x) > awayFromSlide(y); });
 
   TapBlock(a);
   TapBlock(b);

@@ -26,7 +26,7 @@
 #include "progress/StageView.h"
 #include "scene/GameScene.h"
 #include "shell/LangManager.h"
-#include "tests/support/GameFixture.h"
+#include "tests/support/MapFixture.h"
 #include "tests/support/GameStatics.h"
 
 using namespace engine;
@@ -36,7 +36,7 @@ namespace {
 
 // The game on a copy of the packaged content (hard links to its files) with one
 // fault put in by the test.
-class DamagedContentTest : public testing_support::GameFixture {
+class DamagedContentTest : public testing_support::MapFixture {
  public:
   std::function<void(const fs::path&)> damage;
 
@@ -54,7 +54,7 @@ class DamagedContentTest : public testing_support::GameFixture {
     copy_ = copy;
   }
   void TearDown() override {
-    GameFixture::TearDown();
+    MapFixture::TearDown();
     fs::remove_all(copy_);
   }
 
@@ -107,10 +107,10 @@ TEST_F(DamagedContentTest, ContentThatCannotBeReadLeavesAPlayableGameOrAMessage)
     // Every region whose table reads has its record stored; one whose table does not is off the map.
     std::string stored = SmartPrefs::GetString(RegionClearStageData::SaveKey, "");
     EXPECT_NE(stored.find("France="), std::string::npos) << stored;
-    GameObject* northAmerica = Find("Canvas/CategoryView/Regions/Content/NorthAmerica");
+    GameObject* northAmerica = Find("Canvas/CategoryView/EarthMap/Regions/NorthAmerica");
     EXPECT_EQ(northAmerica && northAmerica->ActiveInHierarchy(), std::string(c.entered) == "NorthAmerica");
 
-    Click(std::string("Canvas/CategoryView/Regions/Content/") + c.entered);
+    EnterRegion(c.entered);
     auto* stageList = GetScene().FindObjectOfType<StageView>(true);
     ASSERT_EQ(stageList->CurrentCategoryName(), c.entered);
     stored = SmartPrefs::GetString(RegionClearStageData::SaveKey, "");

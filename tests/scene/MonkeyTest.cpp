@@ -35,7 +35,10 @@
 #include "shell/PausePopUp.h"
 #include "shell/ReviewPopUp.h"
 #include "shell/TutorialPopUp.h"
-#include "tests/support/GameFixture.h"
+#include "tests/support/MapFixture.h"
+#include "worldmap/CategoryView.h"
+#include "worldmap/EarthMapControl.h"
+#include "worldmap/MapRegion.h"
 
 namespace {
 
@@ -43,10 +46,10 @@ constexpr int kMonkeyFrames = 20000;
 // A touch screen's pinch, on fingers of its own beside the mouse's and the wheel's.
 constexpr int kPinchA = 3, kPinchB = 4;
 
-class MonkeyTest : public testing_support::GameFixture, public testing::WithParamInterface<uint32_t> {
+class MonkeyTest : public testing_support::MapFixture, public testing::WithParamInterface<uint32_t> {
  public:
   void SetUp() override {
-    GameFixture::SetUp();
+    MapFixture::SetUp();
     Frames(2);
     rng_.seed(GetParam());
   }
@@ -73,13 +76,15 @@ class MonkeyTest : public testing_support::GameFixture, public testing::WithPara
     std::uniform_real_distribution<float> d(-reach, reach);
     return {p.x + d(rng_), p.y + d(rng_)};
   }
-  // Where a tap goes: mostly onto something that takes it, a button or a
-  // block, so that the monkey gets past the first screen.
+  // Where a tap goes: mostly onto something that takes it, a button, a
+  // region's marker or a block, so that the monkey gets past the first screen.
   engine::Vec2 Target() {
     int pick = std::uniform_int_distribution<int>(0, 9)(rng_);
     auto buttons = ActiveButtons();
-    if (pick < 5 && !buttons.empty())
+    if (pick < 4 && !buttons.empty())
       return buttons[rng_() % buttons.size()]->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    if (pick < 6 && View().IsShow() && !View().RegionCells().empty())
+      return MarkerOnScreen(View().RegionCells()[rng_() % View().RegionCells().size()]->RegionName());
     Board& board = GetBoard();
     if (pick < 8 && board.GetGameObject().ActiveInHierarchy() && board.ColumnCount() > 0) {
       Block* block = board.BlockAt(int(rng_() % unsigned(board.ColumnCount())), int(rng_() % unsigned(board.RowCount())));
@@ -243,9 +248,9 @@ class MonkeyTest : public testing_support::GameFixture, public testing::WithPara
       } else if (list && list->GetGameObject().ActiveInHierarchy() && ActiveButton({"PrevButton"}) &&
                  !GetBoard().GetGameObject().ActiveInHierarchy()) {
         TapButton(list->Cell(0).GetGameObject().GetComponent<engine::Button>());
-      } else if (engine::Button* region = ActiveButton({"NorthAmerica", "WondersOfTheWorld", "France", "Germany",
-                                                        "Africa", "Europe", "India", "Asia"})) {
-        TapButton(region);
+      } else if (View().IsShow() && !View().objAllClear->ActiveSelf() &&
+                 !Control().TravelOkPopUp()->ActiveSelf()) {
+        EnterRegion("France");
       } else {
         GetEngine().GetInput().InjectBackKey();
         Step(1.5);

@@ -22,6 +22,15 @@ void EngineFixture::SetUp() {
              ("globelle-test-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
               std::to_string(seed()));
   std::filesystem::create_directories(dataDir_);
+  MakeEngine();
+}
+
+void EngineFixture::RestartEngine() {
+  engine_.reset();
+  MakeEngine();
+}
+
+void EngineFixture::MakeEngine() {
   engine::EngineOptions options;
   options.assets = AssetsDir();
   options.dataDir = dataDir_;

@@ -18,6 +18,8 @@ class EngineFixture : public ::testing::Test {
 
   void SetUp() override;
   void TearDown() override;
+  // A new engine over the same data folder, as when the program runs again.
+  void RestartEngine();
 
   engine::Engine& GetEngine() { return *engine_; }
   engine::Scene& GetScene() { return engine_->GetScene(); }
@@ -36,6 +38,8 @@ class EngineFixture : public ::testing::Test {
   virtual void Configure(engine::EngineOptions& /*options*/) {}
 
  private:
+  void MakeEngine();
+
   std::filesystem::path dataDir_;
   std::unique_ptr<engine::Engine> engine_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/device/Platform.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/input/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "progress/GameDefine.h"
@@ -18,6 +19,16 @@ namespace testing_support {
 void GameFixture::SetUp() {
   ResetGameStatics();
   EngineFixture::SetUp();
+  GameScene::Build(GetEngine());
+  Frames(1);
+}
+
+void GameFixture::Restart() {
+  // What the program does when it quits: the stored settings reach the disk.
+  GetEngine().NotifyQuit();
+  GetEngine().Prefs().Save();
+  ResetGameStatics();
+  RestartEngine();
   GameScene::Build(GetEngine());
   Frames(1);
 }

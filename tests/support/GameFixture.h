@@ -18,6 +18,8 @@ class GameFixture : public EngineFixture {
  public:
   void SetUp() override;
   void TearDown() override;
+  // The game started again over the data it stored: a later start.
+  void Restart();
 
   // A finger down and up at a reference-space point; the up lands in the
   // next frame, so Step at least one frame after it.

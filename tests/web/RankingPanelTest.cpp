@@ -87,7 +87,9 @@ TEST_F(RankingPanelTest, OpeningJoinsWithTheScoreAndShowsTheFirstRowsWithThePlay
   GameDefine::TotalScore = 5120;
   Answer("autojoin", Ranking(0, 0));
   Answer("get", Ranking(3, 2));
-  // The trophy on the map screen opens it.
+  // The trophy on the map's score bar, there from the start tap on, opens it.
+  Click("Canvas/CategoryView/StartButton");
+  Step(0.6);
   Click("RankingButton");
   EXPECT_TRUE(panel->GetGameObject().ActiveSelf());
   EXPECT_EQ(Message(), "Loading...");

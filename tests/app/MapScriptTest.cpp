@@ -1,0 +1,234 @@
+// The world map as a player meets it, driven by scripts of the program's own
+// scripted driver over the real game scene: the title, the start tap, pans,
+// pinches and taps on the region markers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/ScriptDriver.h"
+#include "engine/Engine.h"
+#include "engine/device/Platform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "progress/GameDefine.h"
+#include "progress/RegionClearStageData.h"
+#include "shell/LangManager.h"
+#include "tests/support/MapFixture.h"
+#include "worldmap/CategoryView.h"
+#include "worldmap/EarthMapControl.h"
+#include "worldmap/MapRegion.h"
+
+using namespace engine;
+
+namespace {
+
+class MapScriptTest : public testing_support::MapFixture {
+ public:
+  void Run(const std::string& script) {
+    ScriptDriver driver = ScriptDriver::FromText(script, "map");
+    for (int frames = 0; driver.BeforeFrame(GetEngine()) && frames < 20000; ++frames) GetEngine().Frame(kDt);
+  }
+  // A marker's picture in the 720 x 1280 reference space, as scripts give points.
+  std::string At(const std::string& name) {
+    Vec2 centre = MarkerOnScreen(name);
+    Vec2 screen = GetEngine().GetPlatform().ScreenSize();
+    return std::to_string(centre.x * 720 / screen.x) + " " + std::to_string(centre.y * 1280 / screen.y);
+  }
+  void Start() { Run("frames 1\ntap 360 980\nframes 2\n"); }
+};
+
+TEST_F(MapScriptTest, FirstStartShowsEveryRegionOpenAndTheHintsAfterTheStartTap) {
+  ASSERT_FALSE(View().RegionCells().empty());
+  for (MapRegion* region : View().RegionCells()) {
+    EXPECT_EQ(region->CurrentState(), MapRegion::FIRSTTRAVEL) << region->RegionName();
+    EXPECT_EQ(StoredState(region->RegionName()), MapRegion::FIRSTTRAVEL) << "records are stored at once";
+  }
+  EXPECT_FALSE(Control().Enabled()) << "the title shows first";
+  EXPECT_TRUE(View().sStartButtonObject->ActiveInHierarchy());
+  EXPECT_EQ(View().creditText->Content(), LangManager::GetString(LangText::CreditsLine) + " ver 1.0.4");
+
+  // The scripted driver's snapshot carries the map.
+  auto file = DataDir() / "map.json";
+  Run("dump " + file.string() + "\n");
+  std::ifstream in(file);
+  auto dump = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_TRUE(dump.contains("sections") && dump["sections"].contains("map"));
+  EXPECT_EQ(dump["sections"]["map"]["enabled"], false);
+  EXPECT_EQ(dump["sections"]["map"]["regions"]["France"], MapRegion::FIRSTTRAVEL);
+  EXPECT_EQ(dump["sections"]["map"]["regions"].size(), View().RegionCells().size());
+
+  Run("wait 3\n");
+  float drifted = MapRect().AnchoredPosition().x;
+  EXPECT_GT(drifted, 0) << "the map drifts behind the title";
+  Start();
+  Vec2 titleAt = View().sMovePositionObject->GetComponent<RectTransform>()->AnchoredPosition();
+  Run("wait 0.6\n");
+  EXPECT_TRUE(Control().Enabled());
+  EXPECT_TRUE(View().sHudUI->ActiveInHierarchy());
+  EXPECT_FALSE(View().sStartButtonObject->ActiveInHierarchy());
+  EXPECT_FALSE(View().creditText->GetGameObject().ActiveInHierarchy());
+  EXPECT_TRUE(View().sFirstStartDescriptPopUp->ActiveInHierarchy());
+  EXPECT_TRUE(View().sZoomObject->ActiveInHierarchy());
+  Vec2 title = View().sTitleObject->GetComponent<RectTransform>()->AnchoredPosition();
+  EXPECT_NEAR(title.x, titleAt.x + 2, 0.01f);
+  EXPECT_NEAR(title.y, titleAt.y - 2, 0.01f);
+  EXPECT_NEAR(View().sTitleObject->GetTransform().LocalScale().x, 0.4f, 1e-4f);
+  EXPECT_NEAR(MapRect().AnchoredPosition().x, drifted, 40) << "the map stays where the drift left it";
+  Vec2 still = MapRect().AnchoredPosition();
+  Run("wait 1\n");
+  EXPECT_EQ(MapRect().AnchoredPosition(), still) << "the drift ended with the start tap";
+}
+
+TEST_F(MapScriptTest, APanStopsAtEachEdgeOfThePicture) {
+  Start();
+  Run("wait 0.6\n");
+  const struct {
+    const char* name;
+    const char* drag;  // from the middle of the sea, far past the edge
+  } cases[] = {
+      {"the left edge", "down 0 100 700\nmove 0 700 700\nmove 0 720 700\n"},
+      {"the right edge", "down 0 700 700\nmove 0 20 700\nmove 0 0 700\n"},
+      {"the top edge", "down 0 360 900\nmove 0 360 1200\nmove 0 360 1280\n"},
+      {"the bottom edge", "down 0 360 300\nmove 0 360 20\nmove 0 360 0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each drag is repeated until the map can go no further.
+    for (int i = 0; i < 8; ++i) Run(std::string(c.drag) + "up 0 0 0\nframes 1\n");
+    Control().CalcualteMovingSize();
+    Vec2 a = MapRect().AnchoredPosition();
+    std::string name = c.name;
+    if (name == "the left edge") EXPECT_FLOAT_EQ(a.x, Control().LIMITLEFTX);
+    if (name == "the right edge") EXPECT_FLOAT_EQ(a.x, Control().LIMITRIGHTX);
+    if (name == "the top edge") EXPECT_FLOAT_EQ(a.y, Control().LIMITBOTTOMY);
+    if (name == "the bottom edge") EXPECT_FLOAT_EQ(a.y, Control().LIMITTOPY);
+  }
+  EXPECT_GT(Control().LIMITLEFTX, 0);
+}
+
+TEST_F(MapScriptTest, APinchZoomsByExactlyOneStepAboutTheFingers) {
+  Start();
+  Run("wait 0.6\n");
+  ASSERT_TRUE(GameDefine::FIRSTSTARTINFOOPEN());
+  Run("pinch 360 640 60\nframes 4\n");
+  EXPECT_NEAR(MapScale().x, 1.6f, 1e-5f);
+  EXPECT_FALSE(GameDefine::FIRSTSTARTINFOOPEN()) << "the first zoom dismisses the hint for good";
+  EXPECT_FALSE(View().sZoomObject->ActiveInHierarchy());
+  Run("pinch 360 640 -60\nframes 4\n");
+  EXPECT_NEAR(MapScale().x, 1.5f, 1e-5f);
+
+  // The point of the map under the fingers stays under them.
+  Run("pinch 360 640 60\nframes 4\n");
+  RectTransform& map = MapRect();
+  // As a fraction of the picture, whatever its pivot.
+  auto mapPointUnder = [&](Vec2 screen) {
+    Affine toScreen;
+    map.LocalToScreen(toScreen);
+    Vec2 local = toScreen.Invert({screen.x, screen.y, 0}).XY();
+    Rect r = map.LocalRect();
+    return Vec2{(local.x - r.x) / r.width, (local.y - r.y) / r.height};
+  };
+  Vec2 before = mapPointUnder({200, 500});
+  Run("pinch 200 500 60\nframes 4\n");
+  Vec2 after = mapPointUnder({200, 500});
+  EXPECT_NEAR(after.x, before.x, 1e-4f);
+  EXPECT_NEAR(after.y, before.y, 1e-4f);
+  EXPECT_NEAR(MapScale().x, 1.7f, 1e-5f);
+}
+
+TEST_F(MapScriptTest, ADragThatStartsOnAMarkerPansAndOpensNothing) {
+  Start();
+  Run("wait 0.6\n");
+  std::string from = At("Africa");
+  Vec2 before = MapRect().AnchoredPosition();
+  Run("down 0 " + from + "\nmove 0 300 600\nmove 0 250 560\nup 0 250 560\nwait 2\n");
+  EXPECT_NE(MapRect().AnchoredPosition(), before);
+  EXPECT_TRUE(View().IsShow());
+  EXPECT_FALSE(Control().TravelOkPopUp()->ActiveSelf());
+  EXPECT_TRUE(Control().IsInputOK());
+
+  // A second finger that joins a press on a marker makes it a pinch, not a tap.
+  from = At("Africa");
+  Run("down 0 " + from + "\nframes 1\ndown 1 600 900\nframes 1\nup 1 600 900\nframes 1\nup 0 " + from +
+      "\nwait 2.5\n");
+  EXPECT_FALSE(Control().TravelOkPopUp()->ActiveSelf());
+}
+
+TEST_F(MapScriptTest, APinchWhoseFingerLiftsFirstNeverPans) {
+  Start();
+  Run("wait 0.6\n");
+  Vec2 before = MapRect().AnchoredPosition();
+  Run("down 0 300 700\nframes 1\ndown 1 420 700\nframes 1\nup 0 300 700\nframes 1\nmove 1 200 500\nframes 1\n"
+      "move 1 100 400\nframes 1\nup 1 100 400\nframes 1\n");
+  EXPECT_EQ(MapRect().AnchoredPosition(), before);
+}
+
+TEST_F(MapScriptTest, AClosedRegionWigglesAndGivesInputBackAfterItsSequence) {
+  Control().LockRegion("Africa");
+  Run("wait 4\n");  // a wiggle begun before the lock has ended
+  Start();
+  Run("wait 0.6\n");
+  Run("tap " + At("Africa") + "\nframes 1\n");
+  // The tap counts on the finger's lift, one frame after the tap.
+  EXPECT_FALSE(Control().IsInputOK());
+  Run("wait 0.88\n");
+  EXPECT_FALSE(Control().IsInputOK());
+  EXPECT_NE(Marker("Africa")._stageImageRectTransform->GetTransform().LocalRotation(), 0);
+  Run("wait 0.06\n");
+  EXPECT_TRUE(Control().IsInputOK());
+  EXPECT_NEAR(MapScale().x, 3, 1e-5f);
+  EXPECT_EQ(Marker("Africa")._stageImageRectTransform->GetTransform().LocalRotation(), 0);
+  EXPECT_TRUE(View().IsShow()) << "no screen changes";
+  EXPECT_EQ(StoredState("Africa"), MapRegion::NOTTRAVEL);
+}
+
+TEST_F(MapScriptTest, NoToOneRegionThenYesToAnotherRunsOnlyTheSecondsAnswer) {
+  Start();
+  Run("wait 0.6\n");
+  Run("tap " + At("Germany") + "\nwait 2.1\n");
+  ASSERT_TRUE(Control().TravelOkPopUp()->ActiveSelf());
+  EXPECT_NE(Control().TravelOkPopUpText().find("Germany"), std::string::npos);
+  Run("tap 495 760\nframes 2\n");  // No
+  EXPECT_FALSE(Control().TravelOkPopUp()->ActiveSelf());
+  EXPECT_EQ(StoredState("Germany"), MapRegion::FIRSTTRAVEL) << "No changes nothing";
+  EXPECT_NEAR(MapScale().x, 3, 1e-5f) << "the map stays on the region";
+
+  Run("tap " + At("France") + "\nwait 2.1\n");
+  ASSERT_TRUE(Control().TravelOkPopUp()->ActiveSelf());
+  Run("tap 225 760\nframes 2\n");  // Yes
+  EXPECT_EQ(StoredState("France"), MapRegion::TRAVELING);
+  EXPECT_EQ(StoredState("Germany"), MapRegion::FIRSTTRAVEL) << "the first region's handlers are gone";
+  EXPECT_FALSE(View().IsShow()) << "the stage list takes the map's place";
+}
+
+TEST_F(MapScriptTest, ATravelledRegionBecomesTheJourneyAndOpensItsStageListAfterItsSequence) {
+  Start();
+  Run("wait 0.6\n");
+  Control().SetRegionStateAsTraveling("Germany", MapRegion::TRAVELOK);
+  Marker("Africa").CurrentState(MapRegion::TRAVELOK);
+  RegionClearStageData::SetRegionStateAfterSave("Africa", MapRegion::TRAVELOK);
+  Run("tap " + At("Africa") + "\nframes 1\nwait 1.35\n");
+  EXPECT_TRUE(View().IsShow());
+  Run("wait 0.1\n");
+  EXPECT_FALSE(View().IsShow());
+  EXPECT_EQ(StoredState("Africa"), MapRegion::TRAVELING);
+  EXPECT_EQ(StoredState("Germany"), MapRegion::TRAVELOK) << "one journey at a time";
+}
+
+TEST_F(MapScriptTest, ALaterStartFliesToTheJourneyAfterTheStartTap) {
+  Control().SetRegionStateAsTraveling("France", MapRegion::FIRSTTRAVEL);
+  Restart();
+  Start();
+  EXPECT_EQ(Marker("France").CurrentState(), MapRegion::TRAVELING);
+  EXPECT_NE(Marker("France").TravelingTweenId(), -1) << "the journey hops";
+  Run("wait 0.55\n");
+  EXPECT_NEAR(MapScale().x, 3, 1e-5f);
+  Vec2 m = Marker("France").GetComponent<RectTransform>()->AnchoredPosition();
+  EXPECT_NEAR(MapRect().AnchoredPosition().x, -3 * m.x, 0.01f);
+  EXPECT_NEAR(MapRect().AnchoredPosition().y, -3 * m.y, 0.01f);
+}
+
+}  // namespace
