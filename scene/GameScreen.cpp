@@ -51,7 +51,7 @@ Button* ItemButton(Scene& scene, const char* name, GameObject* parent, const cha
 }
 
 void BuildClearPanel(Scene& scene, GameObject* root, GameView& view, Board& board) {
-  GameObject* panel = SceneUi::Box(scene, "ClearUI", root, kCentre, {0, kPictureHeight - 10}, {700, 340});
+  GameObject* panel = SceneUi::Box(scene, "ClearUI", root, kCentre, {0, kPictureHeight - 10}, {700, 380});
   panel->SetActive(false);
   panel->AddComponent<Image>()->Sprite(SceneArt::Picture("UI/panel_popup"));
   SceneUi::Label(scene, "ClearTitle", panel, {0.5f, 1}, {0, -18}, {600, 56}, 40)
@@ -67,7 +67,9 @@ void BuildClearPanel(Scene& scene, GameObject* root, GameView& view, Board& boar
   board.sStampFrameImage = SceneArt::Picture("UI/stamp_frame");
   Image* stamp = SceneUi::Picture(scene, "Stamp", panel, "UI/stamp", {0.5f, 1}, {180, -66}, {120, 120});
   stamp->RaycastTarget(false);
-  view.sPhotoCredit = SceneUi::Label(scene, "PhotoCredit", panel, {0.5f, 0}, {0, 126}, {660, 50}, 20);
+  // Two lines between the buttons and the stars, inside the panel's frame:
+  // subjects with their place and an author's full name run long.
+  view.sPhotoCredit = SceneUi::Label(scene, "PhotoCredit", panel, {0.5f, 0}, {0, 124}, {600, 56}, 20);
   view.sPhotoCredit->Wrap(true);
 
   GameView* v = &view;

@@ -101,10 +101,18 @@ TEST_F(MapScriptTest, APanStopsAtEachEdgeOfThePicture) {
     Control().CalcualteMovingSize();
     Vec2 a = MapRect().AnchoredPosition();
     std::string name = c.name;
-    if (name == "the left edge") EXPECT_FLOAT_EQ(a.x, Control().LIMITLEFTX);
-    if (name == "the right edge") EXPECT_FLOAT_EQ(a.x, Control().LIMITRIGHTX);
-    if (name == "the top edge") EXPECT_FLOAT_EQ(a.y, Control().LIMITBOTTOMY);
-    if (name == "the bottom edge") EXPECT_FLOAT_EQ(a.y, Control().LIMITTOPY);
+    if (name == "the left edge") {
+      EXPECT_FLOAT_EQ(a.x, Control().LIMITLEFTX);
+    }
+    if (name == "the right edge") {
+      EXPECT_FLOAT_EQ(a.x, Control().LIMITRIGHTX);
+    }
+    if (name == "the top edge") {
+      EXPECT_FLOAT_EQ(a.y, Control().LIMITBOTTOMY);
+    }
+    if (name == "the bottom edge") {
+      EXPECT_FLOAT_EQ(a.y, Control().LIMITTOPY);
+    }
   }
   EXPECT_GT(Control().LIMITLEFTX, 0);
 }

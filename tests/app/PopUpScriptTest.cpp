@@ -36,7 +36,9 @@ class PopUpScriptTest : public ::testing::Test {
                                     lang, "--script", (dir / "script.txt").string()},
                                    error);
     EXPECT_TRUE(line) << error;
-    if (line) EXPECT_EQ(GameApp(*line).Run(), 0);
+    if (line) {
+      EXPECT_EQ(GameApp(*line).Run(), 0);
+    }
     testing_support::ResetGameStatics();
     return nlohmann::json::parse(std::ifstream(dir / "dump.json"), nullptr, false);
   }

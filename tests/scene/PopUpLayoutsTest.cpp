@@ -4,14 +4,22 @@
 // box holds or break a word between its letters.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/device/Device.h"
 #include "engine/device/Platform.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/SdlTextRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "progress/PhotoCredits.h"
+#include "puzzle/GameView.h"
 #include "shell/LangManager.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/ViewController.h"
@@ -99,6 +107,13 @@ class PopUpLayoutsTest : public testing_support::GameFixture, public testing::Wi
     return faults;
   }
 
+  // The last frame's text that reads `words`, as the window lays it out.
+  std::optional<std::pair<TextDraw, TextLayout>> Drawn(const std::string& words) {
+    for (const TextDraw& text : backend_->Texts())
+      if (Words(text) == words) return std::make_pair(text, fonts_.Layout(text));
+    return std::nullopt;
+  }
+
  private:
   TextKeepingBackend* backend_ = nullptr;
   SdlTextRenderer fonts_;
@@ -136,6 +151,59 @@ TEST_P(PopUpLayoutsTest, EveryRegionsTitleFitsTheStageList) {
     controller.MakeStageCellList(region, 1);
     Frames(2);
     EXPECT_EQ(Overflowing(), std::vector<std::string>()) << region;
+  }
+}
+
+// The clear panel names the photograph's subject, author and licence: the
+// longest of them must stay on the panel's paper, inside its frame, and clear
+// of the stamp and the buttons, in either language and window.
+TEST_P(PopUpLayoutsTest, EveryPhotoCreditFitsTheClearPanel) {
+  auto* view = GetScene().FindObjectOfType<GameView>(true);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->sPhotoCredit, nullptr);
+  GameObject* panel = view->sClearUI;
+  ASSERT_NE(panel, nullptr);
+  view->GetGameObject().SetActive(true);
+  panel->SetActive(true);
+  Frames(40);  // the panel grows into place as it shows
+
+  auto screenRect = [&](const std::string& path) {
+    GameObject* object = Find(path);
+    EXPECT_NE(object, nullptr) << path;
+    return object ? object->GetComponent<RectTransform>()->ScreenRect() : Rect{};
+  };
+  auto overlap = [](const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  const Rect paper = screenRect("Canvas/GameView/ClearUI");
+  // The panel's picture draws its frame about 5 % in from each side.
+  const float frame = paper.width * 0.05f;
+  const Rect credit = view->sPhotoCredit->GetGameObject().GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_GE(credit.x, paper.x + frame);
+  EXPECT_LE(credit.x + credit.width, paper.x + paper.width - frame);
+  for (const char* neighbour : {"Canvas/GameView/ClearUI/Stamp", "Canvas/GameView/ClearUI/StampFrame", "Canvas/GameView/ClearUI/ClearMessage",
+                                "Canvas/GameView/ClearUI/ReplayButton", "Canvas/GameView/ClearUI/NextButton"})
+    EXPECT_FALSE(overlap(credit, screenRect(neighbour))) << neighbour;
+
+  std::ifstream file(AssetsDir() / "PhotoCredits.json");
+  const nlohmann::json listed = nlohmann::json::parse(file);
+  const PhotoCredits credits = PhotoCredits::Load(GetEngine().GetResources());
+  const bool korean = GetParam().language == Device::Language::Korean;
+  ASSERT_FALSE(listed.empty());
+  for (const auto& [picture, unused] : listed.items()) {
+    const PhotoCredit* found = credits.Find(picture);
+    ASSERT_NE(found, nullptr) << picture;
+    const std::string words =
+        LangManager::FillIn(LangManager::GetString(LangText::PhotoCredit), PhotoCredits::Line(*found, korean));
+    view->sPhotoCredit->Content(words);
+    Frames(1);
+    const auto drawn = Drawn(words);
+    ASSERT_TRUE(drawn.has_value()) << picture;
+    const auto& [text, layout] = *drawn;
+    // Its lines fit the box's height; a wrapped line may measure a few
+    // pixels past the box once kerned, never past the frame.
+    EXPECT_LE(layout.height, text.box.height + 1) << picture << ": " << layout.lineCount << " lines";
+    EXPECT_LE(layout.width, paper.width - 2 * frame) << picture;
   }
 }
 
