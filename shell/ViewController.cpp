@@ -43,7 +43,13 @@ void ViewController::ShowStageView(bool onoff) {
 }
 
 void ViewController::ShowGameView(bool onoff) {
-  if (sGameView) sGameView->GetGameObject().SetActive(onoff);
+  if (!sGameView) return;
+  // The board draws beneath every screen, so it leaves with the game screen:
+  // left behind, its photograph shows through the stage list's gaps.
+  if (onoff)
+    sGameView->GetGameObject().SetActive(true);
+  else
+    sGameView->UnShowGameView();
 }
 
 void ViewController::ShowAllClear() {

@@ -32,6 +32,9 @@ class GameViewTest : public testing_support::GameFixture {
     engine::GameObject* object = Find(path);
     return object && object->ActiveInHierarchy();
   }
+  // The board's photograph draws beneath every screen: it must go with the
+  // game screen, or it shows through the stage list.
+  bool BoardShown() { return GetBoard().GetGameObject().ActiveInHierarchy(); }
   // What the ad panel shows ("Interstitial ad"), or "" when none is up.
   std::string Showing() {
     engine::GameObject* subtitle = Find("AdStandIn/AdFullScreen");
@@ -87,6 +90,7 @@ TEST_F(GameViewTest, NextLeadsByTheRegionsTravelState) {
     EXPECT_EQ(Shown("Canvas/CategoryView"), c.map);
     EXPECT_EQ(Shown("Canvas/StageView"), c.stageList);
     EXPECT_EQ(Shown("Canvas/GameView"), c.game);
+    EXPECT_EQ(BoardShown(), c.game);
     EXPECT_EQ(RegionClearStageData::GetRegionState(kRegion), c.after);
   }
 }
@@ -147,6 +151,7 @@ TEST_F(GameViewTest, BackLeadsToTheStageListAndHomeToTheMap) {
   Frames(1);
   EXPECT_TRUE(Shown("Canvas/StageView"));
   EXPECT_FALSE(Shown("Canvas/GameView"));
+  EXPECT_FALSE(BoardShown());
   EXPECT_FALSE(GetBoard().Enabled());
 
   PlayStage(kRegion, 1);
@@ -155,6 +160,7 @@ TEST_F(GameViewTest, BackLeadsToTheStageListAndHomeToTheMap) {
   EXPECT_TRUE(Shown("Canvas/CategoryView"));
   EXPECT_FALSE(Shown("Canvas/StageView"));
   EXPECT_FALSE(Shown("Canvas/GameView"));
+  EXPECT_FALSE(BoardShown());
 }
 
 TEST_F(GameViewTest, UsedUpItemsShowTheVideoBadgeAndAWatchedVideoAddsThree) {
