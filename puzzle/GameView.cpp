@@ -72,7 +72,11 @@ void GameView::ShowGameView() {
 }
 
 void GameView::UnShowGameView() {
-  if (sBoard) sBoard->GetGameObject().SetActive(false);
+  if (sBoard) {
+    sBoard->GetGameObject().SetActive(false);
+    // The reference picture stands apart from the board in the scene; the next board shows it again.
+    if (sBoard->sMiniBoard) sBoard->sMiniBoard->UnShowPictureBoard();
+  }
   GetGameObject().SetActive(false);
 }
 

@@ -32,9 +32,14 @@ class GameViewTest : public testing_support::GameFixture {
     engine::GameObject* object = Find(path);
     return object && object->ActiveInHierarchy();
   }
-  // The board's photograph draws beneath every screen: it must go with the
-  // game screen, or it shows through the stage list.
-  bool BoardShown() { return GetBoard().GetGameObject().ActiveInHierarchy(); }
+  // The board and its reference picture draw beneath every screen: they must
+  // go with the game screen, or they show through the stage list.
+  bool BoardShown() {
+    bool board = GetBoard().GetGameObject().ActiveInHierarchy();
+    bool picture = Shown("PictureBoard");
+    EXPECT_EQ(board, picture);
+    return board || picture;
+  }
   // What the ad panel shows ("Interstitial ad"), or "" when none is up.
   std::string Showing() {
     engine::GameObject* subtitle = Find("AdStandIn/AdFullScreen");
