@@ -1,7 +1,6 @@
 #include "app/GameApp.h"
 
 #include <algorithm>
-#include <fstream>
 #include <random>
 #include <thread>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/device/SdlDevice.h"
+#include "engine/device/ResidentMemory.h"
 #include "engine/device/SdlPlatform.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -24,14 +24,6 @@ constexpr double kFrameSeconds = 1.0 / 60;
 // A frame after a long stall (a debugger, a dragged window) counts as this
 // long at most, so that no tween or timer leaps ahead.
 constexpr float kMaxFrameSeconds = 0.1f;
-
-// Resident memory in megabytes, from the kernel's own account.
-double ResidentMegabytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
 
 }  // namespace
 
@@ -176,7 +168,7 @@ void GameApp::Loop() {
       double ms = std::chrono::duration<double, std::milli>(Clock::now() - launched_).count();
       char line[128];
       std::snprintf(line, sizeof line, "globelle: first frame presented after %.1f ms; resident memory %.1f MB", ms,
-                    ResidentMegabytes());
+                    engine::ResidentMemory::Megabytes());
       engine::Log::Info(line);
     }
     if (oneFrame) break;

@@ -6,7 +6,6 @@
 // the first. Target: under 80 MB.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,10 +14,12 @@
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/device/Platform.h"
+#include "engine/device/ResidentMemory.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "progress/RegionClearStageData.h"
 #include "puzzle/Board.h"
 #include "scene/GameScene.h"
+#include "shell/ViewController.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GameStatics.h"
 
@@ -26,13 +27,6 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 constexpr int kStages = 20;
-
-double ResidentMegabytes() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
 
 // Stages of every region in turn, each its own photograph.
 std::vector<std::pair<std::string, int>> Stages() {
@@ -61,13 +55,16 @@ void BM_TwentyStagesInOneSession(benchmark::State& state) {
       engine::Engine engine(std::move(options));
       GameScene::Build(engine);
       Board* board = engine.GetScene().FindObjectOfType<Board>(true);
+      // A player plays with the map put away; left showing, its drifting
+      // title would bring tile after tile into view and count them here.
+      engine.GetScene().FindObjectOfType<ViewController>(true)->ShowCategoryView(false);
       for (const auto& [region, stage] : Stages()) {
         engine::Vec2 grid = RegionClearStageData::GetRegionStageColumnRowCount(region, stage);
         board->MakeBoard(int(grid.x), int(grid.y), region, stage - 1);
         for (int frame = 0; frame < 120; ++frame) engine.Frame(kDt);
-        if (afterFirst == 0) afterFirst = ResidentMegabytes();
+        if (afterFirst == 0) afterFirst = engine::ResidentMemory::Megabytes();
       }
-      afterAll = ResidentMegabytes();
+      afterAll = engine::ResidentMemory::Megabytes();
     }
     testing_support::ResetGameStatics();
   }

@@ -17,6 +17,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/device/ResidentMemory.h"
 #include "engine/resources/Resources.h"
 #include "progress/RegionClearStageData.h"
 #include "scene/GameScene.h"
@@ -31,12 +32,6 @@ namespace {
 constexpr float kDt = 1.0f / 60;
 constexpr int kStages = 30;
 constexpr const char* kRegion = "Journey";
-
-double ResidentMegabytes() {
-  long pages = 0, resident = 0;
-  std::ifstream("/proc/self/statm") >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // The packaged content plus the 30-stage region, with or without the cells' small copies.
 fs::path MakeContent(bool cellPictures) {
@@ -90,7 +85,7 @@ void OpenStageList(benchmark::State& state, bool cellPictures) {
       controller->MakeStageCellList(kRegion, kStages);
       engine.Frame(kDt);
       state.PauseTiming();
-      resident = std::max(resident, ResidentMegabytes());
+      resident = std::max(resident, engine::ResidentMemory::Megabytes());
       // Another list replaces it and its pictures leave the cache, so the next opening decodes them again.
       controller->MakeStageCellList("France", 10);
       engine.Frame(kDt);

@@ -31,11 +31,8 @@ class AnalyticsEventsTest : public testing_support::EngineFixture {
   }
   // Every line written so far, without its time: {"service":…,"event":…,"params":{…}}.
   std::vector<std::string> Lines() {
-    GetEngine().Sdk().Analytics().Flush();
     std::vector<std::string> lines;
-    std::ifstream in(DataDir() / engine::AnalyticsLog::kFileName);
-    for (std::string text; std::getline(in, text);) {
-      engine::Json line = engine::Json::parse(text);
+    for (engine::Json line : AnalyticsLines()) {
       line.erase("time");
       lines.push_back(line.dump());
     }

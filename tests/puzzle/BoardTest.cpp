@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <set>
 #include <utility>
 
@@ -11,7 +10,6 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Texture.h"
-#include "engine/sdk/AnalyticsLog.h"
 #include "engine/sdk/SdkServices.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
@@ -88,14 +86,10 @@ class BoardTest : public testing_support::GameFixture {
   }
   // The analytics events written so far, as "service event {params}".
   std::vector<std::string> AnalyticsEvents() {
-    GetEngine().Sdk().Analytics().Flush();
     std::vector<std::string> events;
-    std::ifstream in(DataDir() / AnalyticsLog::kFileName);
-    for (std::string text; std::getline(in, text);) {
-      Json line = Json::parse(text);
+    for (const Json& line : AnalyticsLines())
       events.push_back(line["service"].get<std::string>() + " " + line["event"].get<std::string>() + " " +
                        line["params"].dump());
-    }
     return events;
   }
   // Two taps and the time for the delayed exchange and both slides.

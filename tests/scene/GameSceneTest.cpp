@@ -15,7 +15,6 @@
 #include "analytics/VeltoManager.h"
 #include "engine/core/Log.h"
 #include "engine/sdk/AdNetworkStandIn.h"
-#include "engine/sdk/AnalyticsLog.h"
 #include "engine/sdk/SdkServices.h"
 #include "engine/ui/Text.h"
 #include "progress/RegionClearStageData.h"
@@ -148,13 +147,9 @@ class GameSceneTest : public testing_support::EngineFixture {
   }
   // "service event" of every analytics line written so far.
   std::vector<std::string> AnalyticsEvents() {
-    GetEngine().Sdk().Analytics().Flush();
     std::vector<std::string> events;
-    std::ifstream in(DataDir() / AnalyticsLog::kFileName);
-    for (std::string text; std::getline(in, text);) {
-      Json line = Json::parse(text);
+    for (const Json& line : AnalyticsLines())
       events.push_back(line["service"].get<std::string>() + " " + line["event"].get<std::string>());
-    }
     return events;
   }
 };

@@ -1,7 +1,12 @@
 #include "tests/support/EngineFixture.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <random>
+#include <string>
+
+#include "engine/sdk/AnalyticsLog.h"
+#include "engine/sdk/SdkServices.h"
 
 namespace testing_support {
 
@@ -13,6 +18,14 @@ std::filesystem::path EngineFixture::AssetsDir() {
 std::filesystem::path EngineFixture::TestDataDir() {
   if (const char* env = std::getenv("GLOBELLE_TEST_DATA")) return env;
   return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+}
+
+std::vector<engine::Json> EngineFixture::AnalyticsLines() {
+  GetEngine().Sdk().Analytics().Flush();
+  std::vector<engine::Json> lines;
+  std::ifstream in(DataDir() / engine::AnalyticsLog::kFileName);
+  for (std::string text; std::getline(in, text);) lines.push_back(engine::Json::parse(text));
+  return lines;
 }
 
 void EngineFixture::SetUp() {

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/Engine.h"
+#include "engine/net/Json.h"
 
 namespace testing_support {
 
@@ -33,6 +35,8 @@ class EngineFixture : public ::testing::Test {
   static std::filesystem::path AssetsDir();
   // The tests' own fixture files (tests/data), e.g. small stage tables.
   static std::filesystem::path TestDataDir();
+  // Every analytics line written so far, once the writer has caught up.
+  std::vector<engine::Json> AnalyticsLines();
 
   // Options for a subclass that wants other backends before SetUp builds the engine.
   virtual void Configure(engine::EngineOptions& /*options*/) {}
