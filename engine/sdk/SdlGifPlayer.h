@@ -1,12 +1,12 @@
-// The GIF player on SDL_image's animations: the whole GIF is decoded on a
-// worker thread (a large one takes longer than a frame), into one texture
-// per frame that every loop reuses, and the result is taken up by the first
-// Update after it is ready. Frames follow the GIF's own delays in game time;
-// SDL_image gives a frame that asks for none 0.1 s, as browsers show it. A
-// load that fails (an HTTP error, bytes that are not a GIF, a damaged file)
-// says so in the log and reports false, and so does a GIF whose frames
-// would take more memory than the player allows, before it is decoded. The
-// engine waits for the workers still running when it ends.
+// The GIF player: the whole GIF is decoded on a worker thread (a large one
+// takes longer than a frame), frame by frame into one texture per frame
+// that every loop reuses, and the result is taken up by the first Update
+// after it is ready. Frames follow the GIF's own delays in game time; a
+// frame that asks for none gets 0.1 s, as browsers show it. A load that
+// fails (an HTTP error, bytes that are not a GIF, a damaged file) says so
+// in the log and reports false, and so does a GIF whose frames come to
+// more memory than the player allows: the decoding stops at the frame that
+// would pass it. The engine waits for the workers still running when it ends.
 #pragma once
 
 #include <cstdint>
