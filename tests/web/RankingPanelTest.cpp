@@ -16,6 +16,7 @@
 #include "shell/LangManager.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/RankServiceAnswers.h"
+#include "web/RankerRecord.h"
 #include "web/RealTimeRankManager.h"
 
 using engine::Json;
@@ -148,6 +149,19 @@ TEST_F(RankingPanelTest, AnUnreachableServiceOrAnEmptyRankingSaysSoInAFriendlyLi
     EXPECT_TRUE(Shown().empty()) << c.join.substr(0, 80);
     panel->Close();
   }
+}
+
+// A name of a million characters reaches the panel cut to its column: it
+// once took 3 GB and a frame of 6.6 s to lay out.
+TEST_F(RankingPanelTest, AMillionCharacterNameShowsCutToItsColumn) {
+  Json rows = Json::array({{{"rank", 1}, {"isme", true}, {"name", std::string(1000000, 'W')}, {"score", 10}},
+                           {{"rank", 2}, {"isme", false}, {"name", std::string(1000000, 'V')}, {"score", 5}}});
+  Answer("autojoin", Json{{"token", kToken}, {"uid", 77}}.dump());
+  Answer("get", Json{{"rank", rows}}.dump());
+  panel->Open();
+  WaitForAnswer();
+  const std::string cut = std::string(RankerRecord::kNameCharacters - 1, 'W') + "…";
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"1 " + cut + " 10 *", "2 VVVV*** 5"}));
 }
 
 TEST(RankingPanelScoreTest, ScoresAreWrittenWithThousandsSeparators) {
