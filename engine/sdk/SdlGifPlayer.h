@@ -44,20 +44,21 @@ class SdlGifPlayer : public GifPlayer {
   // The frame on show; none before the GIF is loaded.
   std::shared_ptr<engine::Sprite> CurrentFrame() const;
 
- protected:
-  void Update() override;
-
- private:
-  // What a worker made of the bytes of one load.
+  // What a worker makes of the bytes of one load (the fuzz target calls it too).
   struct Decoded {
     uint64_t load = 0;
     std::vector<std::shared_ptr<engine::Sprite>> frames;
     std::vector<float> delays;
     std::string error;  // empty when it worked
   };
-  struct Job;
   static Decoded Decode(uint64_t load, const std::string& source, const std::vector<uint8_t>& bytes,
                         size_t maxDecodedBytes);
+
+ protected:
+  void Update() override;
+
+ private:
+  struct Job;
   // Hands the bytes waiting to a worker thread.
   void StartDecoding();
 
