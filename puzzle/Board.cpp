@@ -233,14 +233,15 @@ void Board::ShufflePictureBoard(int columnCount, int rowCount, int exceptBlockCo
 void Board::SlideExchange(Block& first, Block& second, void (Block::*slide)(Vec3)) {
   int column1 = first.CurrentColumn(), row1 = first.CurrentRow();
   int column2 = second.CurrentColumn(), row2 = second.CurrentRow();
-  Vec3 p1 = first.GetTransform().Position();
-  Vec3 p2 = second.GetTransform().Position();
   Place(second, column1, row1);
   Place(first, column2, row2);
+  // Each slide ends on its new cell's centre, not where the other block
+  // happens to stand: a block caught mid-slide would hand its offset on to
+  // every later exchange and leave a gap in the finished picture.
   second.SetBlockState(Block::ANIMATING);
-  (second.*slide)(p1);
+  (second.*slide)(CellCentre(column1, row1));
   first.SetBlockState(Block::ANIMATING);
-  (first.*slide)(p2);
+  (first.*slide)(CellCentre(column2, row2));
 }
 
 std::vector<Block*> Board::BlocksAwayFromHome() const {
@@ -403,6 +404,14 @@ void Board::InitSelectBlock() {
   if (Block* a = _swappingBlock1.Get()) a->SetSelectBlock(false);
   if (Block* b = _swappingBlock2.Get()) b->SetSelectBlock(false);
   InitSwapBlock();
+  // The dropped pair's exchange will not come: the next pair's gets its own 0.3 s.
+  if (_pendingSwapCall) GetEngine().Routines().CancelInvoke(_pendingSwapCall);
+  _pendingSwapCall = 0;
+  _isSwapping = false;
+}
+
+bool Board::IsExchangeRunning() const {
+  return _isSwapBlock || _isUndoSwapBlock || !IsStopAnimationPlayAllBlock();
 }
 
 void Board::InitSwapBlock() {

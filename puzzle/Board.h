@@ -86,6 +86,9 @@ class Board : public engine::Component, public engine::DumpSection {
   void InitSelectBlock();
   // Drops both selections without touching the frames.
   void InitSwapBlock();
+  // An exchange, a hint or an undo has started and has not yet been judged
+  // or come to rest; a pair merely selected does not count.
+  bool IsExchangeRunning() const;
 
   int GetSavePlayDataCount() const { return _playdata.GetSize(); }
   void UndoPlay();

@@ -93,11 +93,16 @@ class GameView : public engine::Component {
 
  protected:
   void Start() override;
+  // Runs the undos pressed while blocks slid, once they are at rest.
+  void Update() override;
+  void OnDisable() override;
 
  private:
   // Stops the board and hides the screen (next and back).
   void LeaveBoard();
   void ButtonClickSound() const;
+  // Takes back the newest exchange and spends an undo, when there is one of each.
+  void UndoLastExchange();
   void StartTransition(const char* trigger);
   // A rewarded video whose result goes to callback; without an ad manager
   // the reward is not earned.
@@ -106,5 +111,6 @@ class GameView : public engine::Component {
   void NextStageInterstitial() const;
 
   bool _miniboardColor = false;
+  int _undosWaiting = 0;
   uint64_t _bottomUICall = 0;
 };
