@@ -107,6 +107,9 @@ void GameView::UnShowGameView() {
 void GameView::SetBottomUI(bool onoff) {
   if (sBottonUI) sBottonUI->SetActive(onoff);
   if (sColorButton) sColorButton->GetGameObject().SetActive(onoff);
+  // Skip passes a stage in play; from the clear on it would clear the
+  // finished stage by video a second time.
+  if (sSkipButton) sSkipButton->GetGameObject().SetActive(onoff);
 }
 
 void GameView::SetClearUI(bool onoff) {

@@ -1,6 +1,6 @@
 // The screen around the board: the score and swap counters, the item bar
 // (hint, grid, undo) and the colour button, the clear panel (next, replay,
-// share, skip), back and home. It decides where the player goes after a
+// share), skip, back and home. It decides where the player goes after a
 // stage: back to the stage list, or to the map once the region is done.
 #pragma once
 
@@ -41,12 +41,15 @@ class GameView : public engine::Component {
   engine::Button* sGridButton = nullptr;
   engine::Button* sUndoButton = nullptr;
   engine::Button* sColorButton = nullptr;
+  // In the top row: skip the stage by watching a video.
+  engine::Button* sSkipButton = nullptr;
   engine::GameObject* sTutorialPopUp = nullptr;
 
   // Shows the board and the screen; the item bar follows a moment later.
   void ShowGameView();
   void UnShowGameView();
-  // The item bar and, apart from it, the colour button.
+  // The controls of a stage in play: the item bar, the colour button apart
+  // from it, and the skip button in the top row.
   void SetBottomUI(bool onoff);
   void ShowBottomUI() { SetBottomUI(true); }
   void SetClearUI(bool onoff);

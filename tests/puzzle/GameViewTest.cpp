@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/SdkServices.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
@@ -148,6 +150,31 @@ TEST_F(GameViewTest, SkippingByVideo) {
   EXPECT_EQ(RegionClearStageData::GetRegionStageState(kRegion, kStages), static_cast<int>(StageCellState::UNLOCK));
   EXPECT_TRUE(Shown("Canvas/CategoryView"));
   EXPECT_FALSE(Shown("Canvas/GameView"));
+}
+
+// Skip is a way past a stage in play: once the stage is cleared no skip
+// button shows, so a finished play cannot be cleared by video a second time.
+TEST_F(GameViewTest, SkipShowsInTheTopRowDuringPlayAndNowhereOnceTheStageIsCleared) {
+  auto skipsShown = [&] {
+    std::vector<std::string> shown;
+    for (engine::Button* button : View().GetGameObject().GetComponentsInChildren<engine::Button>())
+      if (button->GetGameObject().Name() == "SkipButton") shown.push_back(button->GetGameObject().Parent()->Name());
+    return shown;
+  };
+  PlayStage(kRegion, 1);
+  Step(0.6);
+  EXPECT_EQ(skipsShown(), std::vector<std::string>{"GameView"});
+
+  GetBoard().StageClear();
+  Step(1.0);
+  ASSERT_TRUE(Shown("Canvas/GameView/ClearUI"));
+  EXPECT_TRUE(skipsShown().empty());
+  EXPECT_EQ(GameDefine::TOTALPLAYSTAGECOUNT(), 1);
+
+  View().ReplayStage();
+  Step(2.0);
+  EXPECT_FALSE(Shown("Canvas/GameView/ClearUI"));
+  EXPECT_EQ(skipsShown(), std::vector<std::string>{"GameView"});
 }
 
 TEST_F(GameViewTest, BackLeadsToTheStageListAndHomeToTheMap) {
