@@ -178,11 +178,17 @@ class Board : public engine::Component, public engine::DumpSection {
   // photograph that cannot be shown sends the player back to the list.
   void BuildAndShow(int stageNum);
   std::mt19937& Random() const;
+  // Board units from the board's top edge down to just above the banner at
+  // the screen's bottom (a standard banner, which the ad overlay draws 2
+  // canvas units to the dp).
+  float BoardRoom() const;
 
   std::vector<Block*> tempBlocks;
   // The blocks are children of the board object, which owns them.
   BlockGrid<Block> _gameBoard;
   int _xmargin = 70;
+  // Between the bottom row and the banner, in board units.
+  static constexpr float kBannerGap = 10;
   float _ypos = 2.0f;
   int _currentColumn = 0;
   int _currentRow = 0;
