@@ -51,13 +51,6 @@ class BoardTest : public testing_support::GameFixture {
     Frames(1);
   }
 
-  std::vector<Block*> Blocks() {
-    std::vector<Block*> all;
-    Board& b = GetBoard();
-    for (int i = 0; i < b.ColumnCount(); ++i)
-      for (int j = 0; j < b.RowCount(); ++j) all.push_back(b.BlockAt(i, j));
-    return all;
-  }
   int HomeCount() {
     int n = 0;
     for (Block* block : Blocks()) n += block->IsPositionMatch();
@@ -66,17 +59,6 @@ class BoardTest : public testing_support::GameFixture {
   void TapBlock(Block* block) {
     TapWorld(block->GetTransform().Position());
     Frames(2);
-  }
-  // Two blocks away from home whose exchange brings neither home.
-  std::pair<Block*, Block*> MissPair() {
-    for (Block* a : Blocks())
-      for (Block* b : Blocks()) {
-        if (a == b || a->IsPositionMatch() || b->IsPositionMatch()) continue;
-        bool aHome = a->InitColumn() == b->CurrentColumn() && a->InitRow() == b->CurrentRow();
-        bool bHome = b->InitColumn() == a->CurrentColumn() && b->InitRow() == a->CurrentRow();
-        if (!aHome && !bHome) return {a, b};
-      }
-    return {nullptr, nullptr};
   }
   // A block away from home, and the one standing in its home.
   std::pair<Block*, Block*> OneHomePair() {

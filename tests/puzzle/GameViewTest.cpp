@@ -270,12 +270,6 @@ namespace {
 class ItemsWhileSlidingTest : public GameViewTest {
  protected:
   static constexpr int kStage = 1;  // 3 x 3, dealt here without preset blocks
-  std::vector<Block*> Blocks() {
-    std::vector<Block*> all;
-    for (int i = 0; i < GetBoard().ColumnCount(); ++i)
-      for (int j = 0; j < GetBoard().RowCount(); ++j) all.push_back(GetBoard().BlockAt(i, j));
-    return all;
-  }
   void TapBlock(Block* block) {
     TapWorld(block->GetTransform().Position());
     Frames(2);
@@ -285,16 +279,6 @@ class ItemsWhileSlidingTest : public GameViewTest {
     ASSERT_NE(pair.first, nullptr);
     TapBlock(pair.first);
     TapBlock(pair.second);
-  }
-  std::pair<Block*, Block*> MissPair() {
-    for (Block* a : Blocks())
-      for (Block* b : Blocks()) {
-        if (a == b || a->IsPositionMatch() || b->IsPositionMatch()) continue;
-        bool aHome = a->InitColumn() == b->CurrentColumn() && a->InitRow() == b->CurrentRow();
-        bool bHome = b->InitColumn() == a->CurrentColumn() && b->InitRow() == a->CurrentRow();
-        if (!aHome && !bHome) return {a, b};
-      }
-    return {nullptr, nullptr};
   }
   // A block away from home and the one in its home: never a miss.
   std::pair<Block*, Block*> HomePair() {
