@@ -80,13 +80,11 @@ void BuildClearPanel(Scene& scene, GameObject* root, GameView& view, Board& boar
 
   // The buttons sit on the paper above the panel's dashed frame.
   GameView* v = &view;
-  SceneUi::PictureButton(scene, "ReplayButton", panel, "UI/btn_replay", {0.5f, 0}, {-225, kPanelButtonY}, kPanelButton,
+  SceneUi::PictureButton(scene, "ReplayButton", panel, "UI/btn_replay", {0.5f, 0}, {-180, kPanelButtonY}, kPanelButton,
                          [v] { v->ReplayStage(); });
-  SceneUi::PictureButton(scene, "ShareButton", panel, "UI/btn_share", {0.5f, 0}, {-75, kPanelButtonY}, kPanelButton,
+  SceneUi::PictureButton(scene, "ShareButton", panel, "UI/btn_share", {0.5f, 0}, {0, kPanelButtonY}, kPanelButton,
                          [v] { v->OnClickShareButton(); });
-  SceneUi::PictureButton(scene, "SkipButton", panel, "UI/btn_skip", {0.5f, 0}, {75, kPanelButtonY}, kPanelButton,
-                         [v] { v->OnClickAdSkipPlayButton(); });
-  SceneUi::PictureButton(scene, "NextButton", panel, "UI/btn_next", {0.5f, 0}, {225, kPanelButtonY}, kPanelButton,
+  SceneUi::PictureButton(scene, "NextButton", panel, "UI/btn_next", {0.5f, 0}, {180, kPanelButtonY}, kPanelButton,
                          [v] { v->PlayNextStage(); });
 
   // The stamp lands on the panel as it shows.
@@ -118,9 +116,11 @@ GameView* GameScreen::Build(Scene& scene, Canvas& canvas, Board& board, ViewCont
   ViewController* c = &controller;
   SceneUi::PictureButton(scene, "PauseButton", root, "UI/btn_pause", {1, 1}, {-14, -14}, {96, 96},
                          [c] { c->ShowPausePopUp(); });
-  // A stage too hard to finish can be passed by watching a video.
-  SceneUi::PictureButton(scene, "SkipButton", root, "UI/btn_skip", {1, 1}, {-118, -14}, {96, 96},
-                         [view] { view->OnClickAdSkipPlayButton(); });
+  // A stage too hard to finish can be passed by watching a video; it shows
+  // with the items, while the stage is in play.
+  view->sSkipButton = SceneUi::PictureButton(scene, "SkipButton", root, "UI/btn_skip", {1, 1}, {-118, -14}, {96, 96},
+                                             [view] { view->OnClickAdSkipPlayButton(); });
+  view->sSkipButton->GetGameObject().SetActive(false);
 
   view->sSwapCountText =
       SceneUi::Label(scene, "SwapCountText", root, kCentre, {-236, kPictureHeight + 112}, {240, 50}, 28);
