@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/prefs/PlayerPrefs.h"
+#include "settings/BuildSettings.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/MapScript.h"
+#include "tests/support/StoredChecks.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -125,6 +129,13 @@ TEST_F(KilledRunTest, AStageClearedOneSecondBeforeAKillIsClearedAfterIt) {
   int status = 0;
   ::waitpid(run, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended by itself, before the kill";
+  // Every value left on the disk has its own check beside it: a torn one
+  // would read back as its default (a score of 0, a journey never begun).
+  const std::array<std::string, 3> keys = {BuildSettings::PrefsKeys[0], BuildSettings::PrefsKeys[1],
+                                           BuildSettings::PrefsKeys[2]};
+  EXPECT_EQ(testing_support::UncheckedValues(engine::PlayerPrefs(play / "prefs.json"), BuildSettings::PrefsPrivateKey,
+                                             keys),
+            std::vector<std::string>{});
   json atClear = Read(cleared);
   ASSERT_FALSE(atClear.is_discarded());
   EXPECT_EQ(atClear["sections"]["board"]["stage"], board["stage"]);
