@@ -111,8 +111,16 @@ int32_t VeltoManager::GetTotalPlayDayCount() {
 }
 
 void VeltoManager::OnApplicationPause(bool paused) {
+  _inBackground = paused;
   if (paused) GetTotalPlayTimeSec();
   else m_startgametime = Clock();
+}
+
+void VeltoManager::OnApplicationQuit() {
+  // On the desktop a player closes the game rather than sending it to the
+  // background: the last foreground period counts too. Time since a pause
+  // is time in the background.
+  if (!_inBackground) GetTotalPlayTimeSec();
 }
 
 void VeltoManager::ResetForTests() {

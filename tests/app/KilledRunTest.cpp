@@ -159,3 +159,46 @@ TEST_F(KilledRunTest, AStageClearedOneSecondBeforeAKillIsClearedAfterIt) {
   EXPECT_EQ(cells[0]["state"], "CLEAR");
   EXPECT_EQ(cells[1]["state"], "UNLOCK");
 }
+
+// Ended by the script's quit, by SIGTERM (a session ending, a service
+// manager) or by SIGINT (Ctrl+C), the program quits as its window's close
+// button has it: a clean exit that stores everything, the seconds played in
+// the foreground included.
+TEST_F(KilledRunTest, AQuitOrASignalToQuitStoresTheSecondsPlayed) {
+  const struct {
+    const char* how;
+    int signal;  // 0: the script quits by itself
+  } cases[] = {{"quit", 0}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    fs::path data = dir_ / c.how;
+    fs::path ready = data / "ready.json";
+    std::string script = "frames 2\ndump " + ready.string() + "\n";
+    // Hours of game time for a signal to end.
+    for (int i = 0; c.signal && i < 10; ++i) script += "wait 3600\n";
+    script += "quit\n";
+    pid_t run = Start(data, script);
+    if (c.signal) {
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!fs::exists(ready) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ASSERT_TRUE(fs::exists(ready));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      ::kill(run, c.signal);
+    }
+    ASSERT_EQ(Finish(run), 0) << "not a clean exit";
+    engine::PlayerPrefs stored(data / "prefs.json");
+    ASSERT_TRUE(stored.HasKey("ts_tpt"));
+    if (c.signal) {
+      EXPECT_GE(stored.GetInt("ts_tpt"), 1);
+    }
+    const std::array<std::string, 3> keys = {BuildSettings::PrefsKeys[0], BuildSettings::PrefsKeys[1],
+                                             BuildSettings::PrefsKeys[2]};
+    EXPECT_EQ(testing_support::UncheckedValues(stored, BuildSettings::PrefsPrivateKey, keys),
+              std::vector<std::string>{});
+    std::ifstream log(data / "globelle.log");
+    std::string last, line;
+    while (std::getline(log, line)) last = line;
+    EXPECT_EQ(last, "[info] globelle: quit");
+  }
+}
