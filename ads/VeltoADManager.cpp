@@ -131,7 +131,7 @@ void VeltoADManager::LoadMedia(const VeltoAd& ad) {
   bool mp4 = !gif && ad.gifpath.find(".mp4") != std::string::npos;
   if (!gif && !mp4) return;
   if (!IsAllowedMediaHost(ad.gifpath)) {
-    engine::Log::Error("house ad: the media address " + ad.gifpath +
+    engine::Log::Error("house ad: the media address " + engine::Log::Quote(ad.gifpath) +
                        " is not on a host this game takes house-ad media from; no ad in this run");
     return;
   }
