@@ -87,6 +87,9 @@ TEST_F(StoredCountersTest, EveryCounterStopsAtItsMaximumAndGoesOnFromMinusOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.key << " at " << c.stored);
+    // In the background, so that the quit before the next start adds no
+    // time over the value stored here.
+    GetEngine().SetPaused(true);
     if (c.plain) {
       GetEngine().Prefs().SetInt(c.key, c.stored);
     } else {
@@ -100,7 +103,6 @@ TEST_F(StoredCountersTest, EveryCounterStopsAtItsMaximumAndGoesOnFromMinusOne) {
     c.play();
     int32_t now = c.plain ? GetEngine().Prefs().GetInt(c.key, INT_MIN) : SmartPrefs::GetInt(c.key, INT_MIN);
     EXPECT_EQ(now, c.expected);
-    GetEngine().SetPaused(false);
     GetEngine().Prefs().DeleteAll();
   }
 }
