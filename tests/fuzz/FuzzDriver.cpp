@@ -1,7 +1,7 @@
 // Runs a fuzz target (the libFuzzer entry point LLVMFuzzerTestOneInput)
 // without libFuzzer: first every seed file of the corpus folders given, then
-// a fixed number of inputs mutated from them by a seeded generator, so a run
-// is repeatable and fits in the test suite. Built with clang's
+// a fixed number of inputs mutated from the small ones by a seeded
+// generator, so a run is repeatable and fits in the test suite. Built with clang's
 // -fsanitize=fuzzer instead, the same targets fuzz without end.
 //
 //   StageTableFuzz [--runs N] [--seed S] CORPUS_DIR...
@@ -90,9 +90,16 @@ int main(int argc, char** argv) {
   }
   if (pool.empty()) pool.emplace_back();
   for (const Input& input : pool) LLVMFuzzerTestOneInput(input.data(), input.size());
+  // The seeds of a megabyte or 100,000 levels run once as they stand;
+  // mutating them would spend the whole run on a handful of inputs.
+  constexpr size_t kMutatedSeedBytes = 64 * 1024;
+  std::vector<Input> small;
+  for (const Input& input : pool)
+    if (input.size() <= kMutatedSeedBytes) small.push_back(input);
+  if (small.empty()) small.emplace_back();
   std::mt19937 rng(seed);
   for (long run = 0; run < runs; ++run) {
-    Input input = Mutate(pool[rng() % pool.size()], pool, rng);
+    Input input = Mutate(small[rng() % small.size()], small, rng);
     LLVMFuzzerTestOneInput(input.data(), input.size());
   }
   std::printf("%zu seeds and %ld mutated inputs: no fault\n", pool.size(), runs);
