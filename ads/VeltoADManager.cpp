@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/net/HttpClient.h"
@@ -65,11 +66,16 @@ void VeltoADManager::Start() {
     });
   }
   engine::PlayerPrefs& prefs = GetEngine().Prefs();
-  m_runcount = prefs.GetInt(kRunCountKey, 0) + 1;
+  m_runcount = engine::SaturatingAdd(prefs.GetInt(kRunCountKey, 0), 1);
   prefs.SetInt(kRunCountKey, m_runcount);
+  // The tapped codes are stored one by one from 0 up: the list ends at the
+  // first one missing, whatever count is stored beside them (a count of
+  // 2147483647 would otherwise hold the first frame for minutes).
   int clicks = prefs.GetInt(kClickCountKey, 0);
   for (int i = 0; i < clicks; ++i) {
-    std::string code = prefs.GetString(kClickKeyPrefix + std::to_string(i), "");
+    const std::string key = kClickKeyPrefix + std::to_string(i);
+    if (!prefs.HasKey(key)) break;
+    std::string code = prefs.GetString(key, "");
     if (!code.empty()) m_AleadyClickList.push_back(code);
   }
   ShowPanel(false);
@@ -125,7 +131,7 @@ void VeltoADManager::LoadMedia(const VeltoAd& ad) {
   bool mp4 = !gif && ad.gifpath.find(".mp4") != std::string::npos;
   if (!gif && !mp4) return;
   if (!IsAllowedMediaHost(ad.gifpath)) {
-    engine::Log::Error("house ad: the media address " + ad.gifpath +
+    engine::Log::Error("house ad: the media address " + engine::Log::Quote(ad.gifpath) +
                        " is not on a host this game takes house-ad media from; no ad in this run");
     return;
   }

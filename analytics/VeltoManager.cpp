@@ -1,10 +1,13 @@
 #include "analytics/VeltoManager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
 #include "engine/Engine.h"
 #include "engine/core/FindOrCreate.h"
+#include "engine/core/Saturating.h"
 #include "progress/SmartPrefs.h"
 
 engine::ObjectRef<VeltoManager> VeltoManager::Manager;
@@ -73,11 +76,11 @@ void VeltoManager::Startup() {
   m_playDayCount = SmartPrefs::GetInt(kPlayDays, 1);
   if (std::optional<TimePoint> last = ParseDay(SmartPrefs::GetString(kDaily, ""));
       last && IsLaterDay(m_startgametime, *last)) {
-    ++m_playDayCount;
+    m_playDayCount = engine::SaturatingAdd(m_playDayCount, 1);
     SmartPrefs::SetInt(kPlayDays, m_playDayCount);
   }
   SmartPrefs::SetString(kDaily, DayText(m_startgametime));
-  m_playCount = SmartPrefs::GetInt(kPlayCount, 0) + 1;
+  m_playCount = engine::SaturatingAdd(SmartPrefs::GetInt(kPlayCount, 0), 1);
   SmartPrefs::SetInt(kPlayCount, m_playCount);
   m_playtimetotal = SmartPrefs::GetInt(kPlayTime, 0);
 }
@@ -87,7 +90,9 @@ int32_t VeltoManager::GetTotalPlayTimeSec() {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - m_startgametime).count();
   // A clock set backwards gives a negative period: it adds nothing rather
   // than taking time off the lifetime total.
-  if (seconds > 0) m_playtimetotal += static_cast<int32_t>(seconds);
+  if (seconds > 0)
+    m_playtimetotal = engine::SaturatingAdd(m_playtimetotal,
+                                            static_cast<int32_t>(std::min<int64_t>(seconds, INT32_MAX)));
   m_startgametime = now;
   SmartPrefs::SetInt(kPlayTime, m_playtimetotal);
   return m_playtimetotal;
@@ -98,7 +103,7 @@ int32_t VeltoManager::GetTotalPlayDayCount() {
   if (!last) return m_playDayCount;
   const TimePoint now = Clock();
   if (IsLaterDay(now, *last)) {
-    ++m_playDayCount;
+    m_playDayCount = engine::SaturatingAdd(m_playDayCount, 1);
     SmartPrefs::SetInt(kPlayDays, m_playDayCount);
     SmartPrefs::SetString(kDaily, DayText(now));
   }
@@ -106,8 +111,16 @@ int32_t VeltoManager::GetTotalPlayDayCount() {
 }
 
 void VeltoManager::OnApplicationPause(bool paused) {
+  _inBackground = paused;
   if (paused) GetTotalPlayTimeSec();
   else m_startgametime = Clock();
+}
+
+void VeltoManager::OnApplicationQuit() {
+  // On the desktop a player closes the game rather than sending it to the
+  // background: the last foreground period counts too. Time since a pause
+  // is time in the background.
+  if (!_inBackground) GetTotalPlayTimeSec();
 }
 
 void VeltoManager::ResetForTests() {

@@ -2,7 +2,8 @@
 // game was started ("ts_tpc"), on how many distinct days ("ts_tpd"), and
 // how many whole seconds it spent in the foreground ("ts_tpt"). A start
 // counts itself and its day at once; the foreground time is added each
-// time the application goes to the background. Nothing shows or sends them.
+// time the application goes to the background and when it quits. Nothing
+// shows or sends them.
 #pragma once
 
 #include <chrono>
@@ -50,4 +51,8 @@ class VeltoManager : public engine::Component {
  protected:
   void Awake() override;
   void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+ private:
+  bool _inBackground = false;
 };

@@ -1,6 +1,9 @@
 #include "app/GameApp.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <csignal>
 #include <random>
 #include <thread>
 #include <vector>
@@ -24,6 +27,22 @@ constexpr double kFrameSeconds = 1.0 / 60;
 // A frame after a long stall (a debugger, a dragged window) counts as this
 // long at most, so that no tween or timer leaps ahead.
 constexpr float kMaxFrameSeconds = 0.1f;
+
+// SIGTERM (a session ending, a service manager stopping the game) and
+// SIGINT (Ctrl+C) end the frame loop as the window's close button does, so
+// that the way out stores everything; the default would end the process
+// where it stands. Caught before the window opens, SDL keeps its own away.
+volatile std::sig_atomic_t quitSignal = 0;
+
+void OnQuitSignal(int signal) { quitSignal = signal; }
+
+void CatchQuitSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
 
 }  // namespace
 
@@ -73,6 +92,7 @@ std::filesystem::path GameApp::FindDataDir() const {
 }
 
 bool GameApp::Start() {
+  CatchQuitSignals();
   std::filesystem::path dataDir = FindDataDir();
   if (!dataDir.empty()) engine::Log::OpenFile(dataDir / "globelle.log");
 
@@ -162,7 +182,7 @@ void GameApp::Loop() {
 
   Clock::time_point last = Clock::now();
   bool first = true;
-  while (!engine_->QuitRequested()) {
+  while (!engine_->QuitRequested() && !quitSignal) {
     if (script_ && !script_->BeforeFrame(*engine_)) break;
     Clock::time_point begin = Clock::now();
     float measured = std::min(std::chrono::duration<float>(begin - last).count(), kMaxFrameSeconds);
@@ -192,6 +212,7 @@ int GameApp::Run() {
     return 1;
   }
   Loop();
+  if (quitSignal) engine::Log::Info(std::string("globelle: quitting on ") + (quitSignal == SIGTERM ? "SIGTERM" : "SIGINT"));
   engine_->NotifyQuit();
   if (!options_.screenshot.empty()) {
     if (!engine_->Renderer().SaveScreenshot(options_.screenshot)) return 1;

@@ -48,7 +48,7 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 
 int32_t IntField(std::string_view field) {
   auto value = engine::ParseDecimal<int32_t>(field);
-  if (!value) throw MalformedRecord("\"" + std::string(field) + "\" is not an integer");
+  if (!value) throw MalformedRecord(engine::Log::Quote(field) + " is not an integer");
   return *value;
 }
 
@@ -65,7 +65,7 @@ RegionStagePlayData ParseStage(std::string_view entry) {
   size_t start = 0;
   for (std::string_view& field : fields) {
     if (start > entry.size())
-      throw MalformedRecord("the stage entry \"" + std::string(entry) + "\" has fewer than 7 fields");
+      throw MalformedRecord("the stage entry " + engine::Log::Quote(entry) + " has fewer than 7 fields");
     size_t end = std::min(entry.find('/', start), entry.size());
     field = entry.substr(start, end - start);
     start = end + 1;
@@ -112,15 +112,16 @@ void RegionClearStageData::ParseDatas(std::string_view text) {
   for (size_t i = 0; i < entries.size(); ++i) {
     try {
       auto region = ParseRegion(entries[i]);
-      if (Find(region.first)) throw MalformedRecord("the region " + region.first + " appears twice");
+      if (Find(region.first)) throw MalformedRecord("the region " + engine::Log::Quote(region.first) + " appears twice");
       _clearRegionStageDatas.push_back(std::move(region));
     } catch (const MalformedRecord& error) {
-      // The unread part goes to the log, so that the progress it holds can
-      // still be recovered by hand after the next write replaces it.
+      // The start of the unread part goes to the log, to show what was lost
+      // when the next write replaces it; a damaged record may run to
+      // megabytes, and a log line must not.
       size_t unread = static_cast<size_t>(entries[i].data() - text.data());
       engine::Log::Error("the stored region record cannot be read at region entry " + std::to_string(i + 1) + " (" +
                          error.what() + "); keeping the " + std::to_string(i) +
-                         " regions before it; unread text: " + std::string(text.substr(unread)));
+                         " regions before it; unread text: " + engine::Log::Quote(text.substr(unread)));
       return;
     }
   }

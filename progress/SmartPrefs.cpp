@@ -50,11 +50,24 @@ std::string SmartPrefs::FloatValueText(float value) {
   return text;
 }
 
-void SmartPrefs::SaveEncryption(const std::string& key, std::string_view type, std::string_view value) {
+engine::PlayerPrefs::Entries SmartPrefs::CheckEntries(const std::string& key, std::string_view type,
+                                                      std::string_view value) {
   Init();
   int index = engine::Engine::Current().GetRandom().Range(0, static_cast<int>(keys.size()));
-  Facility().SetString(key + kCheckSuffix, Crypto(CheckText(type, index, value)));
-  Facility().SetInt(key + kIndexSuffix, index);
+  return {{key + kCheckSuffix, Crypto(CheckText(type, index, value))}, {key + kIndexSuffix, index}};
+}
+
+void SmartPrefs::SaveEncryption(const std::string& key, std::string_view type, std::string_view value) {
+  Facility().SetAll(CheckEntries(key, type, value));
+}
+
+void SmartPrefs::Set(const std::string& key, engine::PlayerPrefs::Value value, std::string_view type,
+                     std::string_view valueText) {
+  // One change of the facility: its writer saves at any moment, and a value
+  // saved without its own check would read back as the default.
+  engine::PlayerPrefs::Entries entries = CheckEntries(key, type, valueText);
+  entries.emplace(key, std::move(value));
+  Facility().SetAll(entries);
 }
 
 bool SmartPrefs::CheckEncryption(const std::string& key, std::string_view type, std::string_view value) {
@@ -67,10 +80,7 @@ bool SmartPrefs::CheckEncryption(const std::string& key, std::string_view type, 
   return Crypto(CheckText(type, index, value)) == facility.GetString(checkKey, "");
 }
 
-void SmartPrefs::SetInt(const std::string& key, int32_t value) {
-  Facility().SetInt(key, value);
-  SaveEncryption(key, "i", std::to_string(value));
-}
+void SmartPrefs::SetInt(const std::string& key, int32_t value) { Set(key, value, "i", std::to_string(value)); }
 
 int32_t SmartPrefs::GetInt(const std::string& key, int32_t defaultValue) {
   int32_t value = Facility().GetInt(key, defaultValue);
@@ -81,10 +91,7 @@ void SmartPrefs::SetBool(const std::string& key, bool value) { SetInt(key, value
 
 bool SmartPrefs::GetBool(const std::string& key, bool defaultvale) { return GetInt(key, defaultvale ? 1 : 0) > 0; }
 
-void SmartPrefs::SetString(const std::string& key, const std::string& value) {
-  Facility().SetString(key, value);
-  SaveEncryption(key, "s", value);
-}
+void SmartPrefs::SetString(const std::string& key, const std::string& value) { Set(key, value, "s", value); }
 
 std::string SmartPrefs::GetString(const std::string& key, const std::string& defaultValue) {
   std::string value = Facility().GetString(key, "");
@@ -97,10 +104,7 @@ int64_t SmartPrefs::GetLong(const std::string& key, int64_t defaultValue) {
   return engine::ParseDecimal<int64_t>(GetString(key, std::to_string(defaultValue))).value_or(0);
 }
 
-void SmartPrefs::SetFloat(const std::string& key, float value) {
-  Facility().SetFloat(key, value);
-  SaveEncryption(key, "f", FloatValueText(value));
-}
+void SmartPrefs::SetFloat(const std::string& key, float value) { Set(key, value, "f", FloatValueText(value)); }
 
 float SmartPrefs::GetFloat(const std::string& key, float defaultValue) {
   float value = Facility().GetFloat(key, 0.0f);

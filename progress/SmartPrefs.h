@@ -6,7 +6,9 @@
 // (floats), and K + "_used_key", the index (0 to 2) chosen at random for that
 // write. A read whose check fails answers the caller's default: a value
 // edited outside the game reads as if it had never been written. Nothing is
-// logged, repaired or deleted; the next write of the key replaces all three.
+// logged, repaired or deleted; the next write of the key replaces all three,
+// in one change of the facility, so that its writer never saves a value
+// beside the check of another.
 #pragma once
 
 #include <array>
@@ -14,6 +16,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/prefs/PlayerPrefs.h"
 
 class SmartPrefs {
  public:
@@ -57,6 +61,12 @@ class SmartPrefs {
   // the check does not hang on the last bits of the float.
   static std::string FloatValueText(float value);
   static std::string CheckText(std::string_view type, int index, std::string_view value);
+  // The two check entries of a value text, under a key index drawn afresh.
+  static engine::PlayerPrefs::Entries CheckEntries(const std::string& key, std::string_view type,
+                                                   std::string_view value);
+  // Writes the value and its two check entries as one change of the facility.
+  static void Set(const std::string& key, engine::PlayerPrefs::Value value, std::string_view type,
+                  std::string_view valueText);
 
   static std::string privateKey;
   static std::vector<std::string> keys;

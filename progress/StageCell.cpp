@@ -105,6 +105,9 @@ void StageCell::OnCallbackOpenReward(bool _isOK) {
 void StageCell::OpenStage() {
   if (!_board || !_board->MakeBoard(_column, _row, _currentCategoryName, _stageNum - 1)) {
     if (_stageView) _stageView->ShowPictureMissing();
+    // One photograph that cannot be shown must not close the rest of the
+    // region: "pick another one" needs another one open.
+    if (_board) _board->OpenFollowingStages(_currentCategoryName, _stageNum - 1);
     return;
   }
   SetActive(_transitionBackground, true);

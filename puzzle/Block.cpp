@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Saturating.h"
 #include "engine/tween/TweenEngine.h"
 #include "puzzle/Board.h"
 
@@ -58,7 +59,7 @@ void Block::StopSwapAnimation() {
   SetBlockColor(_matchColor);
   if (Board* board = OwnerBoard()) {
     board->MatchCount(board->MatchCount() + 1);
-    board->CurrentScore(board->CurrentScore() + MATCH1SCORE);
+    board->CurrentScore(engine::SaturatingAdd(board->CurrentScore(), MATCH1SCORE));
   }
   PlayPosMatchAnimation();
 }

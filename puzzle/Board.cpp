@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturating.h"
 #include "engine/device/Platform.h"
 #include "engine/input/Camera.h"
 #include "engine/sdk/AdOverlay.h"
@@ -301,7 +302,7 @@ void Board::SwapBlock(int column1, int row1, int column2, int row2, bool rewind,
     if (!block->IsPositionMatch()) continue;
     block->SetBlockColor(_matchColor);
     block->PlayPosMatchAnimation();
-    if (!rewind && !isShuffle) CurrentScore(CurrentScore() + MATCH1SCORE);
+    if (!rewind && !isShuffle) CurrentScore(engine::SaturatingAdd(CurrentScore(), MATCH1SCORE));
   }
   if (IsAllMatch()) {
     _allMatchClearCheck = true;
@@ -529,7 +530,7 @@ void Board::StageClear() {
   if (sClearMessage) sClearMessage->Sprite(sClearMessages[static_cast<size_t>(3 - stars)]);
   if (sFrameImage) sFrameImage->Sprite(sStampFrameImage);
   if (sAnimator) sAnimator->SetTrigger("StageClear" + std::to_string(stars));
-  GameDefine::TOTALPLAYSTAGECOUNT(GameDefine::TotalPlayStageCount + 1);
+  GameDefine::TOTALPLAYSTAGECOUNT(engine::SaturatingAdd(GameDefine::TotalPlayStageCount, 1));
   SetBoardEnable(false);
 }
 
@@ -538,7 +539,7 @@ void Board::ClearCurrentStage() {
   constexpr int kVideoClearMisses = 5;
   if (sPlayTime) sPlayTime->StopTime();
   RecordClear(ClearRegion(), kVideoClearMisses, _currentCorrectCount);
-  GameDefine::TOTALPLAYSTAGECOUNT(GameDefine::TotalPlayStageCount + 1);
+  GameDefine::TOTALPLAYSTAGECOUNT(engine::SaturatingAdd(GameDefine::TotalPlayStageCount, 1));
 }
 
 void Board::BuildAndShow(int stageNum) {
@@ -571,7 +572,7 @@ void Board::UnShowGameViewClearUI() {
 void Board::OpenReviewPopUp() {
   int r = GameDefine::OPENREVIEW();
   if (r <= 0) return;
-  GameDefine::OPENREVIEW(r + 1);
+  GameDefine::OPENREVIEW(engine::SaturatingAdd(r, 1));
   if (r == 5 || (r - 5 >= 7 && (r - 5) % 7 == 0)) {
     if (sReviewPopUp) sReviewPopUp->OpenReviewPopUp();
   }

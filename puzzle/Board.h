@@ -132,6 +132,11 @@ class Board : public engine::Component, public engine::DumpSection {
   int CurrentScore();
   // Stores the score and shows it on every screen.
   void CurrentScore(int value);
+  // Opens the stages after clearedStage (0-based) that are still locked, as
+  // a first clear does: the next one, and the one behind it when that is an
+  // ad stage. A stage whose photograph cannot be shown is passed this way,
+  // so that the rest of its region still plays.
+  void OpenFollowingStages(const std::string& region, int clearedStage);
   int CurrentStageNum() const { return _currentStageNum; }
   void CurrentStageNum(int value) { _currentStageNum = value; }
   const std::string& CurrentCategoryName() const { return _currentCategoryName; }
@@ -170,7 +175,6 @@ class Board : public engine::Component, public engine::DumpSection {
   // A first clear records firstMisses, shows it on the stage's cell and
   // opens the stages after it; a later clear only keeps a better result.
   void RecordClear(const std::string& region, int firstMisses, int misses);
-  void OpenFollowingStages(const std::string& region, int clearedStage);
   // The stage list's cell, when the list shows this region.
   void SetCellState(int index, StageCellState state) const;
   void SetCellFrame(int index, int misses) const;

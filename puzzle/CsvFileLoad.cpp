@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/DecimalText.h"
+#include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
 std::vector<StageData> CsvFileLoad::_stageDatas;
@@ -30,11 +31,18 @@ StageData ParseStageLine(std::string_view line, size_t lineNumber) {
     auto value = engine::ParseDecimal<int32_t>(line.substr(start, comma - start));
     if (!value)
       throw StageTableError("stage table line " + std::to_string(lineNumber) + ", field " + std::to_string(i + 1) +
-                            " is not an integer: \"" + std::string(line.substr(start, comma - start)) + "\"");
+                            " is not an integer: " + engine::Log::Quote(line.substr(start, comma - start)));
     fields[i] = *value;
     start = comma + 1;
   }
-  return StageData(fields[0], fields[1], fields[2], fields[3], fields[4]);
+  const int32_t across = fields[2], down = fields[3];
+  auto playable = [](int32_t side) { return side >= CsvFileLoad::MinGridSide && side <= CsvFileLoad::MaxGridSide; };
+  if (!playable(across) || !playable(down))
+    throw StageTableError("stage table line " + std::to_string(lineNumber) + ": a grid of " + std::to_string(across) +
+                          " x " + std::to_string(down) + " blocks; the board plays " +
+                          std::to_string(CsvFileLoad::MinGridSide) + " to " + std::to_string(CsvFileLoad::MaxGridSide) +
+                          " a side");
+  return StageData(fields[0], fields[1], across, down, fields[4]);
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 //   std::out_of_range  a stage number below 1 or above the region's count;
 //                      the cache is left as it was;
 //   StageTableError    the table is missing, or a line has fewer than five
-//                      fields or a field that is not a 32-bit integer.
+//                      fields, a field that is not a 32-bit integer, or a
+//                      grid the board does not play.
 #pragma once
 
 #include <stdexcept>
@@ -27,6 +28,12 @@ class StageTableError : public std::runtime_error {
 
 class CsvFileLoad {
  public:
+  // Blocks a side the board plays. The shipped tables go up to 6 x 6; at
+  // 120 x 120 a stage played at 2 frames a second, and 70000 x 70000 could
+  // not be dealt at all.
+  static constexpr int MinGridSide = 2;
+  static constexpr int MaxGridSide = 12;
+
   // Loads the region's table into the cache. On failure the cache is left
   // empty, so the next question tries the file again rather than answering
   // from half a table.

@@ -145,8 +145,6 @@ void ContentChecker::CheckRegions() {
       if (!resources.Exists(cell))
         Problem("region " + name + " stage " + std::to_string(k + 1) + ": no cell picture " + cell +
                 " (tools: make-cell-pictures)");
-      if (stage.Column() < 1 || stage.Row() < 1)
-        Problem("region " + name + " stage " + std::to_string(k + 1) + ": a grid of no blocks");
       if (stage.StageType() != 0 && stage.StageType() != 1)
         Problem("region " + name + " stage " + std::to_string(k + 1) + ": unknown stage type");
     }

@@ -32,6 +32,29 @@ const char* Log::LevelName(Level level) {
   return "info";
 }
 
+std::string Log::Quote(std::string_view input) {
+  std::string quoted = "\"";
+  size_t characters = 0, at = 0;
+  for (; at < input.size(); ++at) {
+    const unsigned char c = static_cast<unsigned char>(input[at]);
+    // A UTF-8 continuation byte belongs to the character before it.
+    if ((c & 0xC0) != 0x80 && characters++ == kQuoteLimit) break;
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7F) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      quoted += escaped;
+    } else {
+      quoted += static_cast<char>(c);
+    }
+  }
+  quoted += '"';
+  if (at < input.size()) quoted += "... (" + std::to_string(input.size()) + " bytes in all)";
+  return quoted;
+}
+
 void Log::Write(Level level, std::string_view message) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);

@@ -28,6 +28,13 @@ class Log {
   static void SetListener(Listener listener);
 
   static const char* LevelName(Level level);
+
+  // Bad input as a log line shows it: in double quotes, at most
+  // kQuoteLimit characters (a longer text is cut where a character ends and
+  // says how long it was), quotes, backslashes and control characters
+  // escaped, so that a damaged 2 MB record costs one short line.
+  static constexpr size_t kQuoteLimit = 200;
+  static std::string Quote(std::string_view input);
 };
 
 }  // namespace engine

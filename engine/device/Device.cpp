@@ -64,7 +64,7 @@ bool Device::IsOpenableUrl(std::string_view url) {
 
 bool Device::OpenURL(const std::string& url) {
   if (!IsOpenableUrl(url)) {
-    Log::Warning("refused to open \"" + url + "\": only http, https and store addresses are opened");
+    Log::Warning("refused to open " + Log::Quote(url) + ": only http, https and store addresses are opened");
     return false;
   }
   openedUrls_.push_back(url);

@@ -14,6 +14,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 
 #include "engine/core/Log.h"
 
@@ -76,6 +77,18 @@ std::optional<PlayerPrefs::Value> Decode(const json& entry) {
   return std::nullopt;
 }
 
+// Reads the whole file; 0, or the error that stopped the read.
+int ReadAll(int fd, std::string& bytes) {
+  char buffer[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    bytes.append(buffer, size_t(n));
+  }
+}
+
 // Writes all of the bytes, going on after short writes and interruptions.
 bool WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
@@ -93,12 +106,24 @@ bool WriteAll(int fd, const std::string& bytes) {
 PlayerPrefs::PlayerPrefs(std::filesystem::path file) : file_(std::move(file)) { Load(); }
 
 void PlayerPrefs::Load() {
-  std::error_code ec;
-  if (file_.empty() || !std::filesystem::exists(file_, ec)) return;
-
-  std::ifstream in(file_, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) return KeepAside("cannot be read");
+  if (file_.empty()) return;
+  int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+  // Nothing there yet (a first start), or no folder for it: nothing to read.
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return;
+  std::string text;
+  int error = fd < 0 ? errno : ReadAll(fd, text);
+  if (fd >= 0) ::close(fd);
+  if (error != 0) {
+    // A folder in the file's place is the player's own: it is left where it is.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file_, ec)) {
+      keptInPlace_ = true;
+      Log::Error("stored settings " + file_.string() + " cannot be read (" + std::strerror(error) +
+                 "); starting from defaults, and nothing is saved in its place");
+      return;
+    }
+    return KeepAside(std::string("cannot be read (") + std::strerror(error) + ")");
+  }
 
   std::vector<std::string> dropped;
   std::string why;
@@ -114,7 +139,28 @@ bool PlayerPrefs::FromBytes(std::string_view bytes, Entries& entries, std::vecto
                             std::string& why) {
   entries.clear();
   dropped.clear();
-  json root = json::parse(bytes, nullptr, false);
+  // The file nests three levels (the file, its entries, one entry), and a
+  // value inside an entry is never more than a number or a text. Anything
+  // deeper is left unbuilt as it is parsed, so that neither the tree nor a
+  // dump of it for the log recurses through a hand-made 100,000 levels; the
+  // entry that held it is dropped.
+  constexpr int kEntryDepth = 2;
+  std::set<std::string> tooDeep;
+  bool inEntries = false;
+  std::string entry;
+  json::parser_callback_t bound = [&](int depth, json::parse_event_t event, json& parsed) {
+    if (event == json::parse_event_t::key) {
+      if (depth == 1) inEntries = parsed == "entries";
+      if (depth == kEntryDepth && inEntries) entry = parsed.get<std::string>();
+      return true;
+    }
+    if (depth <= kEntryDepth ||
+        (event != json::parse_event_t::object_start && event != json::parse_event_t::array_start))
+      return true;
+    if (depth == kEntryDepth + 1 && inEntries) tooDeep.insert(entry);
+    return false;
+  };
+  json root = json::parse(bytes, bound, false);
   if (root.is_discarded()) {
     why = "is not valid JSON";
     return false;
@@ -124,12 +170,14 @@ bool PlayerPrefs::FromBytes(std::string_view bytes, Entries& entries, std::vecto
     why = "is not a stored-settings file of version " + std::to_string(kFormatVersion);
     return false;
   }
-  for (const auto& [key, entry] : root["entries"].items()) {
-    if (std::optional<Value> value = Decode(entry)) {
-      entries.emplace(key, std::move(*value));
+  for (const auto& [key, value] : root["entries"].items()) {
+    if (tooDeep.contains(key)) {
+      dropped.push_back(Log::Quote(key) + " (nested deeper than an entry goes)");
+    } else if (std::optional<Value> decoded = Decode(value)) {
+      entries.emplace(key, std::move(*decoded));
     } else {
-      dropped.push_back(json(key).dump(-1, ' ', false, json::error_handler_t::replace) + " (" +
-                        entry.dump(-1, ' ', false, json::error_handler_t::replace) + ")");
+      dropped.push_back(Log::Quote(key) + " (" + Log::Quote(value.dump(-1, ' ', false, json::error_handler_t::replace)) +
+                        ")");
     }
   }
   return true;
@@ -171,7 +219,7 @@ void PlayerPrefs::WriteBehind(std::chrono::milliseconds delay) {
 }
 
 void PlayerPrefs::Changed() {
-  if (file_.empty()) return;
+  if (file_.empty() || keptInPlace_) return;
   dirty_ = true;
   wake_.notify_all();
 }
@@ -193,8 +241,11 @@ void PlayerPrefs::KeepAside(const std::string& reason, bool copy) {
   }
   const char* then = copy ? "keeping the entries that read" : "starting from defaults";
   if (ec) {
+    // What could not be read may still be the player's progress: it stays
+    // as it is rather than being written over by a fresh start.
+    if (!copy) keptInPlace_ = true;
     Log::Error("stored settings " + file_.string() + " " + reason + " and cannot be kept aside (" + ec.message() +
-               "); " + then);
+               "); " + then + (copy ? "" : ", and nothing is saved in its place"));
   } else {
     Log::Error("stored settings " + file_.string() + " " + reason + "; kept as " + aside.string() + ", " + then);
   }
@@ -222,21 +273,15 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int32_t value) {
-  std::lock_guard lock(mutex_);
-  entries_[key] = value;
-  Changed();
+  Change([&] { entries_[key] = value; });
 }
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
-  std::lock_guard lock(mutex_);
-  entries_[key] = value;
-  Changed();
+  Change([&] { entries_[key] = value; });
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
-  std::lock_guard lock(mutex_);
-  entries_[key] = value;
-  Changed();
+  Change([&] { entries_[key] = value; });
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) const {
@@ -244,16 +289,18 @@ bool PlayerPrefs::HasKey(const std::string& key) const {
   return entries_.contains(key);
 }
 
+void PlayerPrefs::SetAll(const Entries& entries) {
+  Change([&] {
+    for (const auto& [key, value] : entries) entries_[key] = value;
+  });
+}
+
 void PlayerPrefs::DeleteKey(const std::string& key) {
   std::lock_guard lock(mutex_);
   if (entries_.erase(key) > 0) Changed();
 }
 
-void PlayerPrefs::DeleteAll() {
-  std::lock_guard lock(mutex_);
-  entries_.clear();
-  Changed();
-}
+void PlayerPrefs::DeleteAll() { Change([&] { entries_.clear(); }); }
 
 void PlayerPrefs::ForEach(const std::function<void(const std::string& key, const Value& value)>& fn) const {
   // A copy: fn may read or change the entries.
@@ -277,6 +324,7 @@ std::string PlayerPrefs::ToBytes(const Entries& entries) {
 
 bool PlayerPrefs::Save() {
   if (file_.empty()) return true;
+  if (keptInPlace_) return false;
   std::lock_guard write(writing_);
   std::string bytes;
   {

@@ -18,10 +18,12 @@
 // exact value as a double; infinities and NaNs, which JSON cannot hold, as
 // the text "0x" followed by the eight hex digits of their bits. Either way a float comes
 // back bit for bit. A file that does not read as this format is moved aside
-// (prefs.json.corrupt-1, -2, ...) and the facility starts empty. A file of
-// the format with entries that do not read (a type a newer game knows, a
-// value out of range) keeps every entry that does; each one dropped gets a
-// log line, and a copy of the file as it was is kept aside the same way.
+// (prefs.json.corrupt-1, -2, ...) and the facility starts empty; one that
+// cannot be moved (a folder in its place, a disk that refuses) stays as it
+// is, and nothing is saved over it. A file of the format with entries that
+// do not read (a type a newer game knows, a value out of range, nesting no
+// entry has) keeps every entry that does; each one dropped gets a log line,
+// and a copy of the file as it was is kept aside the same way.
 //
 // Writing behind: once StartWritingBehind has been called, every change
 // reaches the file within the delay plus one write, on a thread of its own;
@@ -75,6 +77,8 @@ class PlayerPrefs {
   void SetInt(const std::string& key, int32_t value);
   void SetFloat(const std::string& key, float value);
   void SetString(const std::string& key, const std::string& value);
+  // Several entries in one change: the writer finds all of them or none.
+  void SetAll(const Entries& entries);
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();
@@ -84,6 +88,9 @@ class PlayerPrefs {
   // in one rename, so a crash leaves the old file or the new one; false (and
   // a log line) when it cannot. Always true in memory.
   bool Save();
+  // Tests watch the entries change by change, as the writer may find them at
+  // any moment: the hook runs after every set, outside the lock.
+  void OnChangedForTests(std::function<void()> hook) { changedHook_ = std::move(hook); }
 
  private:
   void Load();
@@ -91,6 +98,17 @@ class PlayerPrefs {
   // (or copies it there, when the entries that read stay in use).
   void KeepAside(const std::string& reason, bool copy = false);
   void Changed();
+  // Applies a change to the entries under the lock, marks them for writing,
+  // then tells the tests' hook.
+  template <class Apply>
+  void Change(Apply apply) {
+    {
+      std::lock_guard lock(mutex_);
+      apply();
+      Changed();
+    }
+    if (changedHook_) changedHook_();
+  }
   void WriteBehind(std::chrono::milliseconds delay);
   bool WriteFile(const std::string& bytes);
 
@@ -105,6 +123,9 @@ class PlayerPrefs {
   bool dirty_ = false;
   bool stop_ = false;
   std::thread writer_;
+  std::function<void()> changedHook_;
+  // The file could not be read and stays where it is: nothing is saved over it.
+  bool keptInPlace_ = false;
 };
 
 }  // namespace engine

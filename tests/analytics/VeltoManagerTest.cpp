@@ -109,6 +109,22 @@ TEST_F(VeltoManagerTest, ForegroundTimeIsAddedInWholeSecondsAtEachPause) {
   EXPECT_EQ(next.GetTotalPlayTimeSec(), 107);
 }
 
+// On the desktop players close the game rather than send it to the
+// background: the quit adds the last foreground period, and only that.
+TEST_F(VeltoManagerTest, AQuitAddsTheForegroundTimeSinceTheLastPause) {
+  Launch();
+  now += 42s;
+  GetEngine().NotifyQuit();
+  EXPECT_EQ(Stored("ts_tpt"), 42);
+
+  Launch();
+  now += 5s;
+  GetEngine().SetPaused(true);
+  now += 1h;  // quit from the background
+  GetEngine().NotifyQuit();
+  EXPECT_EQ(Stored("ts_tpt"), 47);
+}
+
 TEST_F(VeltoManagerTest, AClockSetBackwardsAddsNothing) {
   VeltoManager& velto = Launch();
   now += 30s;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,9 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/prefs/PlayerPrefs.h"
+#include "settings/BuildSettings.h"
 #include "tests/support/BoardScript.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/MapScript.h"
+#include "tests/support/StoredChecks.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -98,6 +102,13 @@ TEST_F(KilledRunTest, AStageClearedOneSecondBeforeAKillIsClearedAfterIt) {
   int status = 0;
   ::waitpid(run, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended by itself, before the kill";
+  // Every value left on the disk has its own check beside it: a torn one
+  // would read back as its default (a score of 0, a journey never begun).
+  const std::array<std::string, 3> keys = {BuildSettings::PrefsKeys[0], BuildSettings::PrefsKeys[1],
+                                           BuildSettings::PrefsKeys[2]};
+  EXPECT_EQ(testing_support::UncheckedValues(engine::PlayerPrefs(play / "prefs.json"), BuildSettings::PrefsPrivateKey,
+                                             keys),
+            std::vector<std::string>{});
   json atClear = Read(cleared);
   ASSERT_FALSE(atClear.is_discarded());
   EXPECT_EQ(atClear["sections"]["board"]["stage"], board["stage"]);
@@ -120,4 +131,47 @@ TEST_F(KilledRunTest, AStageClearedOneSecondBeforeAKillIsClearedAfterIt) {
   ASSERT_GE(cells.size(), 2u);
   EXPECT_EQ(cells[0]["state"], "CLEAR");
   EXPECT_EQ(cells[1]["state"], "UNLOCK");
+}
+
+// Ended by the script's quit, by SIGTERM (a session ending, a service
+// manager) or by SIGINT (Ctrl+C), the program quits as its window's close
+// button has it: a clean exit that stores everything, the seconds played in
+// the foreground included.
+TEST_F(KilledRunTest, AQuitOrASignalToQuitStoresTheSecondsPlayed) {
+  const struct {
+    const char* how;
+    int signal;  // 0: the script quits by itself
+  } cases[] = {{"quit", 0}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    fs::path data = dir_ / c.how;
+    fs::path ready = data / "ready.json";
+    std::string script = "frames 2\ndump " + ready.string() + "\n";
+    // Hours of game time for a signal to end.
+    for (int i = 0; c.signal && i < 10; ++i) script += "wait 3600\n";
+    script += "quit\n";
+    pid_t run = Start(data, script);
+    if (c.signal) {
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!fs::exists(ready) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ASSERT_TRUE(fs::exists(ready));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      ::kill(run, c.signal);
+    }
+    ASSERT_EQ(Finish(run), 0) << "not a clean exit";
+    engine::PlayerPrefs stored(data / "prefs.json");
+    ASSERT_TRUE(stored.HasKey("ts_tpt"));
+    if (c.signal) {
+      EXPECT_GE(stored.GetInt("ts_tpt"), 1);
+    }
+    const std::array<std::string, 3> keys = {BuildSettings::PrefsKeys[0], BuildSettings::PrefsKeys[1],
+                                             BuildSettings::PrefsKeys[2]};
+    EXPECT_EQ(testing_support::UncheckedValues(stored, BuildSettings::PrefsPrivateKey, keys),
+              std::vector<std::string>{});
+    std::ifstream log(data / "globelle.log");
+    std::string last, line;
+    while (std::getline(log, line)) last = line;
+    EXPECT_EQ(last, "[info] globelle: quit");
+  }
 }

@@ -186,6 +186,70 @@ TEST_F(PlayerPrefsTest, AnUnreadableEntryIsDroppedAndEveryOtherKept) {
   }
 }
 
+// Nesting no stored file ever has (its entries hold one number or text)
+// costs the entry that holds it, or the file when the whole file is nested,
+// and the log quotes a bounded piece of it: a dump of 100,000 levels ran
+// out of stack.
+TEST_F(PlayerPrefsTest, DeepNestingIsRefusedWithoutRecursingThroughIt) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  errors_.clear();
+  WriteFile(File(), R"({"version": 1, "entries": {"a": {"int": 3}, "deep": {"int": )" + deep +
+                        R"(}, "deeper": )" + deep + R"(, "c": {"text": "kept"}}})");
+  {
+    PlayerPrefs prefs(File());
+    EXPECT_EQ(prefs.GetInt("a"), 3);
+    EXPECT_EQ(prefs.GetString("c"), "kept");
+    EXPECT_FALSE(prefs.HasKey("deep"));
+    EXPECT_FALSE(prefs.HasKey("deeper"));
+    ASSERT_EQ(errors_.size(), 3u);
+    for (const std::string& line : errors_) EXPECT_LT(line.size(), 600u) << line.substr(0, 600);
+    EXPECT_NE(errors_[0].find("\"deep\""), std::string::npos) << errors_[0].substr(0, 600);
+    EXPECT_NE(errors_[0].find("nested deeper"), std::string::npos) << errors_[0].substr(0, 600);
+  }
+  fs::remove(dir_ / "prefs.json.corrupt-1");
+
+  errors_.clear();
+  WriteFile(File(), deep);
+  PlayerPrefs whole(File());
+  EXPECT_FALSE(whole.HasKey("a"));
+  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(ReadFile(dir_ / "prefs.json.corrupt-1"), deep);
+}
+
+// A path that cannot be read is a damaged file: the game starts on defaults,
+// a file is kept aside, and what could not be read is never written over.
+TEST_F(PlayerPrefsTest, APathThatCannotBeReadStartsOnDefaultsAndIsNotWrittenOver) {
+  // A folder where the file should be stays as it is.
+  fs::create_directory(File());
+  WriteFile(File() / "inside", "mine");
+  {
+    PlayerPrefs prefs(File());
+    EXPECT_FALSE(prefs.HasKey("a"));
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("cannot be read"), std::string::npos) << errors_[0];
+    prefs.SetInt("a", 1);
+    EXPECT_FALSE(prefs.Save());
+  }
+  EXPECT_EQ(ReadFile(File() / "inside"), "mine");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"prefs.json"}));
+  fs::remove_all(File());
+
+  // A read that fails (EIO, as a failing disk gives it: reading this
+  // process's memory at address 0 does) sets the file aside.
+  errors_.clear();
+  fs::create_symlink("/proc/self/mem", File());
+  {
+    PlayerPrefs prefs(File());
+    EXPECT_FALSE(prefs.HasKey("a"));
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("cannot be read"), std::string::npos) << errors_[0];
+    EXPECT_TRUE(fs::is_symlink(dir_ / "prefs.json.corrupt-1"));
+    prefs.SetInt("a", 2);
+    EXPECT_TRUE(prefs.Save());
+  }
+  EXPECT_EQ(PlayerPrefs(File()).GetInt("a"), 2);
+}
+
 TEST_F(PlayerPrefsTest, WritingBehindStoresEveryChangeWithinTheDelay) {
   auto prefs = std::make_unique<PlayerPrefs>(File());
   prefs->StartWritingBehind(std::chrono::milliseconds(100));

@@ -1,7 +1,7 @@
 // Runs a fuzz target (the libFuzzer entry point LLVMFuzzerTestOneInput)
 // without libFuzzer: first every seed file of the corpus folders given, then
-// a fixed number of inputs mutated from them by a seeded generator, so a run
-// is repeatable and fits in the test suite. Built with clang's
+// a fixed number of inputs mutated from the small ones by a seeded
+// generator, so a run is repeatable and fits in the test suite. Built with clang's
 // -fsanitize=fuzzer instead, the same targets fuzz without end.
 //
 //   StageTableFuzz [--runs N] [--seed S] CORPUS_DIR...

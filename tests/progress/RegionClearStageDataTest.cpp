@@ -224,6 +224,14 @@ TEST_F(RegionClearStageDataTest, ADamagedTextKeepsTheRegionsBeforeTheBadEntry) {
     ASSERT_EQ(errors.size(), 1u) << entry;
     EXPECT_NE(errors[0].find("Third=1/1"), std::string::npos) << "the unread text is in the log: " << errors[0];
   }
+  // A damaged record of 2 MB costs one short line, not a line of 2 MB.
+  for (const std::string& entry : {"Long=1/1:1/3/" + std::string(2000000, '7') + "/0/0/1/-1",
+                                   std::string(2000000, 'L') + "=1/1:1/3/3/0/0/1/-1;" + std::string(2000000, 'L') + "=1/1:"}) {
+    errors.clear();
+    Load(good + ";" + entry + ";Third=1/1:1/3/3/0/0/1/-1");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_LT(errors[0].size(), 1000u) << errors[0].substr(0, 1000);
+  }
   // The markers the damaged text lost start afresh, so the map still starts;
   // one whose stage table cannot be read stays closed, with a log line.
   errors.clear();

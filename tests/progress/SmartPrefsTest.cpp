@@ -1,8 +1,14 @@
 #include "progress/SmartPrefs.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <random>
+#include <thread>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +17,7 @@
 #include "engine/crypto/Sha1.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "tests/support/ProgressFixture.h"
+#include "tests/support/StoredChecks.h"
 
 namespace {
 
@@ -141,4 +148,56 @@ TEST_F(SmartPrefsTest, OtherSecretsDoNotVerify) {
   SmartPrefs::SetInt("k", 42);
   SmartPrefs::SetSecretsForTests("otherprivate", kKeys);
   EXPECT_EQ(SmartPrefs::GetInt("k", 0), 0);
+}
+
+// The writer thread may save at any moment, so every moment of the store
+// must hold each value with its own check: a score whose check is the one
+// of the score before reads back as 0.
+TEST_F(SmartPrefsTest, TheWriterOnlyEverFindsWholeSets) {
+  std::vector<std::string> torn;
+  Facility().OnChangedForTests([&] {
+    for (const std::string& key : testing_support::UncheckedValues(Facility(), kPrivateKey, kKeys))
+      torn.push_back(key);
+  });
+  SmartPrefs::SetInt("TotalScore", 980);
+  SmartPrefs::SetInt("TotalScore", 990);
+  SmartPrefs::SetBool("GameSound", true);
+  SmartPrefs::SetString("CLEAR_REGION_STAGE_DATAS", "SampleRegion=3/3:1/4/3/2/0/3/0");
+  SmartPrefs::SetString("CLEAR_REGION_STAGE_DATAS", "SampleRegion=3/3:1/4/3/2/0/3/1");
+  SmartPrefs::SetLong("gridx", 8589934592LL);
+  SmartPrefs::SetFloat("volume", 0.5f);
+  SmartPrefs::SetFloat("volume", 0.75f);
+  Facility().OnChangedForTests({});
+  EXPECT_TRUE(torn.empty()) << torn.size() << " torn moments, the first of " << torn.front();
+  EXPECT_EQ(SmartPrefs::GetInt("TotalScore", 0), 990);
+}
+
+// Killed at any moment, with the store saved at every change it makes (so
+// that kills land inside sets): every value on the disk has its own check.
+TEST_F(SmartPrefsTest, AKillAtAnyMomentLeavesEveryValueWithItsCheck) {
+  const std::filesystem::path file = DataDir() / "prefs.json";
+  auto record = [](int n) { return "SampleRegion=3/3:1/4/3/2/0/3/" + std::to_string(n % 5) + std::string(size_t(n % 300), ','); };
+  std::mt19937 random(20261225);
+  int sawWritten = 0;
+  for (int kill = 0; kill < 200; ++kill) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Facility().OnChangedForTests([this] { Facility().Save(); });
+      for (int n = 1;; ++n) {
+        SmartPrefs::SetInt("TotalScore", n * 10);
+        SmartPrefs::SetString("CLEAR_REGION_STAGE_DATAS", record(n));
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!std::filesystem::exists(file)) continue;
+    engine::PlayerPrefs after(file);
+    std::vector<std::string> unchecked = testing_support::UncheckedValues(after, kPrivateKey, kKeys);
+    ASSERT_TRUE(unchecked.empty()) << "after kill " << kill << ": " << unchecked.front() << " is torn from its check";
+    sawWritten += after.HasKey("TotalScore");
+  }
+  EXPECT_GT(sawWritten, 100);
 }

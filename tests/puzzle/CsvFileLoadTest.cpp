@@ -62,6 +62,37 @@ TEST_F(CsvFileLoadTest, RowsAreReadByPositionAfterTheHeader) {
   for (const Case& c : cases) EXPECT_EQ(Parse(c.text), c.expected) << c.name;
 }
 
+// The board plays 2 to 12 blocks a side (the shipped tables go to 6): a
+// 120 x 120 stage played at 2 frames a second, 70000 x 70000 ran out of
+// memory. Such a line is refused like a malformed one, naming its line.
+TEST_F(CsvFileLoadTest, GridsBeyondWhatTheBoardPlaysAreRefused) {
+  const struct {
+    const char* line;
+    bool refused;
+  } cases[] = {
+      {"2,0,2,2,0", false},     {"2,0,12,12,0", false},   {"2,0,2,12,0", false},
+      {"2,0,1,4,0", true},      {"2,0,4,1,0", true},      {"2,0,13,4,0", true},
+      {"2,0,4,13,0", true},     {"2,0,0,0,0", true},      {"2,0,-3,4,0", true},
+      {"2,0,120,120,0", true},  {"2,0,70000,70000,0", true},
+  };
+  for (const auto& c : cases) {
+    std::vector<StageData> rows;
+    std::string text = std::string("header\n1,0,3,3,2\n") + c.line + "\n";
+    if (!c.refused) {
+      EXPECT_NO_THROW(CsvFileLoad::OnLoadTextAsset(text, rows)) << c.line;
+      continue;
+    }
+    try {
+      CsvFileLoad::OnLoadTextAsset(text, rows);
+      ADD_FAILURE() << c.line << " was read";
+    } catch (const StageTableError& e) {
+      EXPECT_NE(std::string(e.what()).find("line 3"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("2 to 12"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(rows, (std::vector<StageData>{StageData(1, 0, 3, 3, 2)})) << c.line;
+  }
+}
+
 TEST_F(CsvFileLoadTest, MalformedLinesFailAndKeepTheRowsBeforeThem) {
   const std::vector<const char*> texts = {
       "header\n1,0,3,3,2\n2,0,3,3\n",               // four fields

@@ -127,7 +127,17 @@ TEST_F(DamagedContentTest, ContentThatCannotBeReadLeavesAPlayableGameOrAMessage)
       EXPECT_TRUE(stageList->sNotice->ActiveInHierarchy());
       EXPECT_EQ(stageList->sNotice->GetComponentInChildren<Text>()->Content(),
                 LangManager::GetString(LangText::StageUnavailable));
-      EXPECT_EQ(SmartPrefs::GetString(RegionClearStageData::SaveKey, ""), stored);  // nothing stored changes
+      // The rest of the region still plays: the stage after it opens, as a
+      // clear would have opened it, and is played from the list.
+      EXPECT_NE(SmartPrefs::GetString(RegionClearStageData::SaveKey, ""), stored);
+      EXPECT_EQ(RegionClearStageData::GetRegionStageState(c.entered, 2), static_cast<int>(StageCellState::UNLOCK));
+      ASSERT_EQ(stageList->Cell(1).State(), static_cast<int>(StageCellState::UNLOCK));
+      Step(3);
+      TapObject(*this, stageList->Cell(1).GetGameObject());
+      Frames(2);
+      EXPECT_EQ(board.CurrentCategoryName(), c.entered);
+      EXPECT_EQ(board.CurrentStageNum(), 1);
+      EXPECT_GT(board.ColumnCount(), 0);
     }
   }
   Log::SetEcho(true);

@@ -75,6 +75,10 @@ TEST_F(ContentCheckerTest, EachKindOfGapIsReported) {
     std::ofstream table(copy / "Csv/germany.csv", std::ios::app);
     table << "11,0,x,4,0\n";
   }
+  {  // a grid the board does not play
+    std::ofstream table(copy / "Csv/northamerica.csv", std::ios::app);
+    table << "13,0,120,120,0\n";
+  }
   {  // one text more in one language than in the others
     std::ofstream ko(copy / "lang/str_ko.txt", std::ios::app);
     ko << "extra\n";
@@ -98,6 +102,7 @@ TEST_F(ContentCheckerTest, EachKindOfGapIsReported) {
   EXPECT_TRUE(Mentions(problems, "the map tile Map/worldmap_r4_c8 is 600 x 600 pixels, not 600 x 300"));
   EXPECT_TRUE(Mentions(problems, "Pictures/India/India_002 does not decode"));
   EXPECT_TRUE(Mentions(problems, "Germany: its stage table does not parse"));
+  EXPECT_TRUE(Mentions(problems, "NorthAmerica: its stage table does not parse: stage table line 14: a grid of 120 x 120"));
   EXPECT_TRUE(Mentions(problems, "lang/str_ko has"));
   EXPECT_TRUE(Mentions(problems, "picture UI/block_outline"));
   EXPECT_TRUE(Mentions(problems, "sound Sounds/03_swap_fail"));
