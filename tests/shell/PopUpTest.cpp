@@ -387,26 +387,51 @@ TEST_F(BackKeyTest, ClosingTheTutorialGivesTheBoardBack) {
   EXPECT_TRUE(GetBoard().Enabled());
 }
 
-TEST_F(BackKeyTest, EveryOtherPopUpClosesAndOnlyThatOne) {
+TEST_F(BackKeyTest, OnEveryScreenWhateverPopUpIsUpClosesAndNothingOpensBeneath) {
   GameDefine::OPENREVIEW(3);
-  for (const char* name : {"OptionPopUp", "ExitPopUp", "ReviewPopUp", "DifficultyChoicePopUp",
-                           "DifficultyModeSelectPopUp"}) {
-    SCOPED_TRACE(name);
-    Find("Canvas/GameView")->SetActive(true);
-    Find(std::string("PopUpCanvas/") + name)->SetActive(true);
-    Frames(1);
-    // A dump tells a script which pop-up is up.
-    nlohmann::ordered_json views;
-    GetScene().FindObjectOfType<ViewController>()->Dump(views);
-    std::string key = name;
-    key[0] = static_cast<char>(std::tolower(key[0]));
-    EXPECT_EQ(views[key], true);
-    Back();
-    EXPECT_FALSE(IsOpen(name));
-    EXPECT_FALSE(IsOpen("PausePopUp")) << "the same press does not pause too";
+  ViewController& controller = *GetScene().FindObjectOfType<ViewController>();
+  GameObject& popUps = *Find("PopUpCanvas");
+  auto open = [&](const GameObject& object) { return object.ActiveInHierarchy(); };
+  struct Screen {
+    const char* name;
+    std::function<void()> show;
+    std::function<bool()> shown;
+  };
+  const std::vector<Screen> screens = {
+      {"game", [&] { controller.ShowStageView(false), controller.ShowGameView(true); },
+       [&] { return open(*Find("Canvas/GameView")); }},
+      {"stage list", [&] { controller.ShowGameView(false), controller.ShowStageView(true); },
+       [&] { return open(*Find("Canvas/StageView")); }},
+      {"map", [&] { controller.ShowStageView(false), controller.ShowCategoryView(true); },
+       [&] { return GetScene().FindObjectOfType<CategoryView>()->IsShow(); }},
+  };
+  ASSERT_GT(popUps.ChildCount(), 7u);
+  for (const Screen& screen : screens) {
+    for (size_t i = 0; i < popUps.ChildCount(); ++i) {
+      GameObject& popUp = *popUps.Child(i);
+      SCOPED_TRACE(std::string(screen.name) + ", " + popUp.Name());
+      screen.show();
+      popUp.SetActive(true);
+      Frames(1);
+      ASSERT_TRUE(screen.shown());
+      // A dump tells a script which pop-up is up.
+      nlohmann::ordered_json views;
+      controller.Dump(views);
+      std::string key = popUp.Name();
+      key[0] = static_cast<char>(std::tolower(key[0]));
+      EXPECT_EQ(views[key], true);
+      Back();
+      EXPECT_FALSE(popUp.ActiveSelf());
+      for (size_t j = 0; j < popUps.ChildCount(); ++j)
+        EXPECT_FALSE(popUps.Child(j)->ActiveSelf()) << popUps.Child(j)->Name() << " opened beneath";
+      // Leaving the grid sizes is their cancel: back to the stage list.
+      if (popUp.Name() == "DifficultyModeSelectPopUp")
+        EXPECT_TRUE(open(*Find("Canvas/StageView")));
+      else
+        EXPECT_TRUE(screen.shown()) << "the same press does not step back too";
+    }
   }
   EXPECT_EQ(GameDefine::OpenReviewCount, 3) << "the review prompt comes back later";
-  EXPECT_FALSE(Find("Canvas/GameView")->ActiveSelf()) << "leaving the grid sizes is their cancel";
 }
 
 TEST_F(BackKeyTest, OnAPlatformWithoutPhoneRulesItQuitsAtOnce) {
