@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/device/DesktopPointer.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
@@ -432,6 +434,24 @@ TEST_F(BackKeyTest, OnEveryScreenWhateverPopUpIsUpClosesAndNothingOpensBeneath) 
     }
   }
   EXPECT_EQ(GameDefine::OpenReviewCount, 3) << "the review prompt comes back later";
+}
+
+TEST_F(PopUpTest, AWheelTurnOverTheQuitQuestionPressesNoButton) {
+  // The desktop's wheel is a pinch whose fingers start either side of the
+  // pointer: over "No", the left one lies on "Yes".
+  Open<ExitPopUp>("ExitPopUp");
+  Vec2 no = Find("PopUpCanvas/ExitPopUp/SafeArea/Panel/NoButton")->GetComponent<RectTransform>()->ScreenRect().Center();
+  DesktopPointer wheel;
+  for (float notches : {1.0f, -1.0f}) {
+    wheel.Wheel(no, notches);
+    for (int frame = 0; frame < 30; ++frame) {
+      wheel.Update(GetEngine().GetInput());
+      Frames(1);
+    }
+    EXPECT_FALSE(wheel.Pinching());
+    EXPECT_EQ(GetEngine().GetDevice().QuitRequests(), 0) << notches;
+    EXPECT_TRUE(IsOpen("ExitPopUp")) << notches;
+  }
 }
 
 TEST_F(BackKeyTest, OnAPlatformWithoutPhoneRulesItQuitsAtOnce) {
