@@ -224,3 +224,29 @@ TEST_F(GameFlowScriptTest, ClearingTheJourneysLastStageStampsThePassportAndCompl
   EXPECT_EQ(StoredState(kRegion), MapRegion::TRAVELCOMPLETE);
   EXPECT_EQ(Dump()["sections"]["map"]["regions"][kRegion], MapRegion::TRAVELCOMPLETE);
 }
+
+TEST_F(GameFlowScriptTest, AfterTheJourneysLastStageThePassportWaitsForTheInterstitialToClose) {
+  int total = RegionClearStageData::GetCategoryStageTotalCount(kRegion);
+  for (int stage = 0; stage < total - 1; ++stage) RegionClearStageData::SaveCategoryStageClearData(kRegion, stage, 0);
+  RegionClearStageData::SetRegionStageOpen(kRegion, total);
+  GameDefine::TOTALPLAYSTAGECOUNT(10);  // a player well into the game: next shows an interstitial
+  EnterRegion();
+  PlayStage(kRegion, total);
+  SolveBoard();
+  size_t stamps = PlayCount("sounds/09_passport_stamp");
+  TapUi("GameView/ClearUI/NextButton", 0.2);
+  engine::AdOverlay& overlay = GetEngine().Sdk().Overlay();
+  ASSERT_TRUE(overlay.IsOpen());
+  // Under the ad, until it may be closed, the passport does not start.
+  Step(overlay.Remaining() + 0.1);
+  EXPECT_FALSE(View().objAllClear->ActiveSelf());
+  EXPECT_EQ(PlayCount("sounds/09_passport_stamp"), stamps);
+  TapUi("AdClose", 0.2);
+  ASSERT_FALSE(overlay.IsOpen());
+  EXPECT_TRUE(View().objAllClear->ActiveSelf()) << "the passport opens once the ad is gone";
+  Run("wait 2.2\n");
+  EXPECT_TRUE(View().objpassPortStamp->ActiveSelf());
+  EXPECT_EQ(PlayCount("sounds/09_passport_stamp"), stamps + 1);
+  Run("wait 2\n");
+  EXPECT_FALSE(View().objAllClear->ActiveSelf());
+}
