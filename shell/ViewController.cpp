@@ -139,7 +139,7 @@ void ViewController::BackKey() {
   } else if (IsOpen(sExitPopUp)) {
     Close(sExitPopUp);
   } else if (CloseTopPopUp()) {
-    // Any other pop-up hides the screen's own step back beneath it.
+    // Any other open pop-up takes the key before the screen beneath it.
   } else if (IsOpen(sGameView)) {
     // The pause pop-up holds the board itself as it opens.
     if (sPausePopUp) sPausePopUp->GetGameObject().SetActive(true);
