@@ -77,7 +77,13 @@ engine::Routine VideoAdsMgr::WaitAndShow(std::string placement, uint64_t serial)
   // Each test first checks that this request is still the one under way (a
   // finished notification may have ended it).
   auto current = [this, serial] { return serial_ == serial && request_ != Request::None; };
+  using State = engine::AdNetwork::PlacementState;
   while (current() && !Network().IsReady(placement)) {
+    const State state = Network().GetPlacementState(placement);
+    if (state == State::NoFill || state == State::NotAvailable) {
+      NotShown(placement + (state == State::NoFill ? " has no fill" : " could not load"));
+      co_return;
+    }
     if (Now() >= giveUpAt) {
       NotShown(placement + " was not ready within " + std::to_string(int(kReadyWaitSeconds)) + " s");
       co_return;

@@ -7,7 +7,9 @@
 // One full-screen request at a time. A request whose placement is not ready
 // within kReadyWaitSeconds gives up: the player tapped for an ad a moment
 // ago, and an ad that opened much later would land in the middle of
-// whatever they do next. Every accepted rewarded request ends in exactly one
+// whatever they do next. One whose placement has nothing (no fill, a failed
+// load) gives up at the next readiness test, so the other network is asked
+// without the player waiting for nothing. Every accepted rewarded request ends in exactly one
 // answer: its callback, or its notShown handler when one was given and the
 // ad never went on screen.
 #pragma once

@@ -225,9 +225,11 @@ void GameView::ShowRewardedVideo(void (GameView::*callback)(bool)) {
   });
 }
 
-void GameView::NextStageInterstitial() const {
+void GameView::NextStageInterstitial(std::function<void()> then) const {
   if (GameDefine::TOTALPLAYSTAGECOUNT() > 3 && GameDefine::IsAdsInterstitialShow())
-    GlobalAdManager::Manager->ShowInterstitial(false, nullptr);
+    GlobalAdManager::Manager->ShowInterstitial(false, std::move(then));
+  else if (then)
+    then();
 }
 
 void GameView::LeaveBoard() {
@@ -255,16 +257,20 @@ void GameView::PlayNextStage() {
       }
       break;
     case MapRegion::TRAVELING:
-      NextStageInterstitial();
       if (RegionClearStageData::GetRegionClearStageCount(region) >= total) {
         LeaveBoard();
         sViewController->ShowStageView(false);
         // The journey is complete; every closed region opens for the next one.
         RegionClearStageData::SetRegionStateAfterSave(region, MapRegion::TRAVELCOMPLETE);
         sViewController->ShowCategoryView(true);
-        sViewController->ShowAllClear();
+        // The passport waits for the interstitial: beneath it, the stamp
+        // would drop and be gone before the ad could be closed.
+        NextStageInterstitial([controller = engine::ObjectRef<ViewController>(sViewController)] {
+          if (controller) controller->ShowAllClear();
+        });
         return;
       }
+      NextStageInterstitial();
       break;
     default:
       return;

@@ -4,6 +4,8 @@
 // stage: back to the stage list, or to the map once the region is done.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -110,8 +112,9 @@ class GameView : public engine::Component {
   // A rewarded video whose result goes to callback; without an ad manager
   // the reward is not earned.
   void ShowRewardedVideo(void (GameView::*callback)(bool));
-  // Next shows an interstitial only to a player past the first few stages.
-  void NextStageInterstitial() const;
+  // Next shows an interstitial only to a player past the first few stages;
+  // then runs once it is closed, or at once when none shows.
+  void NextStageInterstitial(std::function<void()> then = {}) const;
 
   bool _miniboardColor = false;
   int _undosWaiting = 0;

@@ -330,9 +330,7 @@ PopUps PopUpLayouts::Build(Scene& scene, Board* board, ViewController* viewContr
   viewController->sPausePopUp = popUps.pause;
   viewController->sExitPopUp = popUps.exit;
   viewController->sTutorialPopUp = popUps.tutorial;
-  viewController->sReviewPopUp = popUps.review;
-  viewController->sDifficultyChoicePopUp = popUps.difficultyChoice;
-  viewController->sDifficultyModeSelectPopUp = popUps.difficultyModeSelect;
+  viewController->sPopUpCanvas = canvas;
   viewController->sBoard = board;
   popUps.ranking = BuildRankingPanel(scene, canvas);
   return popUps;

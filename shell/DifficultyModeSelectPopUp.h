@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "shell/BackKeyPopUp.h"
 
 namespace engine {
 class GameObject;
@@ -15,7 +16,7 @@ class GameObject;
 class Board;
 class GameView;
 
-class DifficultyModeSelectPopUp : public engine::Component {
+class DifficultyModeSelectPopUp : public engine::Component, public BackKeyPopUp {
  public:
   engine::GameObject* sTransitionBackground = nullptr;
   Board* sBoard = nullptr;
@@ -30,6 +31,8 @@ class DifficultyModeSelectPopUp : public engine::Component {
   // Both leave the mode as it is.
   void OnClickCancelButton();
   void OnClickOkButton();
+  // The back key is its cancel.
+  void OnBackKey() override { OnClickCancelButton(); }
 
  protected:
   void Start() override;

@@ -1,5 +1,7 @@
 #include "shell/ViewController.h"
 
+#include <cctype>
+
 #include "ads/GlobalAdManager.h"
 #include "analytics/GlobalAnalyticManager.h"
 #include "engine/Engine.h"
@@ -10,12 +12,10 @@
 #include "progress/StageView.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameView.h"
-#include "shell/DifficultyChoicePopUp.h"
-#include "shell/DifficultyModeSelectPopUp.h"
+#include "shell/BackKeyPopUp.h"
 #include "shell/ExitPopUp.h"
 #include "shell/OptionPopUp.h"
 #include "shell/PausePopUp.h"
-#include "shell/ReviewPopUp.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/VeltoDefine.h"
 #include "worldmap/CategoryView.h"
@@ -138,12 +138,8 @@ void ViewController::BackKey() {
     Close(sOptionPopUp);
   } else if (IsOpen(sExitPopUp)) {
     Close(sExitPopUp);
-  } else if (IsOpen(sReviewPopUp)) {
-    sReviewPopUp->OnClickLatterButton();
-  } else if (IsOpen(sDifficultyModeSelectPopUp)) {
-    sDifficultyModeSelectPopUp->OnClickCancelButton();
-  } else if (IsOpen(sDifficultyChoicePopUp)) {
-    Close(sDifficultyChoicePopUp);
+  } else if (CloseTopPopUp()) {
+    // Any other open pop-up takes the key before the screen beneath it.
   } else if (IsOpen(sGameView)) {
     // The pause pop-up holds the board itself as it opens.
     if (sPausePopUp) sPausePopUp->GetGameObject().SetActive(true);
@@ -152,6 +148,22 @@ void ViewController::BackKey() {
   } else if (sCategoryView && sCategoryView->IsShow()) {
     if (sExitPopUp) sExitPopUp->GetGameObject().SetActive(true);
   }
+}
+
+bool ViewController::CloseTopPopUp() {
+  if (!sPopUpCanvas) return false;
+  // Later children draw over earlier ones.
+  for (size_t i = sPopUpCanvas->ChildCount(); i-- > 0;) {
+    engine::GameObject& popUp = *sPopUpCanvas->Child(i);
+    if (!popUp.ActiveSelf()) continue;
+    if (auto* own = popUp.GetComponent<BackKeyPopUp>()) {
+      own->OnBackKey();
+    } else {
+      popUp.SetActive(false);
+    }
+    return true;
+  }
+  return false;
 }
 
 void ViewController::OnApplicationPause(bool paused) {
@@ -165,14 +177,13 @@ void ViewController::Dump(nlohmann::ordered_json& out) const {
   out["map"] = sCategoryView && sCategoryView->IsShow();
   out["stageList"] = sStageView && active(&sStageView->GetGameObject());
   out["game"] = sGameView && active(&sGameView->GetGameObject());
-  auto open = [&](const engine::Component* popUp) { return popUp && active(&popUp->GetGameObject()); };
-  out["optionPopUp"] = open(sOptionPopUp);
-  out["pausePopUp"] = open(sPausePopUp);
-  out["exitPopUp"] = open(sExitPopUp);
-  out["tutorialPopUp"] = open(sTutorialPopUp);
-  out["reviewPopUp"] = open(sReviewPopUp);
-  out["difficultyChoicePopUp"] = open(sDifficultyChoicePopUp);
-  out["difficultyModeSelectPopUp"] = open(sDifficultyModeSelectPopUp);
+  // Every pop-up by its name, first letter small: "exitPopUp", "rankingPanel".
+  for (size_t i = 0; sPopUpCanvas && i < sPopUpCanvas->ChildCount(); ++i) {
+    const engine::GameObject& popUp = *sPopUpCanvas->Child(i);
+    std::string key = popUp.Name();
+    if (!key.empty()) key[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
+    out[key] = active(&popUp);
+  }
   auto& stack = out["viewStack"];
   stack = nlohmann::ordered_json::array();
   for (const auto& view : _uictrl) stack.push_back(view ? view->Name() : "(destroyed)");

@@ -14,13 +14,10 @@
 
 class Board;
 class CategoryView;
-class DifficultyChoicePopUp;
-class DifficultyModeSelectPopUp;
 class ExitPopUp;
 class GameView;
 class OptionPopUp;
 class PausePopUp;
-class ReviewPopUp;
 class StageView;
 class TutorialPopUp;
 
@@ -34,11 +31,10 @@ class ViewController : public engine::Component, public engine::DumpSection {
   PausePopUp* sPausePopUp = nullptr;
   ExitPopUp* sExitPopUp = nullptr;
   TutorialPopUp* sTutorialPopUp = nullptr;
-  // The pop-ups the back key closes beyond those four, so that every
-  // pop-up closes with Escape on the desktop.
-  ReviewPopUp* sReviewPopUp = nullptr;
-  DifficultyChoicePopUp* sDifficultyChoicePopUp = nullptr;
-  DifficultyModeSelectPopUp* sDifficultyModeSelectPopUp = nullptr;
+  // The canvas every pop-up lies on: beyond those four, the back key closes
+  // whichever of its pop-ups is on top, so that every pop-up closes with
+  // Escape on the desktop, the ones added later too.
+  engine::GameObject* sPopUpCanvas = nullptr;
   Board* sBoard = nullptr;
 
   // The map screen: hides its all-clear overlay, then shows or hides it.
@@ -82,6 +78,8 @@ class ViewController : public engine::Component, public engine::DumpSection {
  private:
   // The first rule of the back key that matches this frame's state.
   void BackKey();
+  // Closes the open pop-up drawn last on the pop-up canvas; false when none is open.
+  bool CloseTopPopUp();
 
   static inline std::vector<engine::ObjectRef<engine::GameObject>> _uictrl;
 };

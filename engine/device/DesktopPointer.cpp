@@ -60,8 +60,8 @@ void DesktopPointer::InjectPinch(Input& input, int kind) {
   const Vec2 a = center_ - offset, b = center_ + offset;
   switch (kind) {
     case kDown:
-      input.InjectDown(kPinchFingerA, a);
-      input.InjectDown(kPinchFingerB, b);
+      input.InjectGestureDown(kPinchFingerA, a);
+      input.InjectGestureDown(kPinchFingerB, b);
       break;
     case kMove:
       input.InjectMove(kPinchFingerA, a);

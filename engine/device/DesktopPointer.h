@@ -2,7 +2,8 @@
 // left mouse button is one finger, and the wheel or a right-button drag is a
 // pinch: two fingers, symmetric about the pointer, that move apart (zoom in)
 // or together (zoom out) over the next frames. The scripted driver's `pinch`
-// uses the same gesture.
+// uses the same gesture. Its fingers are the game's, not the UI's: a wheel
+// turn over a pop-up presses none of its buttons.
 #pragma once
 
 #include "engine/core/Vector.h"

@@ -136,8 +136,12 @@ void SdlPlatform::Handle(const SDL_Event& event, Input& input) {
     }
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
+        // A hidden window is as far from the player as a minimised one: an
+        // ad's countdown must not run out unseen behind it.
+        case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST: background_ = true; break;
+        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED: background_ = false; break;
         default: break;

@@ -1,7 +1,7 @@
 // The window side of the program on SDL2: the window itself, and its
 // events turned into what the game reads: touches (SDL's fingers, and the
 // mouse through DesktopPointer), the back key (Escape, Q or a phone's back
-// key, on release), pause when the window is minimised or loses focus,
+// key, on release), pause when the window is hidden, minimised or loses focus,
 // resume when it comes back, and quit.
 #pragma once
 

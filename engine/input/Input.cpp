@@ -51,9 +51,9 @@ void Input::BeginFrame() {
             later.push_back(e);
             break;
           }
-          *t = Touch{e.fingerId, e.position, {}, TouchPhase::Began};
+          *t = Touch{e.fingerId, e.position, {}, TouchPhase::Began, e.gesture};
         } else {
-          touches_.push_back(Touch{e.fingerId, e.position, {}, TouchPhase::Began});
+          touches_.push_back(Touch{e.fingerId, e.position, {}, TouchPhase::Began, e.gesture});
         }
         break;
       case Kind::Move:

@@ -19,6 +19,9 @@ struct Touch {
   // Movement since the previous frame.
   Vec2 deltaPosition;
   TouchPhase phase = TouchPhase::Began;
+  // Made up for a gesture (InjectGestureDown): the game reads it as any
+  // other finger, the UI never takes it as a press.
+  bool gesture = false;
 };
 
 class Input {
@@ -32,6 +35,10 @@ class Input {
   // that goes down and up before a frame ends shows Began in one frame and
   // Ended in the next, so no tap is ever lost.
   void InjectDown(int fingerId, Vec2 position) { Queue(Kind::Down, fingerId, position); }
+  // A finger the desktop makes up for a pinch (the wheel, a right-button
+  // drag, the script's pinch): where it lands under the pointer's side is
+  // no choice of the player's, so it presses no button.
+  void InjectGestureDown(int fingerId, Vec2 position) { Queue(Kind::Down, fingerId, position, true); }
   void InjectMove(int fingerId, Vec2 position) { Queue(Kind::Move, fingerId, position); }
   void InjectUp(int fingerId, Vec2 position) { Queue(Kind::Up, fingerId, position); }
   void InjectCancel(int fingerId) { Queue(Kind::Cancel, fingerId, {}); }
@@ -59,8 +66,11 @@ class Input {
     Kind kind;
     int fingerId;
     Vec2 position;
+    bool gesture;
   };
-  void Queue(Kind kind, int fingerId, Vec2 position) { queue_.push_back({kind, fingerId, position}); }
+  void Queue(Kind kind, int fingerId, Vec2 position, bool gesture = false) {
+    queue_.push_back({kind, fingerId, position, gesture});
+  }
   Touch* Find(int fingerId);
 
   std::vector<Touch> touches_;

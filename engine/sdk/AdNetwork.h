@@ -14,6 +14,10 @@ class AdNetwork {
  public:
   // How a shown placement ended.
   enum class ShowResult { Failed, Skipped, Finished };
+  // What a placement has for its next show: an ad, a load under way, or
+  // nothing: the network had no ad to give, or its load failed (neither is
+  // tried again until the placement is shown).
+  enum class PlacementState { Ready, Waiting, NoFill, NotAvailable };
   // Where the banner sits; the numbers are the network's own.
   enum class BannerPosition { TopLeft = 0, TopCenter = 1, TopRight = 2, BottomLeft = 3, BottomCenter = 4, BottomRight = 5, Center = 6 };
 
@@ -40,6 +44,7 @@ class AdNetwork {
   // Hands the network a setting such as a consent: category "gdpr", key "consent", value "false".
   virtual void SetMetaData(const std::string& category, const std::string& key, const std::string& value) = 0;
   virtual bool IsReady(std::string_view placement) const = 0;
+  virtual PlacementState GetPlacementState(std::string_view placement) const = 0;
   // Shows the placement's ad; the listeners hear how it went.
   virtual void Show(std::string_view placement) = 0;
   // Takes effect at the next ShowBanner.

@@ -76,6 +76,19 @@ bool AdNetworkStandIn::IsReady(std::string_view placement) const {
   return initialized_ && it != placements_.end() && it->second.state == State::Ready;
 }
 
+AdNetwork::PlacementState AdNetworkStandIn::GetPlacementState(std::string_view placement) const {
+  auto it = placements_.find(placement);
+  if (!initialized_ || it == placements_.end()) return PlacementState::NotAvailable;
+  switch (it->second.state) {
+    case State::Ready: return PlacementState::Ready;
+    case State::NoFill: return PlacementState::NoFill;
+    case State::Failed: return PlacementState::NotAvailable;
+    case State::Loading:
+    case State::Showing: break;
+  }
+  return PlacementState::Waiting;
+}
+
 void AdNetworkStandIn::Refuse(const std::string& placement, const std::string& problem) {
   Log::Warning("ad network: cannot show " + placement + ": " + problem);
   callbacks_.Post([this, placement, problem] {
@@ -150,7 +163,7 @@ void AdNetworkStandIn::Step() {
       placements_[name].state = State::Ready;
       Tell([&](Listener& l) { l.OnAdReady(name); });
     } else {
-      placements_[name].state = State::Failed;
+      placements_[name].state = config->fill.mode == AdFill::Mode::NoFill ? State::NoFill : State::Failed;
       const std::string message = config->fill.FailureMessage() + " (placement " + name + ")";
       Log::Warning("ad network: " + message);
       Tell([&](Listener& l) { l.OnAdError(message); });

@@ -36,6 +36,7 @@ class AdNetworkStandIn : public AdNetwork {
   void Initialize(const std::string& gameId, bool testMode) override;
   void SetMetaData(const std::string& category, const std::string& key, const std::string& value) override;
   bool IsReady(std::string_view placement) const override;
+  PlacementState GetPlacementState(std::string_view placement) const override;
   void Show(std::string_view placement) override;
   void SetBannerPosition(BannerPosition position) override { bannerPosition_ = position; }
   void ShowBanner(std::string_view placement) override;
@@ -51,7 +52,7 @@ class AdNetworkStandIn : public AdNetwork {
   void Step();
 
  private:
-  enum class State { Loading, Ready, Failed, Showing };
+  enum class State { Loading, Ready, NoFill, Failed, Showing };
   struct Placement {
     State state = State::Loading;
     double loadStartedAt = 0;

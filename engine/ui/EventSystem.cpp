@@ -73,8 +73,11 @@ void EventSystem::Process() {
       Release(data_.position, true);
       return;
     }
-  } else if (input_.TouchCount() > 0 && input_.GetTouch(0).phase == TouchPhase::Began) {
-    touch = &input_.GetTouch(0);
+  } else {
+    // The first finger of the player's own; a gesture's made-up fingers are skipped.
+    for (int i = 0; i < input_.TouchCount() && !touch; ++i)
+      if (!input_.GetTouch(i).gesture) touch = &input_.GetTouch(i);
+    if (touch && touch->phase != TouchPhase::Began) touch = nullptr;
   }
   if (!touch) return;
   switch (touch->phase) {

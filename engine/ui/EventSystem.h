@@ -1,6 +1,7 @@
-// Pointer events of the UI, from the first touch: down, up, click, enter,
-// exit and drags go to the front-most UI element under the pointer and bubble
-// up its ancestors to the first handler of each kind (see PointerHandler).
+// Pointer events of the UI, from the first touch that is no gesture's
+// made-up finger: down, up, click, enter, exit and drags go to the front-most
+// UI element under the pointer and bubble up its ancestors to the first
+// handler of each kind (see PointerHandler).
 // The front-most element stops the pointer even when it takes nothing itself,
 // so a pop-up's backdrop keeps taps away from the screen below it. A press
 // that moves more than kDragThreshold pixels over a drag handler becomes a

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstdlib>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -7,6 +11,7 @@
 #include "ads/GlobalAdManager.h"
 #include "ads/MobileAdsMgr.h"
 #include "ads/VideoAdsMgr.h"
+#include "engine/device/SdlPlatform.h"
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/SdkServices.h"
 #include "engine/ui/RectTransform.h"
@@ -306,6 +311,101 @@ TEST_F(AdsDuringPlayTest, WhileAnAdStageWaitsForItsVideoTheStageListStaysAsItIs)
   EXPECT_EQ(GetBoard().CurrentStageNum(), kAdStage - 1);
   EXPECT_GT(GetBoard().ColumnCount(), 0);
   EXPECT_TRUE(Find("Canvas/GameView")->ActiveInHierarchy());
+}
+
+}  // namespace
+
+namespace {
+
+// The real game scene in a window of SDL's display-less driver, so that the
+// window's own events (hidden, minimised, the focus away) and the Escape key
+// take the path a player's do.
+class AdsInAWindowTest : public AdsDuringPlayTest {
+ public:
+  void Configure(engine::EngineOptions& options) override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto platform = engine::SdlPlatform::OpenWindow("test", 720, 1280, false);
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(platform);
+    window_ = platform->Window();
+    options.platform = std::move(platform);
+  }
+  void Push(Uint32 type, Uint8 windowEvent = 0, SDL_Keycode key = 0) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_WINDOWEVENT) {
+      event.window.event = windowEvent;
+      event.window.windowID = SDL_GetWindowID(window_);
+    } else {
+      event.key.keysym.sym = key;
+      event.key.windowID = SDL_GetWindowID(window_);
+    }
+    SDL_PushEvent(&event);
+  }
+  void Escape() {
+    Push(SDL_KEYDOWN, 0, SDLK_ESCAPE);
+    Push(SDL_KEYUP, 0, SDLK_ESCAPE);
+  }
+
+ private:
+  SDL_Window* window_ = nullptr;
+};
+
+TEST_F(AdsInAWindowTest, AWindowHiddenAndShownAroundTheBackKeyNeitherRunsNorEndsTheAdsCountdown) {
+  enum class Ad { SkipVideo, Video, Interstitial };
+  struct Away {
+    const char* name;
+    Uint8 leave, back;
+  };
+  const std::vector<Away> ways = {{"hidden", SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+                                  {"minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                                  {"focus away", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}};
+  for (Ad ad : {Ad::SkipVideo, Ad::Video, Ad::Interstitial}) {
+    for (const Away& away : ways) {
+      // Escape in the frame the window comes back, or in the next one.
+      for (bool sameFrame : {true, false}) {
+        SCOPED_TRACE(std::string(away.name) + (sameFrame ? ", Escape as it comes back" : ", Escape after") +
+                     ", ad " + std::to_string(static_cast<int>(ad)));
+        TearDown();
+        SetUp();
+        GameDefine::TOTALPLAYSTAGECOUNT(10);
+        PlayStage("NorthAmerica", 1);
+        Step(2);  // every ad has loaded
+        const int stage = GetBoard().CurrentStageNum();
+        GameView& view = *GetScene().FindObjectOfType<GameView>(true);
+        switch (ad) {
+          case Ad::SkipVideo: view.OnClickAdSkipPlayButton(); break;
+          case Ad::Video: ASSERT_TRUE(GlobalAdManager::Manager->ShowVideo(true)); break;
+          case Ad::Interstitial: ASSERT_TRUE(GlobalAdManager::Manager->ShowInterstitial(false, nullptr)); break;
+        }
+        ASSERT_TRUE(StepUntil(600, [&] { return Overlay().IsOpen(); }));
+        Step(1);
+        const float left = Overlay().Remaining();
+        ASSERT_GT(left, 3);
+        Push(SDL_WINDOWEVENT, away.leave);
+        Frames(60 * 12);  // twelve seconds away
+        Push(SDL_WINDOWEVENT, away.back);
+        if (sameFrame) Escape();
+        Frames(1);
+        if (!sameFrame) Escape();
+        Frames(3);
+        switch (ad) {
+          case Ad::SkipVideo:
+            EXPECT_FALSE(Overlay().IsOpen()) << "a rewarded video may be closed at any time";
+            Frames(3);
+            EXPECT_EQ(GetBoard().CurrentStageNum(), stage) << "closed early: no skip";
+            EXPECT_NE(GetScene().FindObjectOfType<StageView>(true)->GetStageCellStage(stage),
+                      static_cast<int>(StageCellState::CLEAR));
+            break;
+          case Ad::Video:
+          case Ad::Interstitial:
+            ASSERT_TRUE(Overlay().IsOpen()) << "it may not be closed yet";
+            EXPECT_NEAR(Overlay().Remaining(), left, 0.1) << "the time away did not count";
+            break;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

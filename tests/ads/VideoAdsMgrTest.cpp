@@ -108,6 +108,38 @@ TEST_F(VideoAdsMgrTest, ARequestTheNetworkNeverAnswersEndsAfterTheBoundedWait) {
   EXPECT_FALSE(Overlay().IsOpen());
 }
 
+TEST_F(VideoAdsMgrTest, APlacementThatHasNothingEndsTheRequestAtOnceAndNotAfterTheWait) {
+  struct Case {
+    const char* name;
+    const char* ads;
+    double askAt;     // seconds after the network starts
+    double answerAt;  // when the network has said it has nothing
+  };
+  // The network answers one second after it starts.
+  const std::vector<Case> cases = {
+      {"no fill before the request", "network.rewardedVideo=nofill", 2, 2},
+      {"no fill during the wait", "network.rewardedVideo=nofill", 0, 1},
+      {"a load failure during the wait", "network.rewardedVideo=fail:Server down", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    UseAds(c.ads);
+    VideoAdsMgr::Init();
+    const double started = GetEngine().GetTime().Now();
+    Step(c.askAt);
+    int notShown = 0;
+    ASSERT_TRUE(Video().ShowRewardedVideo(true, [](bool) {}, [&] { ++notShown; }));
+    ASSERT_TRUE(StepUntil(600, [&] { return notShown > 0; }));
+    // The next readiness test sees it.
+    EXPECT_LE(GetEngine().GetTime().Now() - started, c.answerAt + VideoAdsMgr::kPollSeconds + 0.05);
+    EXPECT_FALSE(Video().IsBusy());
+    Step(VideoAdsMgr::kReadyWaitSeconds);
+    EXPECT_EQ(notShown, 1);
+  }
+}
+
 TEST_F(VideoAdsMgrTest, ReadinessIsTestedEveryQuarterSecondAndNetworkErrorsAreLoggedWithTheirMessage) {
   std::vector<std::string> warnings;
   engine::Log::SetListener([&](engine::Log::Level level, std::string_view line) {

@@ -105,6 +105,16 @@ class GameFlowScriptTest : public testing_support::MapFixture {
     EXPECT_EQ(views["game"], game);
   }
 
+  // The passport opens over the map now, its stamp drops, and it closes.
+  void ExpectPassportSequence(size_t stampsBefore) {
+    EXPECT_TRUE(View().objAllClear->ActiveSelf()) << "the passport opens over the map";
+    Run("wait 2.2\n");
+    EXPECT_TRUE(View().objpassPortStamp->ActiveSelf());
+    EXPECT_EQ(PlayCount("sounds/09_passport_stamp"), stampsBefore + 1);
+    Run("wait 2\n");
+    EXPECT_FALSE(View().objAllClear->ActiveSelf());
+  }
+
   void WatchAdToTheEnd() {
     engine::AdOverlay& overlay = GetEngine().Sdk().Overlay();
     ASSERT_TRUE(StepUntil(600, [&] { return overlay.IsOpen(); }));
@@ -214,13 +224,29 @@ TEST_F(GameFlowScriptTest, ClearingTheJourneysLastStageStampsThePassportAndCompl
   size_t stamps = PlayCount("sounds/09_passport_stamp");
   TapUi("GameView/ClearUI/NextButton", 0.2);
   ExpectScreens(true, false, false);
-  EXPECT_TRUE(View().objAllClear->ActiveSelf()) << "the passport opens over the map";
-  Run("wait 2.2\n");
-  EXPECT_TRUE(View().objpassPortStamp->ActiveSelf());
-  EXPECT_EQ(PlayCount("sounds/09_passport_stamp"), stamps + 1);
-  Run("wait 2\n");
-  EXPECT_FALSE(View().objAllClear->ActiveSelf());
+  ExpectPassportSequence(stamps);
   EXPECT_EQ(Marker(kRegion).CurrentState(), MapRegion::TRAVELCOMPLETE);
   EXPECT_EQ(StoredState(kRegion), MapRegion::TRAVELCOMPLETE);
   EXPECT_EQ(Dump()["sections"]["map"]["regions"][kRegion], MapRegion::TRAVELCOMPLETE);
+}
+
+TEST_F(GameFlowScriptTest, AfterTheJourneysLastStageThePassportWaitsForTheInterstitialToClose) {
+  int total = RegionClearStageData::GetCategoryStageTotalCount(kRegion);
+  for (int stage = 0; stage < total - 1; ++stage) RegionClearStageData::SaveCategoryStageClearData(kRegion, stage, 0);
+  RegionClearStageData::SetRegionStageOpen(kRegion, total);
+  GameDefine::TOTALPLAYSTAGECOUNT(10);  // a player well into the game: next shows an interstitial
+  EnterRegion();
+  PlayStage(kRegion, total);
+  SolveBoard();
+  size_t stamps = PlayCount("sounds/09_passport_stamp");
+  TapUi("GameView/ClearUI/NextButton", 0.2);
+  engine::AdOverlay& overlay = GetEngine().Sdk().Overlay();
+  ASSERT_TRUE(overlay.IsOpen());
+  // Under the ad, until it may be closed, the passport does not start.
+  Step(overlay.Remaining() + 0.1);
+  EXPECT_FALSE(View().objAllClear->ActiveSelf());
+  EXPECT_EQ(PlayCount("sounds/09_passport_stamp"), stamps);
+  TapUi("AdClose", 0.2);
+  ASSERT_FALSE(overlay.IsOpen());
+  ExpectPassportSequence(stamps);
 }

@@ -29,6 +29,8 @@ class PopUpScriptTest : public ::testing::Test {
   // Runs the headless game on the script's lines, then the dump it wrote.
   nlohmann::json Play(const std::string& lang, const std::string& script) {
     testing_support::ResetGameStatics();
+    // A run that ends before its dump must not read as the last one's.
+    std::filesystem::remove(dir / "dump.json");
     std::ofstream(dir / "script.txt") << script << "dump " << (dir / "dump.json").string() << "\nquit\n";
     std::string error;
     auto line = CommandLine::Parse({"--headless", "--data-dir", (dir / "data").string(), "--assets",
@@ -151,4 +153,17 @@ TEST_F(PopUpScriptTest, ThreeTouchesTurnTheFirstStartsTutorialAndGiveTheBoardBac
   EXPECT_EQ(last["sections"]["views"]["tutorialPopUp"], false);
   EXPECT_EQ(last["sections"]["board"]["enabled"], true);
   EXPECT_EQ(last["sections"]["board"]["swapCount"], 0) << "the touches that turned the pages picked no block";
+}
+
+TEST_F(PopUpScriptTest, APinchOverTheQuitQuestionLeavesItUp) {
+  const std::string start = "frames 2\ntap " + MapScript::CentreOf(Play("en", "frames 2\n"), "StartButton") + "\nwait 0.6\n";
+  nlohmann::json dump = Play("en", start + "key back\nframes 3\n");
+  ASSERT_EQ(dump["sections"]["views"]["exitPopUp"], true);
+  const std::string no = MapScript::CentreOf(dump, "NoButton");
+  // Its fingers start 100 px either side of the centre: the left one on "Yes".
+  for (const char* delta : {" 40", " -40"}) {
+    dump = Play("en", start + "key back\nframes 3\npinch " + no + delta + "\nframes 30\n");
+    ASSERT_TRUE(dump.is_object()) << "the game quit" << delta;
+    EXPECT_EQ(dump["sections"]["views"]["exitPopUp"], true) << delta;
+  }
 }

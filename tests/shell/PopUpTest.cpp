@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/device/DesktopPointer.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
@@ -387,26 +389,69 @@ TEST_F(BackKeyTest, ClosingTheTutorialGivesTheBoardBack) {
   EXPECT_TRUE(GetBoard().Enabled());
 }
 
-TEST_F(BackKeyTest, EveryOtherPopUpClosesAndOnlyThatOne) {
+TEST_F(BackKeyTest, OnEveryScreenWhateverPopUpIsUpClosesAndNothingOpensBeneath) {
   GameDefine::OPENREVIEW(3);
-  for (const char* name : {"OptionPopUp", "ExitPopUp", "ReviewPopUp", "DifficultyChoicePopUp",
-                           "DifficultyModeSelectPopUp"}) {
-    SCOPED_TRACE(name);
-    Find("Canvas/GameView")->SetActive(true);
-    Find(std::string("PopUpCanvas/") + name)->SetActive(true);
-    Frames(1);
-    // A dump tells a script which pop-up is up.
-    nlohmann::ordered_json views;
-    GetScene().FindObjectOfType<ViewController>()->Dump(views);
-    std::string key = name;
-    key[0] = static_cast<char>(std::tolower(key[0]));
-    EXPECT_EQ(views[key], true);
-    Back();
-    EXPECT_FALSE(IsOpen(name));
-    EXPECT_FALSE(IsOpen("PausePopUp")) << "the same press does not pause too";
+  ViewController& controller = *GetScene().FindObjectOfType<ViewController>();
+  GameObject& popUps = *Find("PopUpCanvas");
+  auto open = [&](const GameObject& object) { return object.ActiveInHierarchy(); };
+  struct Screen {
+    const char* name;
+    std::function<void()> show;
+    std::function<bool()> shown;
+  };
+  const std::vector<Screen> screens = {
+      {"game", [&] { controller.ShowStageView(false), controller.ShowGameView(true); },
+       [&] { return open(*Find("Canvas/GameView")); }},
+      {"stage list", [&] { controller.ShowGameView(false), controller.ShowStageView(true); },
+       [&] { return open(*Find("Canvas/StageView")); }},
+      {"map", [&] { controller.ShowStageView(false), controller.ShowCategoryView(true); },
+       [&] { return GetScene().FindObjectOfType<CategoryView>()->IsShow(); }},
+  };
+  ASSERT_GT(popUps.ChildCount(), 7u);
+  for (const Screen& screen : screens) {
+    for (size_t i = 0; i < popUps.ChildCount(); ++i) {
+      GameObject& popUp = *popUps.Child(i);
+      SCOPED_TRACE(std::string(screen.name) + ", " + popUp.Name());
+      screen.show();
+      popUp.SetActive(true);
+      Frames(1);
+      ASSERT_TRUE(screen.shown());
+      // A dump tells a script which pop-up is up.
+      nlohmann::ordered_json views;
+      controller.Dump(views);
+      std::string key = popUp.Name();
+      key[0] = static_cast<char>(std::tolower(key[0]));
+      EXPECT_EQ(views[key], true);
+      Back();
+      EXPECT_FALSE(popUp.ActiveSelf());
+      for (size_t j = 0; j < popUps.ChildCount(); ++j)
+        EXPECT_FALSE(popUps.Child(j)->ActiveSelf()) << popUps.Child(j)->Name() << " opened beneath";
+      // Leaving the grid sizes is their cancel: back to the stage list.
+      if (popUp.Name() == "DifficultyModeSelectPopUp")
+        EXPECT_TRUE(open(*Find("Canvas/StageView")));
+      else
+        EXPECT_TRUE(screen.shown()) << "the same press does not step back too";
+    }
   }
   EXPECT_EQ(GameDefine::OpenReviewCount, 3) << "the review prompt comes back later";
-  EXPECT_FALSE(Find("Canvas/GameView")->ActiveSelf()) << "leaving the grid sizes is their cancel";
+}
+
+TEST_F(PopUpTest, AWheelTurnOverTheQuitQuestionPressesNoButton) {
+  // The desktop's wheel is a pinch whose fingers start either side of the
+  // pointer: over "No", the left one lies on "Yes".
+  Open<ExitPopUp>("ExitPopUp");
+  Vec2 no = Find("PopUpCanvas/ExitPopUp/SafeArea/Panel/NoButton")->GetComponent<RectTransform>()->ScreenRect().Center();
+  DesktopPointer wheel;
+  for (float notches : {1.0f, -1.0f}) {
+    wheel.Wheel(no, notches);
+    for (int frame = 0; frame < 30; ++frame) {
+      wheel.Update(GetEngine().GetInput());
+      Frames(1);
+    }
+    EXPECT_FALSE(wheel.Pinching());
+    EXPECT_EQ(GetEngine().GetDevice().QuitRequests(), 0) << notches;
+    EXPECT_TRUE(IsOpen("ExitPopUp")) << notches;
+  }
 }
 
 TEST_F(BackKeyTest, OnAPlatformWithoutPhoneRulesItQuitsAtOnce) {
