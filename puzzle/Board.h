@@ -22,7 +22,7 @@
 #include "engine/device/DumpSection.h"
 #include "puzzle/Block.h"
 #include "puzzle/BlockGrid.h"
-#include "progress/RegionStagePlayData.h"
+#include "records/RegionStagePlayData.h"
 #include "puzzle/HistoryPlayData.h"
 
 namespace engine {

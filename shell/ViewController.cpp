@@ -9,7 +9,7 @@
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "progress/StageView.h"
+#include "stagelist/StageView.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameView.h"
 #include "shell/BackKeyPopUp.h"

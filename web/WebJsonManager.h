@@ -11,7 +11,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/Json.h"
 #include "engine/routine/Routine.h"
-#include "shell/csSingleton.h"
+#include "web/csSingleton.h"
 
 class WebJsonManager : public csSingleton<WebJsonManager> {
  public:
