@@ -1,6 +1,5 @@
 #include "records/GameDefine.h"
 
-#include "ads/GlobalAdManager.h"
 #include "records/SmartPrefs.h"
 
 namespace {
@@ -74,8 +73,7 @@ void GameDefine::OPENREVIEW(int32_t value) { Store(OpenReviewCount, value, kOpen
 void GameDefine::GAMEMODE(int32_t value) { Store(GameMode, value, kGameMode); }
 
 bool GameDefine::IsAdsInterstitialShow() {
-  // Before the ads have started there is no interstitial to show.
-  return GlobalAdManager::Manager && GlobalAdManager::Manager->LoadInterstitial();
+  return InterstitialReady && InterstitialReady();
 }
 
 void GameDefine::ResetForTests() {

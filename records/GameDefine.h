@@ -65,7 +65,12 @@ class GameDefine {
   static void GAMEMODE(int32_t value);
 
   // Whether an interstitial is ready to be shown now; when none is, one starts loading.
+  // The ads sit above the records, so they install the answer (InterstitialReady)
+  // when they are linked in; without them, or before they start, it is no.
   static bool IsAdsInterstitialShow();
+  // A plain pointer, set during static initialisation: it is constant-initialised
+  // to none, so no order of initialisation can undo it.
+  static inline bool (*InterstitialReady)() = nullptr;
 
   // Back to the values before Init; only tests call it.
   static void ResetForTests();
