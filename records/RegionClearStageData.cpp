@@ -6,9 +6,8 @@
 
 #include "engine/core/DecimalText.h"
 #include "engine/core/Log.h"
-#include "records/SmartPrefs.h"
 #include "records/CsvFileLoad.h"
-#include "worldmap/MapRegion.h"
+#include "records/SmartPrefs.h"
 
 std::deque<RegionClearStageData::RegionEntry> RegionClearStageData::_clearRegionStageDatas;
 
@@ -127,22 +126,19 @@ void RegionClearStageData::ParseDatas(std::string_view text) {
   }
 }
 
-void RegionClearStageData::InitRegion(const std::vector<MapRegion*>& regions) {
-  for (MapRegion* marker : regions) {
-    RegionSaveData* region = Find(marker->RegionName());
-    if (!region) {
-      engine::Log::Warning("no stored record for the region " + marker->RegionName() + "; starting it afresh");
-      try {
-        region = &MakeRegionInitData(marker->RegionName());
-      } catch (const StageTableError& e) {
-        // Without its stage table the region cannot be played: it shows closed.
-        engine::Log::Error("the region " + marker->RegionName() + " stays closed: " + e.what());
-        marker->CurrentState(MapRegion::NOTTRAVEL);
-        continue;
-      }
+TravelState RegionClearStageData::RegionTravelState(const std::string& regionName) {
+  RegionSaveData* region = Find(regionName);
+  if (!region) {
+    engine::Log::Warning("no stored record for the region " + regionName + "; starting it afresh");
+    try {
+      region = &MakeRegionInitData(regionName);
+    } catch (const StageTableError& e) {
+      // Without its stage table the region cannot be played: it shows closed.
+      engine::Log::Error("the region " + regionName + " stays closed: " + e.what());
+      return NOTTRAVEL;
     }
-    marker->CurrentState(static_cast<MapRegion::TravelState>(region->RegionState()));
   }
+  return static_cast<TravelState>(region->RegionState());
 }
 
 void RegionClearStageData::SaveRegionInitData(const std::string& regionName, bool issaveTodisk) {
@@ -156,7 +152,7 @@ RegionSaveData& RegionClearStageData::MakeRegionInitData(const std::string& regi
   int count = CsvFileLoad::GetCurrentRegionStageCount(regionName);
   RegionSaveData region;
   region.TotalStageCount(count);
-  region.RegionState(MapRegion::FIRSTTRAVEL);
+  region.RegionState(FIRSTTRAVEL);
   for (int k = 1; k <= count; ++k) {
     engine::Vec2 grid = CsvFileLoad::GetCategoryStageColumnRowCount(regionName, k);
     RegionStagePlayData& stage = region.StagePlayDatas().emplace_back();

@@ -28,8 +28,7 @@
 
 #include "engine/core/Vector.h"
 #include "records/RegionSaveData.h"
-
-class MapRegion;
+#include "records/TravelState.h"
 
 // A call about a region record that is not in the map, or is already there.
 class RegionRecordError : public std::runtime_error {
@@ -51,7 +50,13 @@ class RegionClearStageData {
   // Gives each marker its region's travel state. A marker whose region has no
   // record (a damaged or older stored text) gets its initial record first,
   // in memory; it reaches the store with the next write.
-  static void InitRegion(const std::vector<MapRegion*>& regions);
+  template <class Marker>
+  static void InitRegion(const std::vector<Marker*>& regions) {
+    for (Marker* marker : regions) marker->CurrentState(RegionTravelState(marker->RegionName()));
+  }
+  // The region's travel state for its marker, starting its record when it
+  // has none; NOTTRAVEL when its stage table is missing.
+  static TravelState RegionTravelState(const std::string& regionName);
   // Adds the region's initial record, and with issaveTodisk writes the map.
   static void SaveRegionInitData(const std::string& regionName, bool issaveTodisk);
   static void SaveDataToDisk();

@@ -12,7 +12,7 @@ class RegionSaveData {
   // compared with the number of stage records.
   int32_t TotalStageCount() const { return _totalStageCount; }
   void TotalStageCount(int32_t value) { _totalStageCount = value; }
-  // A MapRegion::TravelState value.
+  // A TravelState value.
   int32_t RegionState() const { return _regionState; }
   void RegionState(int32_t value) { _regionState = value; }
   // In stage order: stage n is at position n - 1.

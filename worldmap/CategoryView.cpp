@@ -70,7 +70,7 @@ void CategoryView::LoadRegions(const std::vector<MapRegion*>& markers) {
         // A stored text that lacks a region (a damaged or older one) gets
         // that region's first record, so every marker has one from now on.
         mended = mended || !HasRecord(region->RegionName());
-        RegionClearStageData::InitRegion({region});
+        RegionClearStageData::InitRegion(std::vector<MapRegion*>{region});
       } else {
         RegionClearStageData::SaveRegionInitData(region->RegionName(), false);
       }
