@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class StageData {
  public:
@@ -26,6 +27,10 @@ class StageData {
   void ExceptCount(int32_t value) { _exceptCount = value; }
 
   bool operator==(const StageData&) const = default;
+
+  // The stage's photograph, "Pictures/{0}/{1}_{2,3:000}": the folder in
+  // lower case, the stage number (1-based) with at least three digits.
+  static std::string PictureName(const std::string& region, int stageNumber);
 
  private:
   int32_t _stageNum;

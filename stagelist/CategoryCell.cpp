@@ -4,7 +4,6 @@
 #include "engine/ui/Text.h"
 #include "records/ClearStageData.h"
 #include "sound/SoundManager.h"
-#include "shell/ViewController.h"
 
 std::string CategoryCell::CountText(int cleared, int total) {
   std::string count = std::to_string(cleared);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "navigation/ScreenNavigation.h"
 
 namespace engine {
 class Image;
@@ -14,7 +15,6 @@ class Text;
 struct Sprite;
 }  // namespace engine
 
-class ViewController;
 
 class CategoryCell : public engine::Component {
  public:
@@ -25,7 +25,7 @@ class CategoryCell : public engine::Component {
   engine::Text* sStageCount = nullptr;
   int sTotalStageCount = 0;
   std::string sCellName;
-  ViewController* sViewController = nullptr;
+  ScreenNavigation* sViewController = nullptr;
 
   void OnClickCategoryCell();
 

@@ -5,10 +5,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "records/RegionClearStageData.h"
-#include "stagelist/StageView.h"
-#include "puzzle/Board.h"
-#include "puzzle/GameView.h"
 #include "sound/SoundManager.h"
+#include "stagelist/StageView.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/resources/Texture.h"
+#include "navigation/StageBoard.h"
+#include "navigation/StageScreen.h"
 #include "records/RegionStagePlayData.h"
 
 namespace engine {
@@ -19,8 +21,6 @@ class Text;
 struct Sprite;
 }  // namespace engine
 
-class Board;
-class GameView;
 class StageView;
 
 class StageCell : public engine::Component {
@@ -63,12 +63,12 @@ class StageCell : public engine::Component {
   StageType Type() const { return _type; }
   void Type(StageType value) { _type = value; }
   int State() const { return _state; }
-  Board* board() const { return _board; }
-  void board(Board* value) { _board = value; }
+  StageBoard* board() const { return _board; }
+  void board(StageBoard* value) { _board = value; }
   StageView* stageView() const { return _stageView; }
   void stageView(StageView* value) { _stageView = value; }
-  GameView* gameView() const { return _gameView; }
-  void gameView(GameView* value) { _gameView = value; }
+  StageScreen* gameView() const { return _gameView; }
+  void gameView(StageScreen* value) { _gameView = value; }
   engine::GameObject* transitionBackground() const { return _transitionBackground; }
   void transitionBackground(engine::GameObject* value) { _transitionBackground = value; }
   engine::GameObject* difficultyModeSelectPopUp() const { return _difficultyModeSelectPopUp; }
@@ -89,9 +89,9 @@ class StageCell : public engine::Component {
   int _exceptBlockCount = 0;
   StageType _type = StageType::NORMAL;
   int _state = static_cast<int>(StageCellState::LOCK);
-  Board* _board = nullptr;
+  StageBoard* _board = nullptr;
   StageView* _stageView = nullptr;
-  GameView* _gameView = nullptr;
+  StageScreen* _gameView = nullptr;
   engine::GameObject* _transitionBackground = nullptr;
   engine::GameObject* _difficultyModeSelectPopUp = nullptr;
 };

@@ -16,20 +16,10 @@
 #include "records/GameDefine.h"
 #include "records/PhotoCredits.h"
 #include "records/RegionClearStageData.h"
-#include "stagelist/StageCell.h"
 #include "sound/SoundManager.h"
+#include "stagelist/StageCell.h"
 #include "text/GlobalTextScriptUI.h"
 #include "text/LangManager.h"
-#include "shell/ViewController.h"
-
-std::string StageView::PictureName(const std::string& categoryname, int stageNumber) {
-  std::string folder = categoryname;
-  std::transform(folder.begin(), folder.end(), folder.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%03d", stageNumber);
-  return "Pictures/" + folder + "/" + categoryname + "_" + digits;
-}
 
 std::string StageView::CellPictureName(const std::string& categoryname, int stageNumber) {
   std::string photograph = PictureName(categoryname, stageNumber);

@@ -10,18 +10,20 @@
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/device/DumpSection.h"
+#include "navigation/ScreenNavigation.h"
+#include "navigation/StageBoard.h"
+#include "navigation/StageListCells.h"
+#include "navigation/StageScreen.h"
+#include "records/StageData.h"
 
 namespace engine {
 class RectTransform;
 class Text;
 }  // namespace engine
 
-class Board;
-class GameView;
 class StageCell;
-class ViewController;
 
-class StageView : public engine::Component, public engine::DumpSection {
+class StageView : public engine::Component, public engine::DumpSection, public StageListCells {
  public:
   // Height of one row of cells in the content panel; two cells a row.
   static constexpr float kRowHeight = 270;
@@ -32,11 +34,11 @@ class StageView : public engine::Component, public engine::DumpSection {
   engine::RectTransform* sContents = nullptr;
   engine::Text* sStageName = nullptr;
   engine::Text* sScoreText = nullptr;
-  Board* sBoard = nullptr;
-  GameView* sGameView = nullptr;
+  StageBoard* sBoard = nullptr;
+  StageScreen* sGameView = nullptr;
   engine::GameObject* sTransitionBackground = nullptr;
   engine::GameObject* sDifficultyModeSelectPopUp = nullptr;
-  ViewController* sViewController = nullptr;
+  ScreenNavigation* sViewController = nullptr;
   // A short message over the list, and how long it stays.
   engine::GameObject* sNotice = nullptr;
   float sNoticeSeconds = 2.5f;
@@ -45,8 +47,8 @@ class StageView : public engine::Component, public engine::DumpSection {
   // there were.
   void MakeStageCellList(const std::string& categoryname, int totalstagecount);
   // Cells by 0-based index; an index outside the list throws std::out_of_range.
-  void SetStageCellState(int stageNum, int state);
-  void SetStageCellFrame(int stageNum, int grade);
+  void SetStageCellState(int stageNum, int state) override;
+  void SetStageCellFrame(int stageNum, int grade) override;
   int GetStageCellStage(int stageNum) const;
   void SetScore(int score);
   // Back to the map, with an interstitial when one is ready.
@@ -56,17 +58,19 @@ class StageView : public engine::Component, public engine::DumpSection {
   // Tells the player a stage's photograph cannot be shown.
   void ShowPictureMissing();
 
-  const std::string& CurrentCategoryName() const { return _currentCategoryName; }
+  const std::string& CurrentCategoryName() const override { return _currentCategoryName; }
   // Also shows the name.
   void CurrentCategoryName(std::string value);
-  int CurrentCategoryTotalStageCount() const { return _currentCategoryTotalStageCount; }
+  int CurrentCategoryTotalStageCount() const override { return _currentCategoryTotalStageCount; }
   void CurrentCategoryTotalStageCount(int value) { _currentCategoryTotalStageCount = value; }
   const std::vector<StageCell*>& StageCells() const { return _stageCells; }
+  int StageCellCount() const override { return static_cast<int>(_stageCells.size()); }
   StageCell& Cell(int stageNum) const;
 
-  // "Pictures/{0}/{1}_{2,3:000}": the folder in lower case, the stage
-  // number (1-based) with at least three digits.
-  static std::string PictureName(const std::string& categoryname, int stageNumber);
+  // The stage's photograph (a stored-record rule: StageData's).
+  static std::string PictureName(const std::string& categoryname, int stageNumber) {
+    return StageData::PictureName(categoryname, stageNumber);
+  }
   // The photograph's small copy that the cell shows: "Pictures/{0}/Cells/{1}_{2,3:000}"
   // (tools/make-cell-pictures); a cell without one shows the photograph itself.
   static std::string CellPictureName(const std::string& categoryname, int stageNumber);

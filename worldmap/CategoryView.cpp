@@ -14,7 +14,6 @@
 #include "records/GameDefine.h"
 #include "records/RegionClearStageData.h"
 #include "sound/SoundManager.h"
-#include "shell/ViewController.h"
 #include "worldmap/EarthMapControl.h"
 #include "worldmap/EarthMapInit.h"
 #include "worldmap/MapRegion.h"

@@ -17,7 +17,6 @@
 #include "records/RegionClearStageData.h"
 #include "sound/SoundManager.h"
 #include "text/LangManager.h"
-#include "shell/ViewController.h"
 #include "worldmap/MapRegion.h"
 
 using namespace engine;

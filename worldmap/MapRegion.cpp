@@ -9,7 +9,6 @@
 #include "engine/ui/Text.h"
 #include "sound/SoundManager.h"
 #include "text/LangManager.h"
-#include "shell/ViewController.h"
 #include "worldmap/EarthMapControl.h"
 #include "worldmap/TravelPopUp.h"
 

@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
 #include "engine/resources/Sprite.h"
+#include "navigation/ScreenNavigation.h"
 #include "records/TravelState.h"
 
 namespace engine {
@@ -23,7 +24,6 @@ class Text;
 }  // namespace engine
 
 class EarthMapControl;
-class ViewController;
 
 class MapRegion : public engine::Component {
  public:
@@ -46,7 +46,7 @@ class MapRegion : public engine::Component {
   // Set in the scene.
   std::string sCountryName;
   std::string sRegionName;
-  ViewController* sViewController = nullptr;
+  ScreenNavigation* sViewController = nullptr;
   int sTotalStageCount = 0;
   // The map picture, which carries the map controller.
   engine::GameObject* sMap = nullptr;

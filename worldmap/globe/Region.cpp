@@ -7,9 +7,8 @@
 #include "engine/ui/Button.h"
 #include "sound/SoundManager.h"
 #include "text/LangManager.h"
-#include "shell/ViewController.h"
-#include "worldmap/globe/RegionControl.h"
 #include "worldmap/TravelPopUp.h"
+#include "worldmap/globe/RegionControl.h"
 
 using namespace engine;
 

@@ -16,13 +16,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
 #include "engine/resources/Sprite.h"
+#include "navigation/ScreenNavigation.h"
 
 namespace engine {
 class Text;
 }
 
 class RegionControl;
-class ViewController;
 
 class Region : public engine::Component {
  public:
@@ -36,7 +36,7 @@ class Region : public engine::Component {
   // Set in the scene.
   std::string sCountryName;
   std::string sRegionName;
-  ViewController* sViewController = nullptr;
+  ScreenNavigation* sViewController = nullptr;
   int sTotalStageCount = 0;
   // The globe's angles (degrees) that bring this region to the front.
   engine::Vec3 sRotateEarthValue;
