@@ -2,7 +2,7 @@
 
 # The game's layers above the engine, bottom up (tools/check-layers.txt holds
 # every include to the same order). globe lives in worldmap/globe/.
-set(GLOBELLE_GAME_LAYERS records text web analytics sound ads puzzle stagelist worldmap globe shell scene)
+set(GLOBELLE_GAME_LAYERS records text web analytics sound ads navigation puzzle stagelist worldmap globe shell scene)
 
 # globelle_layer(NAME [DEPENDS lib...]): one static library made of every
 # source file in the layer's folder, so adding a class never edits a list.
