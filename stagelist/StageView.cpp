@@ -1,8 +1,5 @@
 #include "stagelist/StageView.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstdio>
 #include <stdexcept>
 
 #include "ads/GlobalAdManager.h"
