@@ -85,6 +85,11 @@ set(GLOBELLE_BENCHMARKS OFF CACHE BOOL "" FORCE)
 # its own, for this build only.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web/include)
 
+# emscripten leaves exceptions uncaught unless told; the game's error
+# boundaries catch them (a fault in one component must not end the game).
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
 # One thread: the settings' and the analytics' writers write in place (threads
 # in a browser need cross-origin isolation and every library rebuilt for them).
 add_link_options(
