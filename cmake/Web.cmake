@@ -17,6 +17,7 @@ set(GLOBELLE_WEB_ONLY_SOURCES
   engine/crypto/Sha1Portable.cpp      # SHA-1 of its own
   engine/time/FrameLoopWeb.cpp        # the browser's animation frames
   engine/prefs/BrowserStorage.cpp     # the settings folder in IndexedDB
+  engine/sdk/NoVideoPlayer.cpp        # no FFmpeg: GIF house ads only
 )
 
 # Runs once every folder has made its targets: marks the other platform's
@@ -98,6 +99,11 @@ add_link_options(
   -lidbfs.js
   # Debian's emcc fails writing the page at -O2 while it minifies the HTML.
   -sMINIFY_HTML=0
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]"
+  # SDL's audio needs two of emscripten's functions that Debian's emcc leaves
+  # out ("autoResumeAudioContext is not defined"); a file, since make would
+  # mangle their "$".
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/library-functions.json
   "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\"]")
 set(CMAKE_EXECUTABLE_SUFFIX ".html")
+# The page, its script and its wasm at the top of build-web/, where tools/serve-web serves them.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
