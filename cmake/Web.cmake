@@ -85,6 +85,9 @@ set(GLOBELLE_BENCHMARKS OFF CACHE BOOL "" FORCE)
 # and the floating-point std::from_chars; these headers add them in front of
 # its own, for this build only.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/cmake/web/include)
+# clang 14 finds the routines' types through std::experimental and says so
+# at every routine; that is the intended path here.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # emscripten leaves exceptions uncaught unless told; the game's error
 # boundaries catch them (a fault in one component must not end the game).
