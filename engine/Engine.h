@@ -36,9 +36,10 @@
 
 namespace engine {
 
-class Animator;
+class AnimatorSystem;
 class AudioBackend;
 class Camera;
+class CanvasPass;
 class Device;
 class EventSystem;
 class HttpClient;
@@ -107,10 +108,6 @@ class Engine {
   SdkServices& Sdk() { return *sdk_; }
   const std::filesystem::path& DataDir() const { return dataDir_; }
 
-  // Animators take part in step 6 while they are active and enabled.
-  void RegisterAnimator(Animator* animator);
-  void UnregisterAnimator(Animator* animator);
-
  private:
   void RunFrame(float dt);
   void RunUpdates(bool fixed);
@@ -130,9 +127,10 @@ class Engine {
   std::unique_ptr<TweenEngine> tweens_;
   std::unique_ptr<Camera> camera_;
   std::unique_ptr<RenderSystem> renderSystem_;
+  std::unique_ptr<CanvasPass> canvasPass_;
+  std::unique_ptr<AnimatorSystem> animators_;
   std::unique_ptr<EventSystem> events_;
   std::unique_ptr<SdkServices> sdk_;
-  std::vector<Animator*> animators_;
   std::vector<Component*> running_;
   bool quitRequested_ = false;
   bool paused_ = false;

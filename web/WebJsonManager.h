@@ -10,7 +10,7 @@
 
 #include "engine/net/HttpClient.h"
 #include "engine/net/Json.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 #include "shell/csSingleton.h"
 
 class WebJsonManager : public csSingleton<WebJsonManager> {
