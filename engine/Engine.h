@@ -12,7 +12,8 @@
 //      platform services (ads, analytics) deliver their notifications;
 //   7. objects destroyed this frame are removed;
 //   8. finished web transfers deliver their callbacks;
-//   9. draw: the world layer, then the UI layer, then present; a frame
+//   9. draw: the world layer, then the draw layers (the UI's, CanvasPass),
+//      then present; a frame
 //      equal to the last one presented is skipped unless the window asks
 //      for a repaint.
 // What a component's step, a callback, a routine or an event throws ends
