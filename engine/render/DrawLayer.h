@@ -4,6 +4,7 @@
 // passes, layers in the order they were added.
 #pragma once
 
+#include "engine/core/Component.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -15,10 +16,9 @@ class DrawLayer {
 };
 
 // A component that takes its object and everything below it out of the
-// world layer, because a draw layer draws them (a Canvas does).
-class LayerRoot {
- public:
-  virtual ~LayerRoot() = default;
-};
+// world layer, because a draw layer draws them (a Canvas does). A component
+// itself rather than a second base, so that looking up a component's type
+// stays as quick as with one line of descent.
+class LayerRoot : public Component {};
 
 }  // namespace engine

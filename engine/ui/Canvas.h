@@ -25,7 +25,7 @@ class RectTransform;
 class Scene;
 
 // A layer root: its tree is drawn by the UI layer (CanvasPass), not the world.
-class Canvas : public Component, public LayerRoot {
+class Canvas : public LayerRoot {
  public:
   // One object met by Walk, with its local-to-screen mapping and the clip
   // that the RectMasks above it impose.

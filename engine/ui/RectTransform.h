@@ -31,7 +31,7 @@ namespace engine {
 
 class Canvas;
 
-class RectTransform final : public Component, public Anchored {
+class RectTransform final : public Anchored {
  public:
   Vec2 AnchorMin() const { return anchorMin_; }
   void AnchorMin(Vec2 v);
