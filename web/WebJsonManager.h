@@ -10,7 +10,7 @@
 
 #include "engine/net/HttpClient.h"
 #include "engine/net/Json.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 #include "web/csSingleton.h"
 
 class WebJsonManager : public csSingleton<WebJsonManager> {
