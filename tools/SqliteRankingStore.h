@@ -1,0 +1,50 @@
+// The ranking in one SQLite file, for a service on one machine. The file is
+// in WAL mode with synchronous=FULL: every commit reaches the disk before the
+// service answers, so a put the game was told about survives a crash of the
+// service and a loss of power alike (NORMAL would keep it through a crash of
+// the service only, and may lose the last commits when the machine goes down).
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "tools/RankingStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class SqliteRankingStore : public RankingStore {
+ public:
+  // Creates the file and its tables when they are not there yet.
+  explicit SqliteRankingStore(const std::filesystem::path& file);
+  ~SqliteRankingStore() override;
+  SqliteRankingStore(const SqliteRankingStore&) = delete;
+  SqliteRankingStore& operator=(const SqliteRankingStore&) = delete;
+
+  Joined Join(int64_t uid, const std::string& name) override;
+  void PutScore(const ScorePut& put) override;
+  Ranking GetRanking(int64_t uid, int stage, size_t rows, bool onlyMine) override;
+  void PutToken(const std::string& digest, int64_t uid, Clock::time_point until) override;
+  void RetireToken(const std::string& digest, Clock::time_point until) override;
+  std::optional<int64_t> TokenOwner(const std::string& digest) override;
+  bool Healthy() override;
+  std::vector<int64_t> AddPlayers(const std::vector<std::string>& names) override;
+  void PutScores(const std::vector<ScorePut>& puts) override;
+
+ private:
+  class Statement;
+  void Exec(const char* sql);
+  // BEGIN IMMEDIATE ... COMMIT, rolled back when the work throws.
+  template <class Work>
+  auto InTransaction(Work work);
+  [[noreturn]] void Fail(const char* what) const;
+
+  sqlite3* db_ = nullptr;
+  // Prepared once, by their text.
+  std::map<const char*, sqlite3_stmt*> statements_;
+  // One connection, one writer at a time: SQLite serialises writes anyway.
+  std::mutex mutex_;
+  // Expired tokens are swept now and then, while writing one.
+  int tokenWrites_ = 0;
+};
