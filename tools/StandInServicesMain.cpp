@@ -133,7 +133,10 @@ int main(int argc, char** argv) {
   }
   if (storeSpec.empty()) storeSpec = "sqlite:" + (dataDir / "ranking.sqlite").string();
 
-  // Stops come to one thread, which tells the server; the others never see them.
+  // Stops come to one thread, which tells the server; the others never see
+  // them. A signal ignored by whoever started us would never arrive at all.
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGINT, SIG_DFL);
   sigset_t stops;
   sigemptyset(&stops);
   sigaddset(&stops, SIGTERM);

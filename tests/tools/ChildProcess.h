@@ -11,6 +11,7 @@
 
 class ChildProcess {
  public:
+  // The output file starts empty.
   ChildProcess(const std::string& program, const std::vector<std::string>& args, std::filesystem::path output);
   // SIGTERM and a wait, when still running.
   ~ChildProcess();
