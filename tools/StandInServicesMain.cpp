@@ -174,10 +174,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     server.Stop();
   });
-  std::printf("globelle-services: ranking %s/realrank/v1/ (highest total %lld over %zu stages), house ads "
-              "%s/veltod/get, media from %s\n",
-              origin.c_str(), static_cast<long long>(settings.maxScores[0]), settings.maxScores.size() - 1,
-              origin.c_str(), media.c_str());
+  std::printf("globelle-services: ranking %s/realrank/v1/, house ads %s/veltod/get, media from %s\n",
+              origin.c_str(), origin.c_str(), media.c_str());
+  std::printf("globelle-services: stage tables %s: %zu stages, highest total %lld\n", stages.c_str(),
+              settings.maxScores.size() - 1, static_cast<long long>(settings.maxScores[0]));
   std::printf("globelle-services: store %s\n", storeSpec.c_str());
   std::printf("globelle-services: listening on http://%s:%d\n", host.c_str(), bound);
   std::fflush(stdout);
