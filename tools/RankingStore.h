@@ -48,6 +48,23 @@ class RankingStore {
   };
   using Clock = std::chrono::system_clock;
 
+  // What one request of a player does, in one round trip to the store (and
+  // so one wait for the disk): a score kept if better, the token of the
+  // answer stored and the one it replaces shortened, and the ranking read.
+  struct Exchange {
+    int64_t uid = 0;
+    int stage = 0;
+    std::optional<int64_t> score;
+    // Digests; empty for none.
+    std::string token;
+    Clock::time_point tokenUntil;
+    std::string replaced;
+    Clock::time_point replacedUntil;
+    bool ranking = true;
+    size_t rows = 0;
+    bool onlyMine = false;
+  };
+
   // "sqlite:PATH" or "redis://HOST:PORT"; StoreError when it cannot be opened.
   static std::unique_ptr<RankingStore> Open(const std::string& spec);
 
@@ -56,23 +73,18 @@ class RankingStore {
   // A login under `uid` when the store knows that player (their name is
   // replaced), else a new player under an id never handed out before.
   virtual Joined Join(int64_t uid, const std::string& name) = 0;
-  // Keeps the better of the stored and the given score.
-  virtual void PutScore(const ScorePut& put) = 0;
-  // Ties go to the player who joined first.
-  virtual Ranking GetRanking(int64_t uid, int stage, size_t rows, bool onlyMine) = 0;
-
-  // Tokens are known by a digest of them only. `until` is when it expires.
-  virtual void PutToken(const std::string& digest, int64_t uid, Clock::time_point until) = 0;
-  // Shortens a replaced token's life to `until` (never lengthens it).
-  virtual void RetireToken(const std::string& digest, Clock::time_point until) = 0;
-  // The player the token belongs to; none when unknown or expired.
+  // The score is kept when better than the stored one; the replaced token's
+  // life is shortened, never lengthened. Ties go to the player who joined
+  // first. The ranking is empty unless asked for.
+  virtual Ranking Answer(const Exchange& exchange) = 0;
+  // The player the token (its digest) belongs to; none when unknown or expired.
   virtual std::optional<int64_t> TokenOwner(const std::string& digest) = 0;
 
   // True when the store answers.
   virtual bool Healthy() = 0;
 
-  // Bulk filling for the load tool: players named as given, with their new
-  // ids in order; then scores, kept as PutScore keeps them.
+  // Bulk filling (the load tool, the tests): players named as given, with
+  // their new ids in order; scores, kept as Answer keeps them.
   virtual std::vector<int64_t> AddPlayers(const std::vector<std::string>& names) = 0;
   virtual void PutScores(const std::vector<ScorePut>& puts) = 0;
 

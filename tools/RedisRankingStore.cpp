@@ -114,46 +114,47 @@ RankingStore::Joined RedisRankingStore::Join(int64_t uid, const std::string& nam
   return Joined{fresh, 1};
 }
 
-void RedisRankingStore::PutScore(const ScorePut& put) {
-  Run({{"ZADD", RankKey(put.stage), "GT", std::to_string(put.score), Member(put.uid)}});
-}
-
-RankingStore::Ranking RedisRankingStore::GetRanking(int64_t uid, int stage, size_t rows, bool onlyMine) {
-  std::string key = RankKey(stage);
-  std::vector<Command> commands = {{"ZREVRANK", key, Member(uid)}, {"ZSCORE", key, Member(uid)}};
-  if (!onlyMine) commands.push_back({"ZREVRANGE", key, "0", std::to_string(rows - 1), "WITHSCORES"});
+RankingStore::Ranking RedisRankingStore::Answer(const Exchange& exchange) {
+  std::string key = RankKey(exchange.stage), member = Member(exchange.uid);
+  // The writes and the ranking in one round trip: with appendfsync always
+  // the answer waits for one write of the AOF, shared with every other
+  // request the server took in the same turn.
+  std::vector<Command> commands;
+  if (exchange.score) commands.push_back({"ZADD", key, "GT", std::to_string(*exchange.score), member});
+  if (!exchange.token.empty())
+    commands.push_back({"SET", TokenKey(exchange.token), std::to_string(exchange.uid), "PX",
+                        std::to_string(MillisFromNow(exchange.tokenUntil))});
+  if (!exchange.replaced.empty())
+    commands.push_back({"PEXPIRE", TokenKey(exchange.replaced), std::to_string(MillisFromNow(exchange.replacedUntil)), "LT"});
+  size_t first = commands.size();
+  if (exchange.ranking) {
+    commands.push_back({"ZREVRANK", key, member});
+    commands.push_back({"ZSCORE", key, member});
+    commands.push_back({"HGET", PlayerKey(exchange.uid), "name"});
+    if (!exchange.onlyMine) commands.push_back({"ZREVRANGE", key, "0", std::to_string(exchange.rows - 1), "WITHSCORES"});
+  }
   auto replies = Run(commands);
 
   Ranking ranking;
-  ranking.mine.uid = uid;
-  if (replies[0]->type == REDIS_REPLY_INTEGER) {
-    ranking.mine.rank = replies[0]->integer + 1;
-    ranking.mine.score = std::stoll(Text(replies[1].get()));
+  ranking.mine.uid = exchange.uid;
+  if (!exchange.ranking) return ranking;
+  if (replies[first]->type == REDIS_REPLY_INTEGER) {
+    ranking.mine.rank = replies[first]->integer + 1;
+    ranking.mine.score = std::stoll(Text(replies[first + 1].get()));
+    ranking.mine.name = Text(replies[first + 2].get());
   }
-  if (!onlyMine) {
-    const redisReply* page = replies[2].get();
-    for (size_t i = 0; i + 1 < page->elements; i += 2)
-      ranking.top.push_back({static_cast<int64_t>(i / 2) + 1, MemberUid(page->element[i]->str), "",
-                             std::stoll(Text(page->element[i + 1]))});
-  }
-  // The names, in a second round trip.
+  if (exchange.onlyMine) return ranking;
+  const redisReply* page = replies[first + 3].get();
+  for (size_t i = 0; i + 1 < page->elements; i += 2)
+    ranking.top.push_back({static_cast<int64_t>(i / 2) + 1, MemberUid(page->element[i]->str), "",
+                           std::stoll(Text(page->element[i + 1]))});
+  // The page's names, in a second round trip.
   std::vector<Command> names;
-  if (ranking.mine.rank > 0) names.push_back({"HGET", PlayerKey(uid), "name"});
   for (const Row& row : ranking.top) names.push_back({"HGET", PlayerKey(row.uid), "name"});
   if (names.empty()) return ranking;
   auto named = Run(names);
-  size_t next = 0;
-  if (ranking.mine.rank > 0) ranking.mine.name = Text(named[next++].get());
-  for (Row& row : ranking.top) row.name = Text(named[next++].get());
+  for (size_t i = 0; i < ranking.top.size(); ++i) ranking.top[i].name = Text(named[i].get());
   return ranking;
-}
-
-void RedisRankingStore::PutToken(const std::string& digest, int64_t uid, Clock::time_point until) {
-  Run({{"SET", TokenKey(digest), std::to_string(uid), "PX", std::to_string(MillisFromNow(until))}});
-}
-
-void RedisRankingStore::RetireToken(const std::string& digest, Clock::time_point until) {
-  Run({{"PEXPIRE", TokenKey(digest), std::to_string(MillisFromNow(until)), "LT"}});
 }
 
 std::optional<int64_t> RedisRankingStore::TokenOwner(const std::string& digest) {

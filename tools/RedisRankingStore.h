@@ -28,10 +28,7 @@ class RedisRankingStore : public RankingStore {
   RedisRankingStore& operator=(const RedisRankingStore&) = delete;
 
   Joined Join(int64_t uid, const std::string& name) override;
-  void PutScore(const ScorePut& put) override;
-  Ranking GetRanking(int64_t uid, int stage, size_t rows, bool onlyMine) override;
-  void PutToken(const std::string& digest, int64_t uid, Clock::time_point until) override;
-  void RetireToken(const std::string& digest, Clock::time_point until) override;
+  Ranking Answer(const Exchange& exchange) override;
   std::optional<int64_t> TokenOwner(const std::string& digest) override;
   bool Healthy() override;
   std::vector<int64_t> AddPlayers(const std::vector<std::string>& names) override;

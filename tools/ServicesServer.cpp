@@ -49,6 +49,8 @@ ServicesServer::ServicesServer(Settings settings) : impl_(std::make_unique<Impl>
   int threads = impl_->settings.threads;
   impl_->server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
   impl_->server.set_payload_max_length(kMaxBodyBytes);
+  // Answers are small: sent at once, not held back for more to send.
+  impl_->server.set_tcp_nodelay(true);
   // None kept (0): every answer says "Connection: close", so that no client
   // sends into a connection the server is closing.
   int keepAlive = impl_->settings.keepAliveSeconds;

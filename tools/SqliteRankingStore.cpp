@@ -154,39 +154,42 @@ RankingStore::Joined SqliteRankingStore::Join(int64_t uid, const std::string& na
 }
 
 void SqliteRankingStore::PutScore(const ScorePut& put) {
-  std::lock_guard lock(mutex_);
   Statement(*this, kPutScore).Bind(1, put.stage).Bind(2, put.uid).Bind(3, put.score).Step();
 }
 
-RankingStore::Ranking SqliteRankingStore::GetRanking(int64_t uid, int stage, size_t rows, bool onlyMine) {
+RankingStore::Ranking SqliteRankingStore::Answer(const Exchange& exchange) {
   std::lock_guard lock(mutex_);
+  auto work = [&] {
+    if (exchange.score) PutScore({exchange.uid, exchange.stage, *exchange.score});
+    if (!exchange.token.empty()) {
+      Statement(*this, kPutToken).Bind(1, exchange.token).Bind(2, exchange.uid).Bind(3, Millis(exchange.tokenUntil)).Step();
+      if (++tokenWrites_ % 1000 == 0) Statement(*this, kSweepTokens).Bind(1, Millis(Clock::now())).Step();
+    }
+    if (!exchange.replaced.empty())
+      Statement(*this, kRetireToken).Bind(1, Millis(exchange.replacedUntil)).Bind(2, exchange.replaced).Step();
+    return exchange.ranking ? ReadRanking(exchange) : Ranking{};
+  };
+  bool writes = exchange.score || !exchange.token.empty() || !exchange.replaced.empty();
+  return writes ? InTransaction(work) : work();
+}
+
+RankingStore::Ranking SqliteRankingStore::ReadRanking(const Exchange& exchange) {
   Ranking ranking;
-  ranking.mine.uid = uid;
+  ranking.mine.uid = exchange.uid;
   Statement mine(*this, kMyScore);
-  if (mine.Bind(1, stage).Bind(2, uid).Step()) {
+  if (mine.Bind(1, exchange.stage).Bind(2, exchange.uid).Step()) {
     ranking.mine.score = mine.Int(0);
     ranking.mine.name = mine.Text(1);
     Statement above(*this, kRankAbove);
-    above.Bind(1, stage).Bind(2, ranking.mine.score).Bind(3, uid).Step();
+    above.Bind(1, exchange.stage).Bind(2, ranking.mine.score).Bind(3, exchange.uid).Step();
     ranking.mine.rank = above.Int(0) + 1;
   }
-  if (onlyMine) return ranking;
+  if (exchange.onlyMine) return ranking;
   Statement top(*this, kTop);
-  top.Bind(1, stage).Bind(2, static_cast<int64_t>(rows));
+  top.Bind(1, exchange.stage).Bind(2, static_cast<int64_t>(exchange.rows));
   while (top.Step())
     ranking.top.push_back({static_cast<int64_t>(ranking.top.size()) + 1, top.Int(0), top.Text(1), top.Int(2)});
   return ranking;
-}
-
-void SqliteRankingStore::PutToken(const std::string& digest, int64_t uid, Clock::time_point until) {
-  std::lock_guard lock(mutex_);
-  Statement(*this, kPutToken).Bind(1, digest).Bind(2, uid).Bind(3, Millis(until)).Step();
-  if (++tokenWrites_ % 1000 == 0) Statement(*this, kSweepTokens).Bind(1, Millis(Clock::now())).Step();
-}
-
-void SqliteRankingStore::RetireToken(const std::string& digest, Clock::time_point until) {
-  std::lock_guard lock(mutex_);
-  Statement(*this, kRetireToken).Bind(1, Millis(until)).Bind(2, digest).Step();
 }
 
 std::optional<int64_t> SqliteRankingStore::TokenOwner(const std::string& digest) {
@@ -221,7 +224,7 @@ std::vector<int64_t> SqliteRankingStore::AddPlayers(const std::vector<std::strin
 void SqliteRankingStore::PutScores(const std::vector<ScorePut>& puts) {
   std::lock_guard lock(mutex_);
   InTransaction([&] {
-    for (const ScorePut& put : puts) Statement(*this, kPutScore).Bind(1, put.stage).Bind(2, put.uid).Bind(3, put.score).Step();
+    for (const ScorePut& put : puts) PutScore(put);
     return 0;
   });
 }

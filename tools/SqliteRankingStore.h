@@ -1,6 +1,6 @@
 // The ranking in one SQLite file, for a service on one machine. The file is
 // in WAL mode with synchronous=FULL: every commit reaches the disk before the
-// service answers, so a put the game was told about survives a crash of the
+// service answers (one commit per request), so a put the game was told about survives a crash of the
 // service and a loss of power alike (NORMAL would keep it through a crash of
 // the service only, and may lose the last commits when the machine goes down).
 #pragma once
@@ -23,10 +23,7 @@ class SqliteRankingStore : public RankingStore {
   SqliteRankingStore& operator=(const SqliteRankingStore&) = delete;
 
   Joined Join(int64_t uid, const std::string& name) override;
-  void PutScore(const ScorePut& put) override;
-  Ranking GetRanking(int64_t uid, int stage, size_t rows, bool onlyMine) override;
-  void PutToken(const std::string& digest, int64_t uid, Clock::time_point until) override;
-  void RetireToken(const std::string& digest, Clock::time_point until) override;
+  Ranking Answer(const Exchange& exchange) override;
   std::optional<int64_t> TokenOwner(const std::string& digest) override;
   bool Healthy() override;
   std::vector<int64_t> AddPlayers(const std::vector<std::string>& names) override;
@@ -39,6 +36,8 @@ class SqliteRankingStore : public RankingStore {
   template <class Work>
   auto InTransaction(Work work);
   [[noreturn]] void Fail(const char* what) const;
+  void PutScore(const ScorePut& put);
+  Ranking ReadRanking(const Exchange& exchange);
 
   sqlite3* db_ = nullptr;
   // Prepared once, by their text.

@@ -150,6 +150,12 @@ StandInServices::Reply StandInServices::Ranking(const std::string& endpoint, con
   if (stage < 0 || stage >= static_cast<int64_t>(settings_.maxScores.size())) return Error(400);
   if (ranked && (score < 0 || score > settings_.maxScores[static_cast<size_t>(stage)])) return Error(400);
 
+  RankingStore::Exchange exchange;
+  exchange.stage = static_cast<int>(stage);
+  exchange.ranking = ranked || endpoint == "get";
+  exchange.rows = kListedRows;
+  exchange.onlyMine = onlyMine;
+  if (ranked) exchange.score = score;
   engine::Json answer = {{"error", 0}};
   if (endpoint == "autojoin") {
     if (token != settings_.rankGameKey) return Error(401);
@@ -157,36 +163,37 @@ StandInServices::Reply StandInServices::Ranking(const std::string& endpoint, con
     if (idx > 0 && !perPlayer_.Allow(std::to_string(idx))) return Error(429);
     RankingStore::Joined joined = store_.Join(idx, name);
     answer["uid"] = joined.uid;
-    HandToken(answer, joined.uid, "");
     answer["logincount"] = joined.logins;
-    if (ranked) {
-      store_.PutScore({joined.uid, 0, score});
-      AddRanking(answer, joined.uid, 0, onlyMine);
-    }
-    return Reply{200, answer.dump()};
+    // The score of a join is the total's.
+    exchange.uid = joined.uid;
+    exchange.stage = 0;
+    return Respond(answer, exchange, "");
   }
   std::optional<int64_t> owner = store_.TokenOwner(Digest(token));
   if (!owner || *owner != idx) return Error(403);
   if (!perPlayer_.Allow(std::to_string(idx))) return Error(429);
-  if (endpoint == "put") store_.PutScore({idx, static_cast<int>(stage), score});
-  HandToken(answer, idx, token);
-  AddRanking(answer, idx, static_cast<int>(stage), onlyMine);
-  return Reply{200, answer.dump()};
+  exchange.uid = idx;
+  return Respond(answer, exchange, token);
 }
 
-void StandInServices::HandToken(engine::Json& answer, int64_t uid, const std::string& replaced) {
+StandInServices::Reply StandInServices::Respond(engine::Json& answer, RankingStore::Exchange& exchange,
+                                                const std::string& replaced) {
   // Tokens are handed out anew with every answer; the one replaced stays
   // good a little longer, so that requests already on their way are not
   // refused.
   std::string token = NewToken();
   auto now = RankingStore::Clock::now();
-  store_.PutToken(Digest(token), uid, now + settings_.tokenLife);
-  if (!replaced.empty()) store_.RetireToken(Digest(replaced), now + settings_.replacedTokenLife);
+  exchange.token = Digest(token);
+  exchange.tokenUntil = now + settings_.tokenLife;
+  if (!replaced.empty()) {
+    exchange.replaced = Digest(replaced);
+    exchange.replacedUntil = now + settings_.replacedTokenLife;
+  }
+  RankingStore::Ranking ranking = store_.Answer(exchange);
   answer["token"] = token;
-}
+  if (!exchange.ranking) return Reply{200, answer.dump()};
 
-void StandInServices::AddRanking(engine::Json& answer, int64_t uid, int stage, bool onlyMine) {
-  RankingStore::Ranking ranking = store_.GetRanking(uid, stage, kListedRows, onlyMine);
+  int64_t uid = exchange.uid;
   engine::Json rows = engine::Json::array();
   auto add = [&rows, uid](const RankingStore::Row& row) {
     rows.push_back({{"rank", row.rank}, {"isme", row.uid == uid ? 1 : 0}, {"name", row.name}, {"score", row.score}});
@@ -197,6 +204,7 @@ void StandInServices::AddRanking(engine::Json& answer, int64_t uid, int stage, b
   if (ranking.mine.rank > 0 && !listed) add(ranking.mine);
   answer["myrank"] = ranking.mine.rank;
   answer["rank"] = rows;
+  return Reply{200, answer.dump()};
 }
 
 StandInServices::Reply StandInServices::HouseAds(const engine::Json& request) const {

@@ -80,10 +80,10 @@ class StandInServices {
   Reply Ranking(const std::string& endpoint, const engine::Json& request);
   Reply HouseAds(const engine::Json& request) const;
   Reply Media(const std::string& name) const;
-  // A new token for uid in the answer, the one it replaces retired.
-  void HandToken(engine::Json& answer, int64_t uid, const std::string& replaced);
-  // The answer's "myrank" and "rank" for one stage, as seen by uid.
-  void AddRanking(engine::Json& answer, int64_t uid, int stage, bool onlyMine);
+  // Does the exchange with a new token for its player, the one it
+  // replaces retired, and answers with the token and, when asked for, the
+  // ranking as the player sees it ("myrank", "rank").
+  Reply Respond(engine::Json& answer, RankingStore::Exchange& exchange, const std::string& replaced);
   static Reply Error(int code, int status = 200);
 
   Settings settings_;

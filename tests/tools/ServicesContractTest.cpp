@@ -157,29 +157,43 @@ TEST_P(ServicesContractTest, EveryRequestIsAnsweredAsTheGameExpects) {
 // already on their way, then goes; an expired token is unknown.
 TEST_P(ServicesContractTest, ReplacedAndExpiredTokensGo) {
   auto now = RankingStore::Clock::now();
-  store->PutToken("older", 1000001, now + std::chrono::hours(1));
-  store->PutToken("short", 1000001, now + std::chrono::milliseconds(30));
+  auto exchange = [&](const char* token, auto life, const char* replaced, auto replacedLife) {
+    RankingStore::Exchange tokens;
+    tokens.uid = 1000001;
+    tokens.token = token;
+    tokens.tokenUntil = now + life;
+    tokens.replaced = replaced;
+    tokens.replacedUntil = now + replacedLife;
+    tokens.ranking = false;
+    store->Answer(tokens);
+  };
+  exchange("older", std::chrono::hours(1), "", std::chrono::seconds(0));
+  exchange("short", std::chrono::milliseconds(30), "", std::chrono::seconds(0));
   EXPECT_EQ(store->TokenOwner("older"), 1000001);
-  store->RetireToken("older", now + std::chrono::milliseconds(30));
+  exchange("newer", std::chrono::hours(1), "older", std::chrono::milliseconds(30));
   EXPECT_EQ(store->TokenOwner("older"), 1000001);
   // Retiring never lengthens a life.
-  store->RetireToken("short", now + std::chrono::hours(2));
+  exchange("newest", std::chrono::hours(1), "short", std::chrono::hours(2));
   std::this_thread::sleep_for(std::chrono::milliseconds(60));
   EXPECT_EQ(store->TokenOwner("older"), std::nullopt);
   EXPECT_EQ(store->TokenOwner("short"), std::nullopt);
   EXPECT_EQ(store->TokenOwner("never"), std::nullopt);
+  EXPECT_EQ(store->TokenOwner("newest"), 1000001);
 }
 
 // Ids are never handed out twice: not after a restart, not to an id a client
 // makes up.
 TEST_P(ServicesContractTest, IdsSurviveARestartAndAreNeverReused) {
   int64_t first = store->Join(0, "Traveller").uid;
-  store->PutScore({first, 0, 120});
+  store->PutScores({{first, 0, 120}});
   store = RankingStore::Open(redis ? redis->Spec() : "sqlite:" + (dir / "ranking.sqlite").string());
   RankingStore::Joined again = store->Join(first, "Traveller");
   EXPECT_EQ(again.uid, first);
   EXPECT_EQ(again.logins, 2);
-  EXPECT_EQ(store->GetRanking(first, 0, 10, true).mine.score, 120);
+  RankingStore::Exchange mine;
+  mine.uid = first;
+  mine.onlyMine = true;
+  EXPECT_EQ(store->Answer(mine).mine.score, 120);
   int64_t second = store->Join(0, "Sol").uid;
   EXPECT_EQ(second, first + 1);
   EXPECT_EQ(store->Join(second + 5, "Jun").uid, second + 1);

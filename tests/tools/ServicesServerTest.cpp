@@ -233,8 +233,12 @@ TEST_P(ServicesProgramTest, EveryAcknowledgedPutSurvivesAKillInTheMiddleOfABurst
 
   ASSERT_EQ(acknowledged.size(), static_cast<size_t>(kClients));
   store = RankingStore::Open(spec);
-  for (auto [uid, score] : acknowledged)
-    EXPECT_GE(store->GetRanking(uid, 0, 1, true).mine.score, score) << "player " << uid;
+  for (auto [uid, score] : acknowledged) {
+    RankingStore::Exchange mine;
+    mine.uid = uid;
+    mine.onlyMine = true;
+    EXPECT_GE(store->Answer(mine).mine.score, score) << "player " << uid;
+  }
   store.reset();
 
   program = Start(spec, port);

@@ -93,7 +93,7 @@ class StandInServicesTest : public testing_support::ProgressFixture, public ::te
   void OtherPlayers() {
     for (auto [name, score] : std::vector<std::pair<std::string, int64_t>>{
              {"Marguerite", 4820}, {"하은여행자", 2943}, {"Sol", 2215}, {"", 441}})
-      store->PutScore({store->Join(0, name).uid, 0, score});
+      store->PutScores({{store->Join(0, name).uid, 0, score}});
   }
 
   std::filesystem::path dir;
