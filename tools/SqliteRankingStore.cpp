@@ -157,20 +157,63 @@ void SqliteRankingStore::PutScore(const ScorePut& put) {
   Statement(*this, kPutScore).Bind(1, put.stage).Bind(2, put.uid).Bind(3, put.score).Step();
 }
 
+struct SqliteRankingStore::Pending {
+  const Exchange* exchange = nullptr;
+  Ranking result;
+  std::exception_ptr error;
+  bool done = false;
+};
+
 RankingStore::Ranking SqliteRankingStore::Answer(const Exchange& exchange) {
-  std::lock_guard lock(mutex_);
-  auto work = [&] {
-    if (exchange.score) PutScore({exchange.uid, exchange.stage, *exchange.score});
-    if (!exchange.token.empty()) {
-      Statement(*this, kPutToken).Bind(1, exchange.token).Bind(2, exchange.uid).Bind(3, Millis(exchange.tokenUntil)).Step();
-      if (++tokenWrites_ % 1000 == 0) Statement(*this, kSweepTokens).Bind(1, Millis(Clock::now())).Step();
-    }
-    if (!exchange.replaced.empty())
-      Statement(*this, kRetireToken).Bind(1, Millis(exchange.replacedUntil)).Bind(2, exchange.replaced).Step();
+  if (!exchange.score && exchange.token.empty() && exchange.replaced.empty()) {
+    std::lock_guard lock(mutex_);
     return exchange.ranking ? ReadRanking(exchange) : Ranking{};
-  };
-  bool writes = exchange.score || !exchange.token.empty() || !exchange.replaced.empty();
-  return writes ? InTransaction(work) : work();
+  }
+  Pending mine;
+  mine.exchange = &exchange;
+  std::vector<Pending*> batch;
+  {
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&mine);
+    committed_.wait(lock, [&] { return mine.done || !committing_; });
+    if (!mine.done) {
+      // This thread commits everything that waits, its own exchange among them.
+      committing_ = true;
+      batch.swap(queue_);
+    }
+  }
+  if (!batch.empty()) {
+    {
+      std::lock_guard lock(mutex_);
+      try {
+        InTransaction([&] {
+          for (Pending* pending : batch) pending->result = Apply(*pending->exchange);
+          return 0;
+        });
+      } catch (...) {
+        for (Pending* pending : batch) pending->error = std::current_exception();
+      }
+    }
+    {
+      std::lock_guard lock(queueMutex_);
+      for (Pending* pending : batch) pending->done = true;
+      committing_ = false;
+    }
+    committed_.notify_all();
+  }
+  if (mine.error) std::rethrow_exception(mine.error);
+  return std::move(mine.result);
+}
+
+RankingStore::Ranking SqliteRankingStore::Apply(const Exchange& exchange) {
+  if (exchange.score) PutScore({exchange.uid, exchange.stage, *exchange.score});
+  if (!exchange.token.empty()) {
+    Statement(*this, kPutToken).Bind(1, exchange.token).Bind(2, exchange.uid).Bind(3, Millis(exchange.tokenUntil)).Step();
+    if (++tokenWrites_ % 1000 == 0) Statement(*this, kSweepTokens).Bind(1, Millis(Clock::now())).Step();
+  }
+  if (!exchange.replaced.empty())
+    Statement(*this, kRetireToken).Bind(1, Millis(exchange.replacedUntil)).Bind(2, exchange.replaced).Step();
+  return exchange.ranking ? ReadRanking(exchange) : Ranking{};
 }
 
 RankingStore::Ranking SqliteRankingStore::ReadRanking(const Exchange& exchange) {

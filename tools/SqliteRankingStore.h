@@ -1,10 +1,13 @@
 // The ranking in one SQLite file, for a service on one machine. The file is
 // in WAL mode with synchronous=FULL: every commit reaches the disk before the
-// service answers (one commit per request), so a put the game was told about survives a crash of the
+// service answers. Requests that arrive while a commit is under way wait for
+// it and then go to the disk together, in one transaction (a group commit):
+// one sync for many answers, so a put the game was told about survives a crash of the
 // service and a loss of power alike (NORMAL would keep it through a crash of
 // the service only, and may lose the last commits when the machine goes down).
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -37,6 +40,8 @@ class SqliteRankingStore : public RankingStore {
   auto InTransaction(Work work);
   [[noreturn]] void Fail(const char* what) const;
   void PutScore(const ScorePut& put);
+  // The writes of one exchange and its ranking, inside a transaction.
+  Ranking Apply(const Exchange& exchange);
   Ranking ReadRanking(const Exchange& exchange);
 
   sqlite3* db_ = nullptr;
@@ -46,4 +51,11 @@ class SqliteRankingStore : public RankingStore {
   std::mutex mutex_;
   // Expired tokens are swept now and then, while writing one.
   int tokenWrites_ = 0;
+
+  // Exchanges waiting for the next commit; one of their threads commits them.
+  struct Pending;
+  std::mutex queueMutex_;
+  std::condition_variable committed_;
+  std::vector<Pending*> queue_;
+  bool committing_ = false;
 };
