@@ -69,6 +69,7 @@ class StandInServices {
   // From the game's stage tables (the *.csv of a folder): a stage's best is
   // every block of it brought home, the largest among the regions for each
   // stage number; the total's is all of them in every region.
+  // StageTableError when a table does not read or there is none.
   static std::vector<int64_t> MaxScores(const std::filesystem::path& stageTables);
 
   // Rows listed in a ranking answer at most.

@@ -16,11 +16,15 @@
 
 class RunningService {
  public:
+  static std::filesystem::path StageTables() {
+    return std::filesystem::path(GLOBELLE_SOURCE_DIR) / "tests" / "data" / "services" / "Csv";
+  }
   static StandInServices::Settings DefaultSettings() {
     StandInServices::Settings settings;
     std::filesystem::path source = GLOBELLE_SOURCE_DIR;
     settings.mediaDir = source / "tools" / "stand-in-media";
-    settings.maxScores = StandInServices::MaxScores(source / "assets" / "Csv");
+    // Two small stage tables: 5 stages; the total's best 4250, stage 1's 160.
+    settings.maxScores = StandInServices::MaxScores(StageTables());
     settings.rankGameKey = "ZGV2LWtleS0xMjM0NTY3OA==";
     settings.houseAdAppKey = BuildSettings::HouseAdAppKey;
     settings.perPlayer = {};

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "engine/net/Json.h"
+#include "puzzle/CsvFileLoad.h"
 #include "tests/tools/ChildProcess.h"
 #include "tests/tools/RedisProcess.h"
 #include "tests/tools/RunningService.h"
@@ -181,8 +182,9 @@ class ServicesProgramTest : public ServicesServerTest, public ::testing::WithPar
   std::unique_ptr<ChildProcess> Start(const std::string& spec, int port) {
     auto program = std::make_unique<ChildProcess>(
         GLOBELLE_SERVICES_PROGRAM,
-        std::vector<std::string>{"--store", spec, "--port", std::to_string(port), "--player-rate", "0", "--address-rate",
-                                 "0", "--quiet"},
+        std::vector<std::string>{"--store", spec, "--port", std::to_string(port), "--stages",
+                                 RunningService::StageTables().string(), "--player-rate", "0", "--address-rate", "0",
+                                 "--quiet"},
         dir / "service.log");
     EXPECT_TRUE(program->WaitFor("listening on")) << program->Output();
     return program;
@@ -210,7 +212,7 @@ TEST_P(ServicesProgramTest, EveryAcknowledgedPutSurvivesAKillInTheMiddleOfABurst
       if (!joined.contains("token")) return;
       std::string token = joined["token"];
       int64_t uid = joined["uid"];
-      for (int64_t score = 1; score < 14000; ++score) {
+      for (int64_t score = 1; score <= 4250; ++score) {
         engine::Json answer = Answer(client.Put("/realrank/v1/put", PutBody(token, uid, score), kJson));
         if (!answer.is_object() || answer["error"] != 0) return;
         std::lock_guard lock(mutex);
@@ -254,3 +256,15 @@ TEST_P(ServicesProgramTest, EveryAcknowledgedPutSurvivesAKillInTheMiddleOfABurst
 
 INSTANTIATE_TEST_SUITE_P(Stores, ServicesProgramTest, ::testing::Values("sqlite", "redis"),
                          [](const auto& info) { return info.param; });
+
+// The service refuses to start on stage tables it cannot read, rather than
+// guessing the scores a game can earn.
+TEST(ServicesMaxScoresTest, ComeFromEveryStageOfEveryTable) {
+  std::filesystem::path source = GLOBELLE_SOURCE_DIR;
+  // 3x3, 10x10 four times; 4x4: the best of stage 1 is the 4x4.
+  EXPECT_EQ(StandInServices::MaxScores(RunningService::StageTables()),
+            (std::vector<int64_t>{4250, 160, 1000, 1000, 1000, 1000}));
+  EXPECT_THROW(StandInServices::MaxScores(source / "tests" / "data" / "assets" / "Csv"), StageTableError);
+  EXPECT_THROW(StandInServices::MaxScores(source / "no-such-folder"), StageTableError);
+  EXPECT_THROW(StandInServices::MaxScores(source / "tools"), StageTableError);
+}

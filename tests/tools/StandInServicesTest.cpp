@@ -92,7 +92,7 @@ class StandInServicesTest : public testing_support::ProgressFixture, public ::te
   // Other players, as other clients would have joined and played.
   void OtherPlayers() {
     for (auto [name, score] : std::vector<std::pair<std::string, int64_t>>{
-             {"Marguerite", 4820}, {"하은여행자", 2943}, {"Sol", 2215}, {"", 441}})
+             {"Marguerite", 4100}, {"하은여행자", 2943}, {"Sol", 2215}, {"", 441}})
       store->PutScores({{store->Join(0, name).uid, 0, score}});
   }
 
@@ -116,7 +116,7 @@ TEST_P(StandInServicesTest, APlayerJoinsRanksAndComesBackUnderTheSameId) {
 
   // The players already in the table, names shortened, and no own row yet.
   EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestGetTotalRank(ok, fail); }), "");
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"1 Marg*** 4820", "2 하은여행*** 2943", "3 Sol 2215", "4 player*** 441"}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1 Marg*** 4100", "2 하은여행*** 2943", "3 Sol 2215", "4 player*** 441"}));
   EXPECT_EQ(RealTimeRankManager::GetUserRank(), 0);
 
   std::string token = RealTimeRankManager::webServerToken;
