@@ -1,6 +1,7 @@
 #include "tools/ServicesServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,6 +50,12 @@ ServicesServer::ServicesServer(Settings settings) : impl_(std::make_unique<Impl>
   int threads = impl_->settings.threads;
   impl_->server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
   impl_->server.set_payload_max_length(kMaxBodyBytes);
+  // Only SO_REUSEADDR (a restart binds at once): not SO_REUSEPORT, with
+  // which a second service would share the port of one already running.
+  impl_->server.set_socket_options([](socket_t socket) {
+    int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   // Answers are small: sent at once, not held back for more to send.
   impl_->server.set_tcp_nodelay(true);
   // None kept (0): every answer says "Connection: close", so that no client

@@ -268,3 +268,11 @@ TEST(ServicesMaxScoresTest, ComeFromEveryStageOfEveryTable) {
   EXPECT_THROW(StandInServices::MaxScores(source / "no-such-folder"), StageTableError);
   EXPECT_THROW(StandInServices::MaxScores(source / "tools"), StageTableError);
 }
+
+// A second service on a port already served is told so, rather than sharing
+// the port with the first and answering some of its clients.
+TEST_F(ServicesServerTest, APortAlreadyServedIsRefused) {
+  RunningService first(*store);
+  ServicesServer second(RunningService::DefaultServer());
+  EXPECT_EQ(second.Bind("127.0.0.1", first.Port()), -1);
+}
