@@ -8,7 +8,11 @@ int64_t Millis(RankingStore::Clock::time_point at) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
 }
 
-// Ranks follow the index: best score first, then the earlier player.
+// Ranks follow the index: best score first, then the earlier player. A rank
+// is counted from score_counts (how many players hold each score, kept by
+// the triggers), so that its cost grows with the scores a game can earn,
+// not with the players: the players above are those of every better score
+// and those of the same score who joined earlier.
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS players (
   uid INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -20,6 +24,20 @@ CREATE TABLE IF NOT EXISTS scores (
   score INTEGER NOT NULL,
   PRIMARY KEY (stage, uid)) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS scores_by_rank ON scores (stage, score DESC, uid);
+CREATE TABLE IF NOT EXISTS score_counts (
+  stage INTEGER NOT NULL,
+  score INTEGER NOT NULL,
+  players INTEGER NOT NULL,
+  PRIMARY KEY (stage, score)) WITHOUT ROWID;
+CREATE TRIGGER IF NOT EXISTS score_added AFTER INSERT ON scores BEGIN
+  INSERT INTO score_counts (stage, score, players) VALUES (new.stage, new.score, 1)
+    ON CONFLICT (stage, score) DO UPDATE SET players = players + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS score_bettered AFTER UPDATE OF score ON scores BEGIN
+  UPDATE score_counts SET players = players - 1 WHERE stage = old.stage AND score = old.score;
+  INSERT INTO score_counts (stage, score, players) VALUES (new.stage, new.score, 1)
+    ON CONFLICT (stage, score) DO UPDATE SET players = players + 1;
+END;
 CREATE TABLE IF NOT EXISTS tokens (
   digest TEXT PRIMARY KEY,
   uid INTEGER NOT NULL,
@@ -35,7 +53,8 @@ constexpr const char* kPutScore =
 constexpr const char* kMyScore =
     "SELECT s.score, p.name FROM scores s JOIN players p ON p.uid = s.uid WHERE s.stage = ? AND s.uid = ?";
 constexpr const char* kRankAbove =
-    "SELECT COUNT(*) FROM scores WHERE stage = ?1 AND (score > ?2 OR (score = ?2 AND uid < ?3))";
+    "SELECT (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE stage = ?1 AND score > ?2) + "
+    "(SELECT COUNT(*) FROM scores WHERE stage = ?1 AND score = ?2 AND uid < ?3)";
 constexpr const char* kTop =
     "SELECT s.uid, p.name, s.score FROM scores s JOIN players p ON p.uid = s.uid "
     "WHERE s.stage = ? ORDER BY s.score DESC, s.uid LIMIT ?";
