@@ -98,7 +98,7 @@ void VeltoADManager::OnListReceived(const engine::Json& answer) {
       VeltoAd ad;
       try {
         ad.gameCode = JsonReader::ToString(entry, "game");
-        ad.title = JsonReader::ToString(entry, "title");
+        ad.title = JsonReader::Shorten(JsonReader::ToString(entry, "title"), VeltoAd::kTitleCharacters);
         ad.url = JsonReader::ToString(entry, "url");
         ad.gifpath = JsonReader::ToString(entry, "gif");
       } catch (const engine::Json::exception& error) {

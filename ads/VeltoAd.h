@@ -2,10 +2,14 @@
 // address of its animated picture (a GIF or an MP4).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class VeltoAd {
  public:
+  // A title from the service is cut to what the panel's title line holds.
+  static constexpr size_t kTitleCharacters = 80;
+
   std::string gameCode;
   std::string title;
   std::string url;

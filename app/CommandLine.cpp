@@ -38,6 +38,7 @@ const char* CommandLine::Usage() {
          "  --headless         no window and no sound: draw offscreen\n"
          "  --script FILE      run the commands of FILE, then quit\n"
          "  --screenshot FILE  save the last frame as PNG when the program ends\n"
+         "  --frame-log FILE   write each frame's end time and length in ms to FILE\n"
          "  --platform NAME    desktop (default), android, ios or other\n"
          "  --check-scene      show the engine check scene instead of the game\n"
          "  --renderer R       auto (default: GPU where there is a GPU device), gpu or software\n"
@@ -66,7 +67,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     } else if (flag == "--check-scene") {
       line.checkScene = true;
     } else if (flag == "--data-dir" || flag == "--assets" || flag == "--script" || flag == "--screenshot" ||
-               flag == "--lang" || flag == "--platform") {
+               flag == "--frame-log" || flag == "--lang" || flag == "--platform") {
       if (!value(v)) return std::nullopt;
       if (v.empty()) {
         error = flag + " needs a value";
@@ -76,6 +77,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       if (flag == "--assets") line.assets = v;
       if (flag == "--script") line.script = v;
       if (flag == "--screenshot") line.screenshot = v;
+      if (flag == "--frame-log") line.frameLog = v;
       if (flag == "--lang") line.lang = v;
       if (flag == "--platform") line.platform = v;
     } else if (flag == "--renderer") {

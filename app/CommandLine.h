@@ -22,6 +22,7 @@ class CommandLine {
   bool headless = false;
   std::filesystem::path script;      // --script
   std::filesystem::path screenshot;  // --screenshot
+  std::filesystem::path frameLog;    // --frame-log: a line a frame, for the window benchmark
   std::string platform = "desktop";  // --platform
   bool checkScene = false;           // --check-scene: the engine check scene instead of the game
   engine::RendererChoice renderer = engine::RendererChoice::Auto;  // --renderer

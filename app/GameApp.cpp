@@ -80,6 +80,11 @@ bool GameApp::Start() {
     script_ = ScriptDriver::FromFile(options_.script);
     if (!script_) return false;
   }
+  if (!options_.frameLog.empty()) {
+    frameLog_.reset(std::fopen(options_.frameLog.c_str(), "w"));
+    if (!frameLog_)
+      engine::Log::Error("cannot write the frame log " + options_.frameLog.string() + "; the game runs without it");
+  }
 
   engine::EngineOptions options;
   options.assets = FindAssets();
@@ -163,9 +168,13 @@ void GameApp::Loop() {
     float measured = std::min(std::chrono::duration<float>(begin - last).count(), kMaxFrameSeconds);
     last = begin;
     engine_->Frame(fixedDt ? *fixedDt : measured);
+    Clock::time_point end = Clock::now();
+    if (frameLog_)
+      std::fprintf(frameLog_.get(), "%.6f %.3f\n", std::chrono::duration<double>(end.time_since_epoch()).count(),
+                   std::chrono::duration<double, std::milli>(end - begin).count());
     if (first) {
       first = false;
-      double ms = std::chrono::duration<double, std::milli>(Clock::now() - launched_).count();
+      double ms = std::chrono::duration<double, std::milli>(end - launched_).count();
       char line[128];
       std::snprintf(line, sizeof line, "globelle: first frame presented after %.1f ms; resident memory %.1f MB", ms,
                     engine::ResidentMemory::Megabytes());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -35,5 +36,9 @@ class GameApp {
   CommandLine options_;
   std::chrono::steady_clock::time_point launched_;
   std::optional<ScriptDriver> script_;
+  // --frame-log: "END LENGTH" a frame, END in seconds on the system's
+  // monotonic clock (the clock a benchmark beside the program reads), LENGTH
+  // the update and drawing in milliseconds, without the wait for the next.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameLog_{nullptr, &std::fclose};
   std::unique_ptr<engine::Engine> engine_;
 };

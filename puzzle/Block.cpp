@@ -32,9 +32,11 @@ Board* Block::OwnerBoard() const {
 }
 
 void Block::Slide(Vec3 dest, void (Block::*onArrival)()) {
-  GetEngine()
-      .Tweens()
-      .Board()
+  // One slide at a time: two tweens on one block would pull it between
+  // their destinations, and the first to end would judge it.
+  engine::TweenEngine& tweens = GetEngine().Tweens();
+  tweens.Cancel(_slideTweenId);
+  _slideTweenId = tweens.Board()
       .Move(&GetGameObject(), dest, 0.3f)
       .Ease(engine::Ease::OutQuad)
       .OnStart([this] { StartSwapAnimation(); })

@@ -79,4 +79,5 @@ class Block : public PictureCell {
   // take a half-grown size as the size to grow to.
   engine::Vec3 _matchSelectScale{1, 1, 1};
   int _matchSelectTweenId = -1;
+  int _slideTweenId = -1;
 };

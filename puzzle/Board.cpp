@@ -11,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/device/Platform.h"
 #include "engine/input/Camera.h"
+#include "engine/sdk/AdOverlay.h"
+#include "engine/sdk/MobileAd.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/EventSystem.h"
 #include "progress/GameDefine.h"
@@ -45,9 +47,18 @@ void WithSound(Fn&& fn) {
 std::mt19937& Board::Random() const { return GetEngine().GetRandom().Generator(); }
 
 engine::Vec3 Board::CellCentre(int column, int row) const {
-  float x = -360.0f + static_cast<float>(_xmargin) + _divideXsize / 2 + static_cast<float>(row) * _divideXsize;
+  // Centred across: the full width is 2 x _xmargin short of the screen's 720,
+  // and a board drawn smaller to clear the banner keeps to the middle.
+  float x = (static_cast<float>(row) + 0.5f - static_cast<float>(_currentRow) / 2) * _divideXsize;
   float y = 100.0f * _ypos - _divideYsize / 2 - static_cast<float>(column) * _divideYsize;
   return {x / 100, y / 100, 1};
+}
+
+float Board::BoardRoom() const {
+  const engine::Camera& camera = GetEngine().MainCamera();
+  const float screenBottom = camera.ScreenToWorldPoint({0, camera.ScreenSize().y, 0}).y * 100;
+  const float bannerHeight = static_cast<float>(engine::MobileAd::Size{}.height) * engine::AdOverlay::kUnitsPerDp;
+  return 100.0f * _ypos - (screenBottom + bannerHeight + kBannerGap);
 }
 
 void Board::SwapCount(int value) {
@@ -129,6 +140,15 @@ bool Board::MakeBoard(int columnCount, int rowCount, const std::string& category
   float width = 720.0f - 2.0f * static_cast<float>(_xmargin);
   float v = width / picture->Width();
   float height = picture->Height() * v;
+  // A tall photograph on a screen as short as 9:16 would hang under the
+  // banner, which hides its bottom row and takes its taps: it is drawn
+  // smaller, keeping its shape, to end just above the banner.
+  if (float room = BoardRoom(); height > room && room > 0) {
+    const float fit = room / height;
+    v *= fit;
+    width *= fit;
+    height = room;
+  }
   _divideXsize = rowCount > 0 ? width / static_cast<float>(rowCount) : 0;
   _divideYsize = columnCount > 0 ? height / static_cast<float>(columnCount) : 0;
 
@@ -233,14 +253,15 @@ void Board::ShufflePictureBoard(int columnCount, int rowCount, int exceptBlockCo
 void Board::SlideExchange(Block& first, Block& second, void (Block::*slide)(Vec3)) {
   int column1 = first.CurrentColumn(), row1 = first.CurrentRow();
   int column2 = second.CurrentColumn(), row2 = second.CurrentRow();
-  Vec3 p1 = first.GetTransform().Position();
-  Vec3 p2 = second.GetTransform().Position();
   Place(second, column1, row1);
   Place(first, column2, row2);
+  // Each slide ends on its new cell's centre, not where the other block
+  // happens to stand: a block caught mid-slide would hand its offset on to
+  // every later exchange and leave a gap in the finished picture.
   second.SetBlockState(Block::ANIMATING);
-  (second.*slide)(p1);
+  (second.*slide)(CellCentre(column1, row1));
   first.SetBlockState(Block::ANIMATING);
-  (first.*slide)(p2);
+  (first.*slide)(CellCentre(column2, row2));
 }
 
 std::vector<Block*> Board::BlocksAwayFromHome() const {
@@ -403,6 +424,14 @@ void Board::InitSelectBlock() {
   if (Block* a = _swappingBlock1.Get()) a->SetSelectBlock(false);
   if (Block* b = _swappingBlock2.Get()) b->SetSelectBlock(false);
   InitSwapBlock();
+  // The dropped pair's exchange will not come: the next pair's gets its own 0.3 s.
+  if (_pendingSwapCall) GetEngine().Routines().CancelInvoke(_pendingSwapCall);
+  _pendingSwapCall = 0;
+  _isSwapping = false;
+}
+
+bool Board::IsExchangeRunning() const {
+  return _isSwapBlock || _isUndoSwapBlock || !IsStopAnimationPlayAllBlock();
 }
 
 void Board::InitSwapBlock() {

@@ -86,6 +86,9 @@ class Board : public engine::Component, public engine::DumpSection {
   void InitSelectBlock();
   // Drops both selections without touching the frames.
   void InitSwapBlock();
+  // An exchange, a hint or an undo has started and has not yet been judged
+  // or come to rest; a pair merely selected does not count.
+  bool IsExchangeRunning() const;
 
   int GetSavePlayDataCount() const { return _playdata.GetSize(); }
   void UndoPlay();
@@ -175,11 +178,17 @@ class Board : public engine::Component, public engine::DumpSection {
   // photograph that cannot be shown sends the player back to the list.
   void BuildAndShow(int stageNum);
   std::mt19937& Random() const;
+  // Board units from the board's top edge down to just above the banner at
+  // the screen's bottom (a standard banner, which the ad overlay draws 2
+  // canvas units to the dp).
+  float BoardRoom() const;
 
   std::vector<Block*> tempBlocks;
   // The blocks are children of the board object, which owns them.
   BlockGrid<Block> _gameBoard;
   int _xmargin = 70;
+  // Between the bottom row and the banner, in board units.
+  static constexpr float kBannerGap = 10;
   float _ypos = 2.0f;
   int _currentColumn = 0;
   int _currentRow = 0;

@@ -57,6 +57,30 @@ void GameView::Start() {
   }
 }
 
+void GameView::Update() {
+  if (_undosWaiting == 0 || !sBoard || sBoard->IsExchangeRunning()) return;
+  --_undosWaiting;
+  // An exchange that completed the picture has cleared the stage: there is
+  // nothing left to take back, and the item stays unspent.
+  if (sBoard->Enabled() && sBoard->InputOK()) {
+    sBoard->InitSelectBlock();
+    UndoLastExchange();
+  } else {
+    _undosWaiting = 0;
+  }
+}
+
+void GameView::UndoLastExchange() {
+  UndoUseCount* counter = UndoCounter();
+  if (!counter || !sBoard) return;
+  int count = counter->ItemCount();
+  if (count <= 0 || sBoard->GetSavePlayDataCount() == 0) return;
+  sBoard->UndoPlay();
+  counter->ItemCount(count - 1);
+}
+
+void GameView::OnDisable() { _undosWaiting = 0; }
+
 void GameView::ButtonClickSound() const {
   if (SoundManager* sound = SoundManager::Manager.Get()) sound->ButtonClickSound();
 }
@@ -83,6 +107,9 @@ void GameView::UnShowGameView() {
 void GameView::SetBottomUI(bool onoff) {
   if (sBottonUI) sBottonUI->SetActive(onoff);
   if (sColorButton) sColorButton->GetGameObject().SetActive(onoff);
+  // Skip passes a stage in play; from the clear on it would clear the
+  // finished stage by video a second time.
+  if (sSkipButton) sSkipButton->GetGameObject().SetActive(onoff);
 }
 
 void GameView::SetClearUI(bool onoff) {
@@ -130,13 +157,16 @@ void GameView::OnClickHintButton() {
   HintUseCount* counter = HintCounter();
   if (!counter || !sBoard) return;
   int count = counter->ItemCount();
-  if (count > 0 && !sBoard->IsSwapBlock()) {
+  // While blocks slide (an exchange, a hint or an undo) a hint is refused
+  // and costs nothing: it would start from where they are caught.
+  const bool sliding = sBoard->IsExchangeRunning();
+  if (count > 0 && !sliding) {
     // A second hint waits until this one has been judged.
     sBoard->IsSwapBlock(true);
     sBoard->AutoMatchBlock();
     counter->ItemCount(count - 1);
     sBoard->InitSelectBlock();
-  } else if (count <= 0 && !sBoard->IsSwapBlock()) {
+  } else if (count <= 0 && !sliding) {
     ShowRewardedVideo(&GameView::OnCallbackHintReward);
   }
 }
@@ -161,8 +191,14 @@ void GameView::OnClickUndoButton() {
   if (count > 0) {
     if (sBoard->GetSavePlayDataCount() == 0) return;
     sBoard->InitSelectBlock();
-    sBoard->UndoPlay();
-    counter->ItemCount(count - 1);
+    // Pressed while blocks slide, the undo takes back that very exchange
+    // once it has been judged (its miss counted, so that the undo removes
+    // it); the item is spent then.
+    if (sBoard->IsExchangeRunning()) {
+      ++_undosWaiting;
+      return;
+    }
+    UndoLastExchange();
   } else {
     ShowRewardedVideo(&GameView::OnCallbackUndoReward);
   }

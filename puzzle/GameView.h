@@ -1,6 +1,6 @@
 // The screen around the board: the score and swap counters, the item bar
 // (hint, grid, undo) and the colour button, the clear panel (next, replay,
-// share, skip), back and home. It decides where the player goes after a
+// share), skip, back and home. It decides where the player goes after a
 // stage: back to the stage list, or to the map once the region is done.
 #pragma once
 
@@ -41,12 +41,15 @@ class GameView : public engine::Component {
   engine::Button* sGridButton = nullptr;
   engine::Button* sUndoButton = nullptr;
   engine::Button* sColorButton = nullptr;
+  // In the top row: skip the stage by watching a video.
+  engine::Button* sSkipButton = nullptr;
   engine::GameObject* sTutorialPopUp = nullptr;
 
   // Shows the board and the screen; the item bar follows a moment later.
   void ShowGameView();
   void UnShowGameView();
-  // The item bar and, apart from it, the colour button.
+  // The controls of a stage in play: the item bar, the colour button apart
+  // from it, and the skip button in the top row.
   void SetBottomUI(bool onoff);
   void ShowBottomUI() { SetBottomUI(true); }
   void SetClearUI(bool onoff);
@@ -93,11 +96,16 @@ class GameView : public engine::Component {
 
  protected:
   void Start() override;
+  // Runs the undos pressed while blocks slid, once they are at rest.
+  void Update() override;
+  void OnDisable() override;
 
  private:
   // Stops the board and hides the screen (next and back).
   void LeaveBoard();
   void ButtonClickSound() const;
+  // Takes back the newest exchange and spends an undo, when there is one of each.
+  void UndoLastExchange();
   void StartTransition(const char* trigger);
   // A rewarded video whose result goes to callback; without an ad manager
   // the reward is not earned.
@@ -106,5 +114,6 @@ class GameView : public engine::Component {
   void NextStageInterstitial() const;
 
   bool _miniboardColor = false;
+  int _undosWaiting = 0;
   uint64_t _bottomUICall = 0;
 };

@@ -29,6 +29,9 @@ constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kItemSize{100, 100};
 // The reference picture's height above the screen's centre, in canvas units.
 constexpr float kPictureHeight = 330;
+// The clear panel's buttons, from its bottom edge.
+constexpr Vec2 kPanelButton{88, 88};
+constexpr float kPanelButtonY = 42;
 
 // An item button with its count badge and its video badge.
 template <class Counter>
@@ -51,10 +54,13 @@ Button* ItemButton(Scene& scene, const char* name, GameObject* parent, const cha
 }
 
 void BuildClearPanel(Scene& scene, GameObject* root, GameView& view, Board& board) {
-  GameObject* panel = SceneUi::Box(scene, "ClearUI", root, kCentre, {0, kPictureHeight - 10}, {700, 380});
+  // Its paper reaches above the reference picture it covers, whose top edge
+  // would otherwise show as a line over the panel (a dark one on night photographs).
+  GameObject* panel = SceneUi::Box(scene, "ClearUI", root, kCentre, {0, kPictureHeight - 3}, {700, 394});
   panel->SetActive(false);
   panel->AddComponent<Image>()->Sprite(SceneArt::Picture("UI/panel_popup"));
-  SceneUi::Label(scene, "ClearTitle", panel, {0.5f, 1}, {0, -18}, {600, 56}, 40)
+  // Above the stars, left of the stamp.
+  SceneUi::Label(scene, "ClearTitle", panel, {0.5f, 1}, {-80, -20}, {380, 56}, 40)
       ->GetGameObject()
       .AddComponent<GlobalTextScriptUI>()
       ->TextID = LangText::StageClear;
@@ -69,17 +75,16 @@ void BuildClearPanel(Scene& scene, GameObject* root, GameView& view, Board& boar
   stamp->RaycastTarget(false);
   // Two lines between the buttons and the stars, inside the panel's frame:
   // subjects with their place and an author's full name run long.
-  view.sPhotoCredit = SceneUi::Label(scene, "PhotoCredit", panel, {0.5f, 0}, {0, 124}, {600, 56}, 20);
+  view.sPhotoCredit = SceneUi::Label(scene, "PhotoCredit", panel, {0.5f, 0}, {0, 134}, {600, 54}, 20);
   view.sPhotoCredit->Wrap(true);
 
+  // The buttons sit on the paper above the panel's dashed frame.
   GameView* v = &view;
-  SceneUi::PictureButton(scene, "ReplayButton", panel, "UI/btn_replay", {0.5f, 0}, {-225, 20}, kItemSize,
+  SceneUi::PictureButton(scene, "ReplayButton", panel, "UI/btn_replay", {0.5f, 0}, {-180, kPanelButtonY}, kPanelButton,
                          [v] { v->ReplayStage(); });
-  SceneUi::PictureButton(scene, "ShareButton", panel, "UI/btn_share", {0.5f, 0}, {-75, 20}, kItemSize,
+  SceneUi::PictureButton(scene, "ShareButton", panel, "UI/btn_share", {0.5f, 0}, {0, kPanelButtonY}, kPanelButton,
                          [v] { v->OnClickShareButton(); });
-  SceneUi::PictureButton(scene, "SkipButton", panel, "UI/btn_skip", {0.5f, 0}, {75, 20}, kItemSize,
-                         [v] { v->OnClickAdSkipPlayButton(); });
-  SceneUi::PictureButton(scene, "NextButton", panel, "UI/btn_next", {0.5f, 0}, {225, 20}, kItemSize,
+  SceneUi::PictureButton(scene, "NextButton", panel, "UI/btn_next", {0.5f, 0}, {180, kPanelButtonY}, kPanelButton,
                          [v] { v->PlayNextStage(); });
 
   // The stamp lands on the panel as it shows.
@@ -111,9 +116,11 @@ GameView* GameScreen::Build(Scene& scene, Canvas& canvas, Board& board, ViewCont
   ViewController* c = &controller;
   SceneUi::PictureButton(scene, "PauseButton", root, "UI/btn_pause", {1, 1}, {-14, -14}, {96, 96},
                          [c] { c->ShowPausePopUp(); });
-  // A stage too hard to finish can be passed by watching a video.
-  SceneUi::PictureButton(scene, "SkipButton", root, "UI/btn_skip", {1, 1}, {-118, -14}, {96, 96},
-                         [view] { view->OnClickAdSkipPlayButton(); });
+  // A stage too hard to finish can be passed by watching a video; it shows
+  // with the items, while the stage is in play.
+  view->sSkipButton = SceneUi::PictureButton(scene, "SkipButton", root, "UI/btn_skip", {1, 1}, {-118, -14}, {96, 96},
+                                             [view] { view->OnClickAdSkipPlayButton(); });
+  view->sSkipButton->GetGameObject().SetActive(false);
 
   view->sSwapCountText =
       SceneUi::Label(scene, "SwapCountText", root, kCentre, {-236, kPictureHeight + 112}, {240, 50}, 28);

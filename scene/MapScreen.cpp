@@ -275,7 +275,6 @@ void BuildTravelPopUp(Scene& scene, GameObject* root, EarthMapControl* control) 
 void BuildPassport(Scene& scene, GameObject* root, CategoryView* view) {
   GameObject* overlay = Backdrop(scene, root, "AllClear");
   view->objAllClear = overlay;
-  TableLabel(scene, overlay, "Title", {0.5f, 0.5f}, {0, 380}, {640, 80}, 48, LangText::JourneyComplete, Color::White());
   Image* closed = Picture(scene, overlay, "PassportOne", "UI/passport_closed", {0, 0}, {300, 400});
   Image* open = Picture(scene, overlay, "PassportTwo", "UI/passport_open", {0, 0}, {640, 440});
   // A small stamp for every region on the left page, the new one dropping on the right.
@@ -294,6 +293,8 @@ void BuildPassport(Scene& scene, GameObject* root, CategoryView* view) {
     ++n;
   }
   Image* stamp = Picture(scene, &open->GetGameObject(), "PassportStamp", "UI/passport_stamp", {160, -10}, {180, 180});
+  // Over the passport and clear of it: the closed one grows to twice its size as it opens.
+  TableLabel(scene, overlay, "Title", {0.5f, 0.5f}, {0, 470}, {640, 80}, 48, LangText::JourneyComplete, Color::White());
   view->objpassPortOne = &closed->GetGameObject();
   view->objpassPortTwo = &open->GetGameObject();
   view->objpassPortStamp = &stamp->GetGameObject();

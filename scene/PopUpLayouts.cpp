@@ -38,6 +38,8 @@ constexpr Color kDim{0.02f, 0.1f, 0.18f, 0.6f};
 // The panel picture's size; its lighter top band holds the title.
 constexpr Vec2 kPanel{600, 640};
 constexpr float kTitleY = 255;
+// Texts across the panel stay inside its dashed frame (520 units across).
+constexpr float kTextWidth = 500;
 constexpr int kPopUpSortingOrder = 10;
 
 // A box centred at a point of its parent (canvas units from the parent's
@@ -142,9 +144,9 @@ OptionPopUp* PopUpLayouts::BuildOptionPopUp(Scene& scene, GameObject* canvas) {
   GameObject* panel = frame.panel;
   Caption(scene, panel, "Title", {0, kTitleY}, {500, 70}, LangText::OptionsTitle, 44, true);
 
-  SoundRows(scene, panel, *popUp, 140);
-  Caption(scene, panel, "LanguageLabel", {-120, -120}, {280, 70}, LangText::Language, 36);
-  Button* language = PictureButton(scene, panel, "LanguageButton", "UI/plate_button", {120, -120}, {250, 96},
+  SoundRows(scene, panel, *popUp, 150);
+  Caption(scene, panel, "LanguageLabel", {-120, -90}, {280, 70}, LangText::Language, 36);
+  Button* language = PictureButton(scene, panel, "LanguageButton", "UI/plate_button", {120, -90}, {250, 96},
                                    [popUp] { popUp->OnClickLanguageButton(); });
   language->GetComponent<Image>()->PreserveAspect(false);
   popUp->sLanguageButtonImage = Picture(scene, &language->GetGameObject(), "Flag", "UI/btn_lang_ko", {-78, 4}, {64, 64});
@@ -156,7 +158,8 @@ OptionPopUp* PopUpLayouts::BuildOptionPopUp(Scene& scene, GameObject* canvas) {
   popUp->sLanguageButtonText->FontSize(30);
   popUp->sLanguageButtonText->Bold(true);
 
-  PlateButton(scene, panel, "OkButton", "UI/plate_yes", {0, -240}, {240, 96}, LangText::OK,
+  // Inside the panel's dashed frame, as every button on a panel.
+  PlateButton(scene, panel, "OkButton", "UI/plate_yes", {0, -200}, {240, 96}, LangText::OK,
               [popUp] { popUp->OnClickOkButton(); });
   // For builds that try a first start again; never shown in play.
   popUp->objInitBtn = &PlateButton(scene, frame.root, "InitDataButton", "UI/plate_no", {0, -400}, {260, 96},
@@ -184,8 +187,8 @@ ExitPopUp* PopUpLayouts::BuildExitPopUp(Scene& scene, GameObject* canvas) {
   Frame frame = PopUpFrame(scene, canvas, "ExitPopUp");
   auto* popUp = frame.root->AddComponent<ExitPopUp>();
   GameObject* panel = frame.panel;
-  Caption(scene, panel, "Question", {0, 200}, {540, 140}, LangText::ExitQuestion, 38, true);
-  Caption(scene, panel, "MoreGames", {0, 92}, {540, 50}, LangText::MoreGames, 30, false, kSoftInk);
+  Caption(scene, panel, "Question", {0, 200}, {kTextWidth, 140}, LangText::ExitQuestion, 38, true);
+  Caption(scene, panel, "MoreGames", {0, 92}, {kTextWidth, 50}, LangText::MoreGames, 30, false, kSoftInk);
   for (int i = 0; i < ExitPopUp::kOtherGameCount; ++i)
     PictureButton(scene, panel, "OtherGameButton" + std::to_string(i + 1), "UI/btn_store", {-195.0f + 130 * i, -5},
                   {110, 110}, [popUp, i] { popUp->OnClickOtherGameButton(i); });
@@ -200,7 +203,7 @@ ReviewPopUp* PopUpLayouts::BuildReviewPopUp(Scene& scene, GameObject* canvas) {
   Frame frame = PopUpFrame(scene, canvas, "ReviewPopUp");
   auto* popUp = frame.root->AddComponent<ReviewPopUp>();
   GameObject* panel = frame.panel;
-  Caption(scene, panel, "Question", {0, 185}, {540, 170}, LangText::ReviewQuestion, 38, true);
+  Caption(scene, panel, "Question", {0, 185}, {kTextWidth, 170}, LangText::ReviewQuestion, 38, true);
   for (int i = 0; i < 3; ++i)
     Picture(scene, panel, "Star" + std::to_string(i + 1), "UI/star_filled", {-120.0f + 120 * i, i == 1 ? 30.0f : 10.0f},
             {100, 100})
@@ -226,7 +229,7 @@ TutorialPopUp* PopUpLayouts::BuildTutorialPopUp(Scene& scene, GameObject* canvas
   for (int i = 0; i < TutorialPopUp::kPageCount; ++i) {
     GameObject* page = Box(scene, panel, "Page" + std::to_string(i + 1), {0, 0}, kPanel);
     Picture(scene, page, "Picture", pages[i].picture, {0, 60}, {480, 300})->RaycastTarget(false);
-    Caption(scene, page, "Text", {0, -152}, {540, 100}, pages[i].text, 32);
+    Caption(scene, page, "Text", {0, -152}, {kTextWidth, 100}, pages[i].text, 32);
     popUp->sTutorials.push_back(page);
   }
   Caption(scene, panel, "TapToContinue", {0, -238}, {480, 40}, LangText::TapToContinue, 26, false, kSoftInk);
@@ -242,7 +245,7 @@ DifficultyChoicePopUp* PopUpLayouts::BuildDifficultyChoicePopUp(Scene& scene, Ga
   auto* popUp = frame.root->AddComponent<DifficultyChoicePopUp>();
   GameObject* panel = frame.panel;
   Caption(scene, panel, "Title", {0, kTitleY}, {500, 70}, LangText::DifficultyTitle, 44, true);
-  Caption(scene, panel, "Question", {0, 60}, {540, 200}, LangText::OwnGridQuestion, 38, true);
+  Caption(scene, panel, "Question", {0, 60}, {kTextWidth, 200}, LangText::OwnGridQuestion, 38, true);
   PlateButton(scene, panel, "YesButton", "UI/plate_yes", {-135, -200}, {240, 96}, LangText::Yes,
               [popUp] { popUp->OnClickYesButton(); });
   PlateButton(scene, panel, "NoButton", "UI/plate_no", {135, -200}, {240, 96}, LangText::No,
@@ -272,7 +275,7 @@ RankingPanel* PopUpLayouts::BuildRankingPanel(Scene& scene, GameObject* canvas) 
   GameObject* panel = frame.panel;
   Caption(scene, panel, "Title", {0, kTitleY}, {500, 70}, LangText::RankingTitle, 44, true);
   constexpr int kRows = 9;
-  constexpr float kRowWidth = 540, kRowHeight = 42, kTop = 182, kStep = 46;
+  constexpr float kRowWidth = kTextWidth, kRowHeight = 38, kTop = 190, kStep = 42;
   for (int i = 0; i < kRows; ++i) {
     GameObject* line = Box(scene, panel, "Row" + std::to_string(i + 1), {0, kTop - kStep * i}, {kRowWidth, kRowHeight});
     RankingPanel::Row row;
@@ -286,15 +289,15 @@ RankingPanel* PopUpLayouts::BuildRankingPanel(Scene& scene, GameObject* canvas) 
       text->HorizontalAlign(align);
       return text;
     };
-    row.sRank = label("Rank", -232, 64, Text::Align::Center);
-    row.sName = label("Name", -28, 300, Text::Align::Start);
-    row.sScore = label("Score", 178, 170, Text::Align::End);
+    row.sRank = label("Rank", -212, 64, Text::Align::Center);
+    row.sName = label("Name", -40, 260, Text::Align::Start);
+    row.sScore = label("Score", 170, 150, Text::Align::End);
     line->SetActive(false);
     ranking->sRows.push_back(row);
   }
-  Text* message = Caption(scene, panel, "Message", {0, 0}, {520, 200}, LangText::Loading, 32, false, kSoftInk);
+  Text* message = Caption(scene, panel, "Message", {0, 0}, {kTextWidth, 200}, LangText::Loading, 32, false, kSoftInk);
   ranking->sMessage = message->GetComponent<GlobalTextScriptUI>();
-  PlateButton(scene, panel, "CloseButton", "UI/plate_button", {0, -262}, {220, 84}, LangText::Close,
+  PlateButton(scene, panel, "CloseButton", "UI/plate_button", {0, -212}, {220, 84}, LangText::Close,
               [ranking] { ranking->Close(); });
   PictureButton(scene, panel, "CornerCloseButton", "UI/btn_close", {262, 282}, {84, 84}, [ranking] { ranking->Close(); });
   return ranking;

@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Rect.h"
 #include "engine/resources/Sprite.h"
 
 namespace engine {
 class GameObject;
+class Image;
 class Scene;
 }  // namespace engine
 
@@ -26,6 +28,19 @@ class SceneArt {
   // The picture layer and its clipping mask under a block's root, wired to
   // the block: every board block and mini block is cut the same way.
   static void AddMaskedPicture(engine::Scene& scene, engine::GameObject* root, PictureCell& cell);
+  // Where the pop-up panel picture ("UI/panel_popup") draws its paper's
+  // edge and its dashed frame, as fractions of its size in from each side:
+  // whatever lies on the panel keeps inside the frame, and what the panel
+  // is to hide lies inside the edge.
+  struct Insets {
+    float left, top, right, bottom;
+  };
+  static constexpr Insets kPanelEdge{12.0f / 600, 10.0f / 640, 12.0f / 600, 26.0f / 640};
+  static constexpr Insets kPanelFrame{40.0f / 600, 38.0f / 640, 40.0f / 600, 62.0f / 640};
+  // The part of a UI picture's rectangle on screen (pixels, y down) inside
+  // its drawn frame: the dashed frame of the pop-up panel, the picture as
+  // drawn (fitted when it keeps its aspect) for any other one.
+  static engine::Rect InsideFrame(const engine::Image& image);
   // Timeline channels: the alpha of the object's SpriteRenderer or Image.
   static void SpriteAlpha(engine::GameObject& object, float alpha);
   static void ImageAlpha(engine::GameObject& object, float alpha);

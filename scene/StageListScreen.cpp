@@ -75,11 +75,13 @@ GameObject* StageListScreen::BuildCell(Scene& scene) {
   stamp->GetGameObject().SetActive(false);
   cell->sStampImageObject = &stamp->GetGameObject();
 
-  // The photograph's credit across its top, on a dark band, once cleared.
-  GameObject* credit = SceneUi::Box(scene, "Credit", root, {0.5f, 1}, {-46, -12}, {208, 70});
+  // The photograph's credit across its top, on a dark band, once cleared:
+  // left of the stamp's frame and above the stars, tall enough for the five
+  // lines the longest subjects and authors take.
+  GameObject* credit = SceneUi::Box(scene, "Credit", root, {0.5f, 1}, {-48, -12}, {208, 112});
   credit->AddComponent<Image>()->Color({0.04f, 0.16f, 0.28f, 0.7f});
   credit->GetComponent<Image>()->RaycastTarget(false);
-  cell->sCredit = SceneUi::Label(scene, "CreditText", credit, {0.5f, 0.5f}, {0, 0}, {200, 66}, 18);
+  cell->sCredit = SceneUi::Label(scene, "CreditText", credit, {0.5f, 0.5f}, {0, 0}, {200, 106}, 18);
   cell->sCredit->Color({1, 1, 1, 1});
   cell->sCredit->Wrap(true);
   credit->SetActive(false);

@@ -149,9 +149,16 @@ std::vector<std::string> LangManager::ParseTable(std::string_view bytes) {
 
 std::string LangManager::FillIn(std::string format, std::string_view value) {
   constexpr std::string_view kSlot = "{0}";
-  for (size_t at = format.find(kSlot); at != std::string::npos; at = format.find(kSlot, at + value.size()))
-    format.replace(at, kSlot.size(), value);
-  return format;
+  // In one pass: replacing in place moved the rest of the text for every
+  // slot, which a long line full of them made take seconds.
+  size_t from = 0, at = format.find(kSlot);
+  if (at == std::string::npos) return format;
+  std::string filled;
+  for (; at != std::string::npos; at = format.find(kSlot, from)) {
+    filled.append(format, from, at - from).append(value);
+    from = at + kSlot.size();
+  }
+  return filled.append(format, from, std::string::npos);
 }
 
 int32_t LangManager::GetRegionTextID(std::string_view regionName) {

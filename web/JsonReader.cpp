@@ -43,7 +43,38 @@ Int Truncate(double value) {
 
 }  // namespace
 
-engine::Json JsonReader::GetJsonData(std::string_view _txt) { return engine::Json::parse(_txt); }
+JsonReader::NestedTooDeep::NestedTooDeep() : exception(0, ("nested deeper than " + std::to_string(kMaxDepth)).c_str()) {}
+
+engine::Json JsonReader::GetJsonData(std::string_view _txt) {
+  // The parser itself keeps its place without recursing; the callback sees
+  // each list or object open with the count of those around it.
+  return engine::Json::parse(_txt, [](int depth, engine::Json::parse_event_t event, engine::Json&) {
+    if (depth >= kMaxDepth &&
+        (event == engine::Json::parse_event_t::object_start || event == engine::Json::parse_event_t::array_start))
+      throw NestedTooDeep();
+    return true;
+  });
+}
+
+size_t JsonReader::CharacterBytes(std::string_view text, size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  size_t length = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xC0 && lead < 0xE0 ? 2 : 1;
+  size_t bytes = 1;
+  while (bytes < length && at + bytes < text.size() && (static_cast<unsigned char>(text[at + bytes]) & 0xC0) == 0x80)
+    ++bytes;
+  return bytes;
+}
+
+std::string JsonReader::Shorten(std::string_view text, size_t maxCharacters) {
+  if (maxCharacters == 0) return "";
+  // Where the ellipsis goes should the text run on: after maxCharacters - 1 characters.
+  size_t characters = 0, cut = 0;
+  for (size_t at = 0; at < text.size(); at += CharacterBytes(text, at)) {
+    if (characters == maxCharacters - 1) cut = at;
+    if (++characters > maxCharacters) return std::string(text.substr(0, cut)) + "…";
+  }
+  return std::string(text);
+}
 
 bool JsonReader::ContainsKey(const engine::Json& _data, const std::string& _key) {
   if (!_data.is_object()) return false;

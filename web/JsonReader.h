@@ -18,7 +18,18 @@ class JsonReader {
   static constexpr std::chrono::sys_seconds MinDateTime{
       std::chrono::sys_days{std::chrono::year{1} / std::chrono::January / 1}.time_since_epoch()};
 
-  // Throws engine::Json::parse_error when _txt is not JSON.
+  // Deeper than any answer the game reads goes. Copying, printing or
+  // freeing a tree recurses once a level, so a deeper answer is refused
+  // while it is parsed, before its tree is built.
+  static constexpr int kMaxDepth = 64;
+  // What GetJsonData throws for it; what() is "nested deeper than 64".
+  class NestedTooDeep : public engine::Json::exception {
+   public:
+    NestedTooDeep();
+  };
+
+  // Throws engine::Json::parse_error when _txt is not JSON, NestedTooDeep
+  // (also an engine::Json::exception) when it nests deeper than kMaxDepth.
   static engine::Json GetJsonData(std::string_view _txt);
   // An object with a member of that name whose value is not null.
   static bool ContainsKey(const engine::Json& _data, const std::string& _key);
@@ -46,6 +57,15 @@ class JsonReader {
   // "2026-12-24", "2026-12-24 06:30:00" or "2026-12-24T06:30:00Z";
   // MinDateTime when the member's text is none of these.
   static std::chrono::sys_seconds ToDateTime(const engine::Json& _jsonData, const std::string& _propName);
+
+  // A text from a service cut to the place it is shown in: at most
+  // maxCharacters UTF-8 characters, the last of them "…" when it was cut,
+  // never inside a character. A byte that begins no character counts as one.
+  static std::string Shorten(std::string_view text, size_t maxCharacters);
+  // Bytes of the UTF-8 character that begins at text[at]: as many as its
+  // first byte says, fewer where a byte that does not continue it comes
+  // first or the text ends; 1 for a byte that begins none.
+  static size_t CharacterBytes(std::string_view text, size_t at);
 
   // Half-to-even rounding of value to `decimals` places (p = 1 when decimals <= 0).
   static double RoundHalfToEven(double value, int decimals);

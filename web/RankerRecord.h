@@ -8,13 +8,16 @@
 
 class RankerRecord {
  public:
+  // A name from the service is cut to what a row's name column holds.
+  static constexpr size_t kNameCharacters = 32;
+
   int32_t rank = 0;
   bool isme = false;
   std::string name;
   int64_t score = 0;
 
-  // Reads "rank", "isme", "name" and "score" of one element; a missing one
-  // is a JSON reader error (engine::Json::exception).
+  // Reads "rank", "isme", "name" (at most kNameCharacters) and "score" of
+  // one element; a missing one is a JSON reader error (engine::Json::exception).
   void Set(const engine::Json& rankdata);
 
   // The player's own row keeps its name ("★★★" when empty); another player's

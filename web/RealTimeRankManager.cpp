@@ -42,18 +42,12 @@ engine::Json RealTimeRankManager::JoinRequest() {
 }
 
 void RealTimeRankManager::RequestAutoJoin(Success _onSuccess, Failed _onFailed) {
-  if (!HasInstance()) {
-    engine::Log::Info("Run First Init");
-    return;
-  }
+  if (!CheckStarted(_onFailed)) return;
   Send("autojoin", JoinRequest(), std::move(_onSuccess), std::move(_onFailed));
 }
 
 void RealTimeRankManager::RequestAutoJoinWithRank(int64_t totalscore, Success _onSuccess, Failed _onFailed) {
-  if (!HasInstance()) {
-    engine::Log::Info("Run First Init");
-    return;
-  }
+  if (!CheckStarted(_onFailed)) return;
   engine::Json request = JoinRequest();
   request["isrank"] = 1;
   request["stage"] = 0;
@@ -64,20 +58,23 @@ void RealTimeRankManager::RequestAutoJoinWithRank(int64_t totalscore, Success _o
 
 bool RealTimeRankManager::IsJoined() { return gamerankIdx > 0 && webServerToken.size() >= kMinTokenLength; }
 
-bool RealTimeRankManager::CheckJoined() {
-  if (!HasInstance()) {
-    engine::Log::Info("Run First Init");
-    return false;
-  }
-  if (!IsJoined()) {
-    engine::Log::Info("Run First RequestAutoJoin");
-    return false;
-  }
-  return true;
+bool RealTimeRankManager::Refuse(const char* why, const Failed& _onFailed) {
+  engine::Log::Info(why);
+  // The caller waits for an answer: a screen would say "Loading..." for good.
+  if (_onFailed) _onFailed(why);
+  return false;
+}
+
+bool RealTimeRankManager::CheckStarted(const Failed& _onFailed) {
+  return HasInstance() || Refuse("Run First Init", _onFailed);
+}
+
+bool RealTimeRankManager::CheckJoined(const Failed& _onFailed) {
+  return CheckStarted(_onFailed) && (IsJoined() || Refuse("Run First RequestAutoJoin", _onFailed));
 }
 
 void RealTimeRankManager::RequestGetStageRank(int stage, Success _onSuccess, Failed _onFailed) {
-  if (!CheckJoined()) return;
+  if (!CheckJoined(_onFailed)) return;
   engine::Json request = BaseRequest(webServerToken);
   request["stage"] = stage;
   request["onlymyrank"] = OptionOnlyMyRank ? 1 : 0;
@@ -89,7 +86,7 @@ void RealTimeRankManager::RequestGetTotalRank(Success _onSuccess, Failed _onFail
 }
 
 void RealTimeRankManager::RequestPutStageRank(int stage, int64_t score, Success _onSuccess, Failed _onFailed) {
-  if (!CheckJoined()) return;
+  if (!CheckJoined(_onFailed)) return;
   engine::Json request = BaseRequest(webServerToken);
   request["stage"] = stage;
   request["score"] = score;
@@ -112,8 +109,17 @@ void RealTimeRankManager::Send(const std::string& endpoint, const engine::Json& 
 }
 
 void RealTimeRankManager::ApplyAnswer(const engine::Json& answer, const Success& _onSuccess, const Failed& _onFailed) {
-  // The rows are read first, so that an answer with a broken row changes
-  // nothing and says why instead of ending half applied.
+  // The token and the player's id come first: a broken row must not cost
+  // the player their registration (every later join would send id 0).
+  if (JsonReader::ContainsKey(answer, "token")) webServerToken = JsonReader::ToString(answer, "token");
+  if (JsonReader::ContainsKey(answer, "uid")) {
+    gamerankIdx = JsonReader::ToLong(answer, "uid");
+    SmartPrefs::SetLong(kIdKey, gamerankIdx);
+  }
+  if (JsonReader::ContainsKey(answer, "logincount")) m_loginCount = JsonReader::ToInt(answer, "logincount");
+  if (JsonReader::ContainsKey(answer, "myrank")) userRank = JsonReader::ToInt(answer, "myrank");
+  // The rows are read whole before they replace the ones kept, so that a
+  // broken row leaves the list as it was instead of half made.
   bool hasRows = JsonReader::ContainsKey(answer, "rank");
   RankerList rows;
   if (hasRows) {
@@ -135,13 +141,6 @@ void RealTimeRankManager::ApplyAnswer(const engine::Json& answer, const Success&
       return;
     }
   }
-  if (JsonReader::ContainsKey(answer, "token")) webServerToken = JsonReader::ToString(answer, "token");
-  if (JsonReader::ContainsKey(answer, "uid")) {
-    gamerankIdx = JsonReader::ToLong(answer, "uid");
-    SmartPrefs::SetLong(kIdKey, gamerankIdx);
-  }
-  if (JsonReader::ContainsKey(answer, "logincount")) m_loginCount = JsonReader::ToInt(answer, "logincount");
-  if (JsonReader::ContainsKey(answer, "myrank")) userRank = JsonReader::ToInt(answer, "myrank");
   if (hasRows) m_Ranker = std::move(rows);
   if (_onSuccess) _onSuccess();
 }

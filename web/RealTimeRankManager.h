@@ -2,7 +2,8 @@
 // numeric id (kept in SmartPrefs as "gridx"), keeps the token the service
 // hands out, submits total and per-stage scores and fetches ranking lists.
 // Every request is a JSON PUT to webServerAddress + "autojoin", "get" or
-// "put"; get and put need a registration in this process first.
+// "put"; get and put need a registration in this process first. A request
+// that may not go out logs why and fails with the same text.
 #pragma once
 
 #include <cstdint>
@@ -54,7 +55,8 @@ class RealTimeRankManager : public csSingleton<RealTimeRankManager> {
   static bool IsJoined();
 
   // Takes what a parsed answer carries: token, id, login count, own rank,
-  // rows. An answer with a broken row changes nothing and fails with a text.
+  // then the rows. A broken row leaves the rows as they were (what came
+  // before them is taken) and fails with a text.
   void ApplyAnswer(const engine::Json& answer, const Success& _onSuccess, const Failed& _onFailed);
 
   static void ResetForTests();
@@ -65,8 +67,11 @@ class RealTimeRankManager : public csSingleton<RealTimeRankManager> {
  private:
   static engine::Json BaseRequest(const std::string& token);
   static engine::Json JoinRequest();
-  // False (and a log line) when get or put may not go out yet.
-  static bool CheckJoined();
+  // False, with a log line and the failure callback, when a request may not
+  // go out yet: before Init, and for get and put before a join.
+  static bool CheckStarted(const Failed& _onFailed);
+  static bool CheckJoined(const Failed& _onFailed);
+  static bool Refuse(const char* why, const Failed& _onFailed);
   static void Send(const std::string& endpoint, const engine::Json& request, Success _onSuccess, Failed _onFailed);
 
   int32_t m_loginCount = 0;

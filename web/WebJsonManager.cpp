@@ -1,6 +1,7 @@
 #include "web/WebJsonManager.h"
 
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "web/JsonReader.h"
 
 void WebJsonManager::Request(const std::string& url, const std::string& jsonparam, SuccessJson _onSuccess,
@@ -37,6 +38,7 @@ engine::Routine WebJsonManager::fnRequestReturnJson(engine::HttpRequest www, Suc
     if (_onFailed) _onFailed(text);
   };
   www.timeoutSeconds = TimeoutSeconds;
+  const std::string url = www.url;
   // The HTTP client logs the failures, a service that cannot be reached once.
   engine::HttpResult answer = co_await engine::Engine::Current().Http().Send(std::move(www));
   if (answer.error) {
@@ -51,7 +53,10 @@ engine::Routine WebJsonManager::fnRequestReturnJson(engine::HttpRequest www, Suc
   try {
     value = JsonReader::GetJsonData(answer.body);
   } catch (const engine::Json::exception& error) {
-    fail(std::string("invalid json: ") + error.what());
+    // The parser's message quotes what it read last, which may be most of the answer.
+    const std::string text = "invalid json: " + JsonReader::Shorten(error.what(), kMaxQuotedCharacters);
+    engine::Log::Warning("the answer of " + url + " is refused: " + text);
+    fail(text);
     co_return;
   }
   if (JsonReader::ContainsKey(value, "error")) {

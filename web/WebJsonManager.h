@@ -19,6 +19,8 @@ class WebJsonManager : public csSingleton<WebJsonManager> {
   using SuccessJson = std::function<void(const engine::Json& jsondata)>;
   using Failed = std::function<void(const std::string& errormessage)>;
 
+  // The most of a parser's message about a broken answer that a failure text quotes.
+  static constexpr size_t kMaxQuotedCharacters = 200;
   // A request that never finishes ends as a time-out after this long.
   static inline double TimeoutSeconds = 30;
 

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TweenEngine.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progress/GameDefine.h"
@@ -93,6 +94,14 @@ void CategoryView::LoadRegions(const std::vector<MapRegion*>& markers) {
 void CategoryView::OnEnable() {
   Show(sPictureBoard, false);
   Show(sBoard, false);
+  ShowRegions();
+  Show(objAllClear, false);
+}
+
+void CategoryView::ShowRegions() {
+  // Only their pictures and names wait: the markers keep their states and animations.
+  if (sRegionObjects)
+    for (Graphic* graphic : sRegionObjects->GetComponentsInChildren<Graphic>(true)) graphic->Enabled(_mapStarted);
   for (MapRegion* region : _regionCells) {
     region->CurrentState(static_cast<MapRegion::TravelState>(RegionClearStageData::GetRegionState(region->RegionName())));
     switch (region->CurrentState()) {
@@ -107,7 +116,6 @@ void CategoryView::OnEnable() {
         break;
     }
   }
-  Show(objAllClear, false);
 }
 
 void CategoryView::Start() {
@@ -128,6 +136,7 @@ void CategoryView::OnClickTapToStartButton() {
     sEarthMapInit->Enabled(false);
   }
   Show(sHudUI, true);
+  ShowRegions();
   if (sEarthMap) sEarthMap->Enabled(true);
   Show(sStartButtonObject, false);
   if (creditText) creditText->GetGameObject().SetActive(false);

@@ -74,6 +74,10 @@ class CategoryView : public engine::Component {
  private:
   // Reads the region records, or makes them on a first start.
   void LoadRegions(const std::vector<MapRegion*>& markers);
+  // Gives every marker its stored travel state and its animation. On the
+  // title the map is only a picture behind the logo: the markers and their
+  // names come with the map at the start tap.
+  void ShowRegions();
 
   std::vector<MapRegion*> _regionCells;
   engine::Vec3 vecScalePortOne, vecScalePortTwo, vecScalePortStamp;

@@ -9,6 +9,8 @@ class ResidentMemory {
  public:
   // Megabytes resident now; 0 where the system does not say.
   static double Megabytes();
+  // The same of another process (a benchmark's child); 0 once it has gone.
+  static double Megabytes(int pid);
 };
 
 }  // namespace engine

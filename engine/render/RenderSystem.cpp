@@ -150,20 +150,8 @@ void RenderSystem::DrawUi(const Canvas::Node& node, RenderBackend& backend) {
 }
 
 void RenderSystem::DrawImage(const Image& image, const Canvas::Node& node, RenderBackend& backend) {
-  Rect local = node.rect->LocalRect();
+  const Rect local = image.Fitted(node.rect->LocalRect());
   const Sprite* sprite = image.Sprite().get();
-  if (sprite && sprite->texture && image.PreserveAspect() && sprite->Width() > 0 && sprite->Height() > 0 &&
-      local.height != 0) {
-    float aspect = sprite->Width() / sprite->Height();
-    Vec2 center = local.Center();
-    if (local.width / local.height > aspect) {
-      local.width = local.height * aspect;
-    } else {
-      local.height = local.width / aspect;
-    }
-    local.x = center.x - local.width / 2;
-    local.y = center.y - local.height / 2;
-  }
   Affine quad = node.toScreen * UnitTo(local);
   Rect box = SpriteMask::BoxThrough(quad);
   if (!Visible(box, node.clipped, node.clip)) return;

@@ -155,43 +155,51 @@ TextLayout SdlTextRenderer::Layout(const TextDraw& text) {
   // Breaks fall before and after spaces and CJK characters; the letters of
   // a word stay together, across runs too ("<b>Wor</b>ld").
   std::vector<std::vector<Glyph>> lines(1);
-  std::vector<int> widths(1, 0);
-  auto glyphWidth = [&](const Glyph& g) { return Measure(text, g.run, g.bytes); };
+  // A line's width as it is drawn: stretches of one run measured whole, so
+  // that kerning inside them holds. Letters measured one by one add up a few
+  // per cent narrower, and a line broken by their sum ran past its box.
+  auto drawnWidth = [&](const std::vector<Glyph>& line) {
+    int width = 0;
+    for (size_t k = 0; k < line.size();) {
+      std::string piece;
+      size_t run = line[k].run;
+      for (; k < line.size() && line[k].run == run; ++k) piece += line[k].bytes;
+      width += Measure(text, run, piece);
+    }
+    return width;
+  };
+  auto fits = [&](std::vector<Glyph> line, const Glyph* from, const Glyph* to) {
+    line.insert(line.end(), from, to);
+    return drawnWidth(line) <= maxWidth;
+  };
   bool wrapped = false;  // the current line began where a long one was wrapped
   auto newLine = [&](bool byWrap) {
     wrapped = byWrap;
-    while (!lines.back().empty() && lines.back().back().space) {
-      widths.back() -= glyphWidth(lines.back().back());
-      lines.back().pop_back();
-    }
+    while (!lines.back().empty() && lines.back().back().space) lines.back().pop_back();
     lines.emplace_back();
-    widths.push_back(0);
   };
   for (size_t i = 0; i < glyphs.size();) {
     const Glyph& g = glyphs[i];
     if (g.newline || g.space) {
       if (g.newline) newLine(false);
       // A wrapped line starts at its first letter.
-      else if (!lines.back().empty() || !wrapped) {
-        lines.back().push_back(g);
-        widths.back() += glyphWidth(g);
-      }
+      else if (!lines.back().empty() || !wrapped) lines.back().push_back(g);
       ++i;
       continue;
     }
     size_t end = i + 1;
     if (!g.cjk)
       while (end < glyphs.size() && !glyphs[end].space && !glyphs[end].newline && !glyphs[end].cjk) ++end;
-    std::vector<int> w;
-    int word = 0;
-    for (size_t k = i; k < end; ++k) word += w.emplace_back(glyphWidth(glyphs[k]));
     bool lineHasLetters = std::any_of(lines.back().begin(), lines.back().end(), [](const Glyph& x) { return !x.space; });
-    if (widths.back() + word > maxWidth && lineHasLetters) newLine(true);
-    for (size_t k = i; k < end; ++k) {
+    if (lineHasLetters && !fits(lines.back(), &glyphs[i], &glyphs[0] + end)) newLine(true);
+    if (fits(lines.back(), &glyphs[i], &glyphs[0] + end)) {
+      lines.back().insert(lines.back().end(), glyphs.begin() + i, glyphs.begin() + end);
+    } else {
       // Only a word longer than a whole line is broken between its letters.
-      if (widths.back() + w[k - i] > maxWidth && !lines.back().empty()) newLine(true);
-      lines.back().push_back(glyphs[k]);
-      widths.back() += w[k - i];
+      for (size_t k = i; k < end; ++k) {
+        if (!lines.back().empty() && !fits(lines.back(), &glyphs[k], &glyphs[k] + 1)) newLine(true);
+        lines.back().push_back(glyphs[k]);
+      }
     }
     i = end;
   }

@@ -11,6 +11,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -22,6 +23,11 @@ namespace engine {
 namespace {
 
 constexpr int kIoBufferSize = 4096;
+
+std::string TooLarge(int width, int height) {
+  return "its pictures are " + std::to_string(width) + " x " + std::to_string(height) + ", larger than " +
+         std::to_string(FfmpegVideoPlayer::kMaxPictureSide) + " a side";
+}
 
 std::string ErrorText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -103,7 +109,14 @@ struct FfmpegVideoPlayer::Decoder {
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
     // On failure the context is freed and set to none; the I/O stays ours.
     if (int r = avformat_open_input(&format, nullptr, nullptr, nullptr); r < 0) return ErrorText(r);
-    if (int r = avformat_find_stream_info(format, nullptr); r < 0) return ErrorText(r);
+    // Finding the streams' parameters decodes a picture where the container
+    // does not name its size: the decoders it opens refuse oversized ones too.
+    std::vector<AVDictionary*> options(format->nb_streams, nullptr);
+    for (AVDictionary*& bound : options)
+      av_dict_set_int(&bound, "max_pixels", static_cast<int64_t>(kMaxPictureSide) * kMaxPictureSide, 0);
+    int found = avformat_find_stream_info(format, options.empty() ? nullptr : options.data());
+    for (AVDictionary*& left : options) av_dict_free(&left);
+    if (found < 0) return ErrorText(found);
     const AVCodec* decoderOf = nullptr;
     stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoderOf, 0);
     if (stream < 0 || !decoderOf) return "no video stream in it";
@@ -112,6 +125,10 @@ struct FfmpegVideoPlayer::Decoder {
     if (!codec || avcodec_parameters_to_context(codec, s->codecpar) < 0) return "cannot set up its decoder";
     // One thread: decoding stays on the main thread, like everything else.
     codec->thread_count = 1;
+    // A picture larger than a house ad could ever need is refused before it
+    // is decoded: a small file can stand for a picture of gigabytes.
+    codec->max_pixels = static_cast<int64_t>(kMaxPictureSide) * kMaxPictureSide;
+    if (codec->width > kMaxPictureSide || codec->height > kMaxPictureSide) return TooLarge(codec->width, codec->height);
     if (int r = avcodec_open2(codec, decoderOf, nullptr); r < 0) return ErrorText(r);
     if (codec->width <= 0 || codec->height <= 0) return "its pictures have no size";
     timeBase = av_q2d(s->time_base);
@@ -127,6 +144,7 @@ struct FfmpegVideoPlayer::Decoder {
   std::optional<double> Next() {
     for (;;) {
       int r = avcodec_receive_frame(codec, picture);
+      if (r == 0 && (picture->width > kMaxPictureSide || picture->height > kMaxPictureSide)) return std::nullopt;
       if (r == 0) {
         int64_t pts = picture->best_effort_timestamp;
         double at = pts == AV_NOPTS_VALUE ? lastEnd : static_cast<double>(pts - startPts) * timeBase;

@@ -17,6 +17,9 @@ namespace engine {
 
 class FfmpegVideoPlayer : public VideoPlayer {
  public:
+  // A video whose pictures are larger on either side is refused before a
+  // picture is decoded.
+  static constexpr int kMaxPictureSide = 4096;
   // However late a frame is, one Update decodes at most this many pictures.
   static constexpr int kMaxPicturesPerUpdate = 4;
 

@@ -1,12 +1,12 @@
-// The GIF player on SDL_image's animations: the whole GIF is decoded on a
-// worker thread (a large one takes longer than a frame), into one texture
-// per frame that every loop reuses, and the result is taken up by the first
-// Update after it is ready. Frames follow the GIF's own delays in game time;
-// SDL_image gives a frame that asks for none 0.1 s, as browsers show it. A
-// load that fails (an HTTP error, bytes that are not a GIF, a damaged file)
-// says so in the log and reports false, and so does a GIF whose frames
-// would take more memory than the player allows, before it is decoded. The
-// engine waits for the workers still running when it ends.
+// The GIF player: the whole GIF is decoded on a worker thread (a large one
+// takes longer than a frame), frame by frame into one texture per frame
+// that every loop reuses, and the result is taken up by the first Update
+// after it is ready. Frames follow the GIF's own delays in game time; a
+// frame that asks for none gets 0.1 s, as browsers show it. A load that
+// fails (an HTTP error, bytes that are not a GIF, a damaged file) says so
+// in the log and reports false, and so does a GIF whose frames come to
+// more memory than the player allows: the decoding stops at the frame that
+// would pass it. The engine waits for the workers still running when it ends.
 #pragma once
 
 #include <cstdint>
@@ -44,20 +44,21 @@ class SdlGifPlayer : public GifPlayer {
   // The frame on show; none before the GIF is loaded.
   std::shared_ptr<engine::Sprite> CurrentFrame() const;
 
- protected:
-  void Update() override;
-
- private:
-  // What a worker made of the bytes of one load.
+  // What a worker makes of the bytes of one load (the fuzz target calls it too).
   struct Decoded {
     uint64_t load = 0;
     std::vector<std::shared_ptr<engine::Sprite>> frames;
     std::vector<float> delays;
     std::string error;  // empty when it worked
   };
-  struct Job;
   static Decoded Decode(uint64_t load, const std::string& source, const std::vector<uint8_t>& bytes,
                         size_t maxDecodedBytes);
+
+ protected:
+  void Update() override;
+
+ private:
+  struct Job;
   // Hands the bytes waiting to a worker thread.
   void StartDecoding();
 

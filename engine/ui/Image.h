@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/core/Rect.h"
 #include "engine/resources/Sprite.h"
 #include "engine/resources/Texture.h"
 #include "engine/ui/Graphic.h"
@@ -22,6 +23,19 @@ class Image : public Graphic {
   // Fits the picture inside the rectangle, centred, instead of stretching it.
   bool PreserveAspect() const { return preserveAspect_; }
   void PreserveAspect(bool on) { preserveAspect_ = on; }
+  // The part of a box the picture covers: the box itself, or the picture
+  // fitted inside it and centred when it keeps its aspect.
+  Rect Fitted(Rect box) const {
+    if (!sprite_ || !preserveAspect_ || sprite_->Width() <= 0 || sprite_->Height() <= 0 || box.height == 0) return box;
+    const float aspect = sprite_->Width() / sprite_->Height();
+    const Vec2 center = box.Center();
+    if (box.width / box.height > aspect) {
+      box.width = box.height * aspect;
+    } else {
+      box.height = box.width / aspect;
+    }
+    return {center.x - box.width / 2, center.y - box.height / 2, box.width, box.height};
+  }
 
  private:
   std::shared_ptr<engine::Sprite> sprite_;

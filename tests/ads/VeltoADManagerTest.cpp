@@ -180,6 +180,21 @@ TEST_F(VeltoADManagerTest, AGifAndAnMp4AdReachThePanelWithTheirTitle) {
   EXPECT_TRUE(video->IsPlaying());
 }
 
+// A title is cut to the panel's title line when the list is read: one of a
+// million characters once took 1.26 GB and a frame of 3 s to lay out.
+TEST_F(VeltoADManagerTest, ALongTitleIsCutWhenTheListIsRead) {
+  GetEngine().Prefs().SetInt("veltoadcount", 2);
+  const std::string title(1000000, 'T');
+  ServeList(R"({"list":[{"game":"lumen","title":")" + title + R"(","url":"market://details?id=x","gif":")" +
+            Media("ad.gif") + R"("}]})");
+  VeltoADManager* ad = StartRun();
+  ASSERT_EQ(ad->AdList().size(), 1u);
+  const std::string cut = std::string(VeltoAd::kTitleCharacters - 1, 'T') + "…";
+  EXPECT_EQ(ad->AdList()[0].title, cut);
+  EXPECT_EQ(this->title->Content(), cut);
+  EXPECT_TRUE(PanelShown());
+}
+
 TEST_F(VeltoADManagerTest, MediaThatFailOrComeFromElsewhereShowNoPanel) {
   GetEngine().Prefs().SetInt("veltoadcount", 2);
   struct Case {
@@ -209,6 +224,12 @@ TEST_F(VeltoADManagerTest, MediaThatFailOrComeFromElsewhereShowNoPanel) {
   ServeList(R"(not json)");
   StartRun();
   EXPECT_TRUE(Logged("house ad: invalid json"));
+  // 100,000 nested lists in a member the ad never reads, 200 KB: this once
+  // ended the game at every start from the third.
+  ServeList(R"({"error":0,"list":[],"more":)" + std::string(100000, '[') + std::string(100000, ']') + "}");
+  StartRun();
+  EXPECT_FALSE(PanelShown());
+  EXPECT_TRUE(Logged("house ad: invalid json: nested deeper than 64"));
 }
 
 TEST_F(VeltoADManagerTest, ATappedGameOpensItsStorePageAndIsNeverOfferedAgain) {

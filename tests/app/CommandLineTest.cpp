@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 
@@ -7,7 +15,8 @@ TEST(CommandLineTest, EveryFlag) {
   std::string error;
   auto line = CommandLine::Parse({"--data-dir", "d", "--assets", "a", "--seed", "42", "--fixed-dt", "0.02", "--window",
                                   "720x1280", "--fullscreen", "--lang", "ko", "--headless", "--script", "s.txt",
-                                  "--screenshot", "o.png", "--platform", "other", "--renderer", "software"},
+                                  "--screenshot", "o.png", "--platform", "other", "--renderer", "software",
+                                  "--frame-log", "f.txt"},
                                  error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->dataDir, "d");
@@ -21,6 +30,7 @@ TEST(CommandLineTest, EveryFlag) {
   EXPECT_EQ(line->lang, "ko");
   EXPECT_EQ(line->script, "s.txt");
   EXPECT_EQ(line->screenshot, "o.png");
+  EXPECT_EQ(line->frameLog, "f.txt");
   EXPECT_EQ(line->platform, "other");
   EXPECT_EQ(line->renderer, engine::RendererChoice::Software);
   EXPECT_EQ(CommandLine::Parse({"--renderer", "gpu"}, error)->renderer, engine::RendererChoice::Gpu);
@@ -41,6 +51,7 @@ TEST(CommandLineTest, BadFlagsAreRefusedWithTheFlagNamed) {
       {{"--window", "450"}, "--window"}, {{"--window", "0x800"}, "--window"}, {{"--window", "450x800x2"}, "--window"},
       {{"--data-dir", ""}, "--data-dir"}, {{"--bogus"}, "--bogus"},         {{"--lang"}, "--lang"},
       {{"--renderer", "opengl"}, "--renderer"}, {{"--renderer"}, "--renderer"},
+      {{"--frame-log", ""}, "--frame-log"},
   };
   for (const auto& [args, flag] : cases) {
     std::string error;
@@ -58,4 +69,45 @@ TEST(GameAppTest, HostsOfServiceAddresses) {
       {"example.invalid", "example.invalid"},
   };
   for (auto [url, host] : cases) EXPECT_EQ(GameApp::HostOf(url), host) << url;
+}
+
+// The window benchmark reads each frame's end and length from the frame log;
+// a log that cannot be written leaves the game playing without it.
+TEST(GameAppTest, TheFrameLogHoldsALineForEveryFrame) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("globelle-frame-log-" + std::to_string(std::random_device()()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "script.txt") << "frames 4\n";
+  auto run = [&](const fs::path& log) {
+    const std::string command = std::string(GLOBELLE_PROGRAM) + " --headless --seed 1 --data-dir " +
+                                (dir / "data").string() + " --script " + (dir / "script.txt").string() +
+                                " --frame-log " + log.string() + " 2>/dev/null";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+
+  ASSERT_EQ(run(dir / "frames.txt"), 0);
+  std::ifstream in(dir / "frames.txt");
+  std::vector<std::pair<double, double>> frames;
+  for (std::string text; std::getline(in, text);) {
+    std::istringstream line(text);
+    double end = 0, ms = 0;
+    ASSERT_TRUE(line >> end >> ms) << text;
+    frames.emplace_back(end, ms);
+  }
+  ASSERT_EQ(frames.size(), 4u);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    EXPECT_GT(frames[i].second, 0);
+    // A frame ends no sooner than its own length after the one before.
+    if (i > 0) {
+      EXPECT_GE(frames[i].first - frames[i - 1].first, frames[i].second / 1000 - 1e-6);
+    }
+  }
+
+  EXPECT_EQ(run(dir / "no-such-folder" / "frames.txt"), 0);
+  std::ifstream logFile(dir / "data" / "globelle.log");
+  std::stringstream logText;
+  logText << logFile.rdbuf();
+  EXPECT_NE(logText.str().find("cannot write the frame log"), std::string::npos);
+  fs::remove_all(dir);
 }

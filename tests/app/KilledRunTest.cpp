@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/BoardScript.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/MapScript.h"
 
@@ -59,35 +60,6 @@ class KilledRunTest : public ::testing::Test {
   fs::path dir_;
 };
 
-// Taps that solve the dealt board: for each cell in turn, its occupant and
-// the block whose home it is.
-std::string SolvingTaps(const json& board) {
-  using Cell = std::pair<int, int>;
-  std::map<Cell, Cell> homeOf;                   // current cell -> home of the block there
-  std::map<Cell, std::pair<float, float>> centre;  // current cell -> where to tap it
-  for (const auto& cell : board["cells"]) {
-    Cell at{cell["current"][0], cell["current"][1]};
-    homeOf[at] = {cell["home"][0], cell["home"][1]};
-    const auto& r = cell["rect"];
-    centre[at] = {r[0].get<float>() + r[2].get<float>() / 2, r[1].get<float>() + r[3].get<float>() / 2};
-  }
-  std::string script;
-  auto tap = [&](Cell c) {
-    script += "tap " + std::to_string(centre[c].first) + " " + std::to_string(centre[c].second) + "\nwait 0.1\n";
-  };
-  for (auto& [cell, home] : homeOf) {
-    if (home == cell) continue;
-    Cell other;
-    for (const auto& [at, h] : homeOf)
-      if (h == cell) other = at;
-    tap(cell);
-    tap(other);
-    script += "wait 1\n";
-    std::swap(homeOf[cell], homeOf[other]);
-  }
-  return script;
-}
-
 }  // namespace
 
 // A stage cleared and the program killed a second later: the next start
@@ -115,7 +87,8 @@ TEST_F(KilledRunTest, AStageClearedOneSecondBeforeAKillIsClearedAfterIt) {
   fs::path cleared = play / "cleared.json";
   std::string idle;  // hours of game time: the run is still going when it is killed
   for (int i = 0; i < 10; ++i) idle += "wait 3600\n";
-  pid_t run = Start(play, open + SolvingTaps(board) + "dump " + cleared.string() + "\n" + idle);
+  pid_t run =
+      Start(play, open + testing_support::BoardScript::SolvingTaps(board) + "dump " + cleared.string() + "\n" + idle);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!fs::exists(cleared) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -59,13 +59,15 @@ class PopUpScriptTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(PopUpScriptTest, AGermanDeviceWithNoStoredChoiceGetsEnglishAndWritesNothing) {
-  nlohmann::json dump = Play("de", "frames 3\n");
+  // The regions' names show on the map, from the start tap on.
+  const std::string start = "frames 2\ntap " + testing_support::MapScript::CentreOf(Play("de", "frames 2\n"), "StartButton") + "\nframes 3\n";
+  nlohmann::json dump = Play("de", start);
   ASSERT_TRUE(dump.is_object());
   EXPECT_TRUE(Shows(dump, "North America")) << dump["ui"].dump();
   EXPECT_FALSE(dump["prefs"].contains("lang")) << dump["prefs"].dump();
 
   // The same player on a Korean device: Korean, still nothing stored.
-  dump = Play("ko", "frames 3\n");
+  dump = Play("ko", start);
   EXPECT_TRUE(Shows(dump, "북아메리카"));
   EXPECT_FALSE(dump["prefs"].contains("lang"));
 }
@@ -96,7 +98,7 @@ TEST_F(PopUpScriptTest, TheOptionsLanguageButtonRelabelsEveryTextAndTheChoiceSur
   EXPECT_EQ(dump["prefs"]["lang"], 0);
 
   // An English device, started again: the stored choice wins.
-  dump = Play("en", "frames 3\n");
+  dump = Play("en", start);
   EXPECT_TRUE(Shows(dump, "북아메리카"));
   EXPECT_FALSE(Shows(dump, "North America"));
 }

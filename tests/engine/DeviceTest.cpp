@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
+#include "engine/device/ResidentMemory.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -73,4 +76,15 @@ TEST_F(DeviceInEngineTest, RecordsSharesAndQuitsTheEngine) {
   device.Quit();
   EXPECT_EQ(device.QuitRequests(), 1);
   EXPECT_TRUE(GetEngine().QuitRequested());
+}
+
+// The window benchmark reads its child's resident memory; a child that has
+// gone reads as 0, not as a fault.
+TEST(ResidentMemoryTest, OfThisProcessAndOfAChildThatHasGone) {
+  EXPECT_GT(ResidentMemory::Megabytes(), 1);
+  EXPECT_NEAR(ResidentMemory::Megabytes(::getpid()), ResidentMemory::Megabytes(), 1);
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  EXPECT_EQ(ResidentMemory::Megabytes(child), 0);
 }

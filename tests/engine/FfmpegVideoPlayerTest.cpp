@@ -7,6 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "engine/core/Log.h"
 #include "engine/device/Platform.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -37,6 +40,27 @@ std::string VideoBytes() {
   return bytes.str();
 }
 
+// A 16 x 16 JPEG whose frame header says 12000 x 12000.
+std::string HugeJpeg() {
+  SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(small, nullptr, SDL_MapRGBA(small->format, 200, 30, 30, 255));
+  std::vector<uint8_t> jpeg(64 * 1024);
+  SDL_RWops* out = SDL_RWFromMem(jpeg.data(), static_cast<int>(jpeg.size()));
+  IMG_SaveJPG_RW(small, out, 0, 90);
+  jpeg.resize(static_cast<size_t>(SDL_RWtell(out)));
+  SDL_RWclose(out);
+  SDL_FreeSurface(small);
+  // The frame header (FF C0): length, precision, then height and width.
+  std::string bytes(jpeg.begin(), jpeg.end());
+  size_t frame = bytes.find("\xff\xc0");
+  if (frame == std::string::npos) return bytes;
+  for (size_t at : {frame + 5, frame + 7}) {
+    bytes[at] = static_cast<char>(12000 >> 8);
+    bytes[at + 1] = static_cast<char>(12000 & 0xff);
+  }
+  return bytes;
+}
+
 // The strongest channel of a 0xRRGGBBAA colour: 'r', 'g' or 'b'.
 char Hue(uint32_t rgba) {
   const int r = int(rgba >> 24), g = int(rgba >> 16 & 0xff), b = int(rgba >> 8 & 0xff);
@@ -54,6 +78,7 @@ class FfmpegVideoPlayerTest : public testing_support::EngineFixture {
     Serve("/ad.mp4", video);
     Serve("/cut.mp4", video.substr(0, video.size() / 2));
     Serve("/page.mp4", "<html>not a video</html>");
+    Serve("/huge.mp4", HugeJpeg());
     server.Start();
     player = GetScene().CreateObject("HouseAd")->AddComponent<FfmpegVideoPlayer>();
     player->OnPrepared([this] { heard.push_back("prepared"); });
@@ -152,6 +177,17 @@ TEST_F(FfmpegVideoPlayerTest, WhatCannotBeFetchedOrReadIsAnErrorWithALogLine) {
   Frames(2);
   EXPECT_EQ(heard, (std::vector<std::string>{"error", "error"}));
   EXPECT_FALSE(player->IsPlaying());
+}
+
+// A picture far larger than an ad needs is refused before it is decoded: a
+// JPEG saying 12000 x 12000, served as .mp4, once took 825 MB to play.
+TEST_F(FfmpegVideoPlayerTest, APictureLargerThan4096ASideIsRefusedBeforeDecoding) {
+  PrepareAndWait("/huge.mp4");
+  EXPECT_EQ(heard, std::vector<std::string>{"error"});
+  EXPECT_FALSE(player->IsPrepared());
+  bool said = false;
+  for (const std::string& line : logged) said |= line.find("not played") != std::string::npos;
+  EXPECT_TRUE(said) << testing::PrintToString(logged);
 }
 
 namespace {

@@ -139,7 +139,7 @@ TEST_F(SdlGifPlayerTest, BadBytesReportFalseWithALogLine) {
 }
 
 // A GIF whose frames would take more memory than a player allows is refused
-// before anything is decoded: a small file can stand for a huge canvas.
+// at the frame that would pass the limit: a small file can stand for a huge canvas.
 TEST_F(SdlGifPlayerTest, AGifTooBigToDecodeIsRefused) {
   EXPECT_EQ(SdlGifPlayer::kDefaultMaxDecodedBytes, 64u * 1024 * 1024);
   std::vector<uint8_t> huge = kTwoFrames;
@@ -151,8 +151,16 @@ TEST_F(SdlGifPlayerTest, AGifTooBigToDecodeIsRefused) {
     size_t limit;
     bool ok;
   };
+  // One frame of a 4000 x 4000 canvas fits; a stray byte, then 30 more,
+  // once slipped past a count made before decoding and took 2 GB.
+  std::vector<uint8_t> bomb(huge.begin(), huge.end() - 1);
+  const std::vector<uint8_t> secondFrame(kTwoFrames.begin() + 69, kTwoFrames.end() - 1);
+  bomb.insert(bomb.begin() + 69, 0x00);
+  for (int i = 0; i < 29; ++i) bomb.insert(bomb.end(), secondFrame.begin(), secondFrame.end());
+  bomb.push_back(0x3b);
   const std::vector<Case> cases = {
       {"a huge canvas", huge, SdlGifPlayer::kDefaultMaxDecodedBytes, false},
+      {"a huge canvas, a stray byte, then 30 frames", bomb, SdlGifPlayer::kDefaultMaxDecodedBytes, false},
       {"two 4 x 4 frames under a limit of 128 bytes", kTwoFrames, 128, true},
       {"two 4 x 4 frames over a limit of 127 bytes", kTwoFrames, 127, false},
   };

@@ -21,6 +21,8 @@ namespace {
 
 using Input = std::vector<uint8_t>;
 
+constexpr size_t kMaxMutatedSeed = 64 * 1024;
+
 // Small edits of the kinds that break parsers: flipped, dropped, repeated
 // and swapped bytes, separators and digits, truncation, splicing.
 Input Mutate(const Input& base, const std::vector<Input>& pool, std::mt19937& rng) {
@@ -90,9 +92,15 @@ int main(int argc, char** argv) {
   }
   if (pool.empty()) pool.emplace_back();
   for (const Input& input : pool) LLVMFuzzerTestOneInput(input.data(), input.size());
+  // Every seed runs whole; mutations start from the small ones only, so
+  // that a few seeds of a megabyte do not make the suite's run take minutes.
+  std::vector<Input> small;
+  for (const Input& input : pool)
+    if (input.size() <= kMaxMutatedSeed) small.push_back(input);
+  if (small.empty()) small.emplace_back();
   std::mt19937 rng(seed);
   for (long run = 0; run < runs; ++run) {
-    Input input = Mutate(pool[rng() % pool.size()], pool, rng);
+    Input input = Mutate(small[rng() % small.size()], small, rng);
     LLVMFuzzerTestOneInput(input.data(), input.size());
   }
   std::printf("%zu seeds and %ld mutated inputs: no fault\n", pool.size(), runs);

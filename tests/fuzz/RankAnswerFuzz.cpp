@@ -1,7 +1,7 @@
 // A ranking answer on any text, read as the ranking client reads it: a text
 // that is not JSON fails to parse, anything else is applied without a crash,
 // and it either succeeds with exactly the rows it lists, or fails with a
-// text and leaves the rows, the token and the player's rank as they were.
+// text and leaves the rows as they were.
 // Every typed reader also reads every member, as the answers' readers may.
 #include <cstdint>
 #include <cstdlib>
@@ -56,15 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RealTimeRankManager::Init("fuzz", "ZGV2LWtleS0xMjM0NTY3OA==");
     return RealTimeRankManager::Instance();
   }();
-  RealTimeRankManager::webServerToken = "kept-token-0123456789";
-  RealTimeRankManager::userRank = -5;
   int rowsBefore = RealTimeRankManager::GetRankCount();
   bool succeeded = false, failed = false;
   ranking->ApplyAnswer(answer, [&] { succeeded = true; }, [&](const std::string& text) { failed = !text.empty(); });
   if (succeeded == failed) std::abort();  // exactly one callback, a failure with a text
-  if (failed && (RealTimeRankManager::GetRankCount() != rowsBefore || RealTimeRankManager::userRank != -5 ||
-                 RealTimeRankManager::webServerToken != "kept-token-0123456789"))
-    std::abort();  // a failed answer changed what was kept
+  if (failed && RealTimeRankManager::GetRankCount() != rowsBefore) std::abort();  // a failed answer changed the rows
   if (succeeded && JsonReader::ContainsKey(answer, "rank") &&
       RealTimeRankManager::GetRankCount() != static_cast<int>(answer["rank"].size()))
     std::abort();  // rows lost or made up

@@ -6,11 +6,14 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
+#include "engine/device/Platform.h"
 #include "engine/input/Camera.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Texture.h"
 #include "engine/sdk/SdkServices.h"
+#include "engine/ui/RectTransform.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
 #include "shell/ViewController.h"
@@ -19,6 +22,7 @@
 #include "puzzle/MiniBoard.h"
 #include "puzzle/PictureBoard.h"
 #include "tests/support/GameFixture.h"
+#include "worldmap/MapRegion.h"
 
 using namespace engine;
 
@@ -47,13 +51,6 @@ class BoardTest : public testing_support::GameFixture {
     Frames(1);
   }
 
-  std::vector<Block*> Blocks() {
-    std::vector<Block*> all;
-    Board& b = GetBoard();
-    for (int i = 0; i < b.ColumnCount(); ++i)
-      for (int j = 0; j < b.RowCount(); ++j) all.push_back(b.BlockAt(i, j));
-    return all;
-  }
   int HomeCount() {
     int n = 0;
     for (Block* block : Blocks()) n += block->IsPositionMatch();
@@ -62,17 +59,6 @@ class BoardTest : public testing_support::GameFixture {
   void TapBlock(Block* block) {
     TapWorld(block->GetTransform().Position());
     Frames(2);
-  }
-  // Two blocks away from home whose exchange brings neither home.
-  std::pair<Block*, Block*> MissPair() {
-    for (Block* a : Blocks())
-      for (Block* b : Blocks()) {
-        if (a == b || a->IsPositionMatch() || b->IsPositionMatch()) continue;
-        bool aHome = a->InitColumn() == b->CurrentColumn() && a->InitRow() == b->CurrentRow();
-        bool bHome = b->InitColumn() == a->CurrentColumn() && b->InitRow() == a->CurrentRow();
-        if (!aHome && !bHome) return {a, b};
-      }
-    return {nullptr, nullptr};
   }
   // A block away from home, and the one standing in its home.
   std::pair<Block*, Block*> OneHomePair() {
@@ -146,7 +132,9 @@ TEST_F(BoardTest, GeometryFollowsThePhotographAndTheGrid) {
   const Case cases[] = {
       {1000, 750, 3, 4, 145, 145, -235},          // v = 0.58
       {1080, 810, 3, 4, 145, 145, -235},          // the shipped landscape size
-      {810, 1080, 4, 3, 580.0f / 3, 580.0f / 3, 200 - 580.0f / 810 * 1080},  // portrait
+      // A portrait photograph 580 across would end at y = -573, under the
+      // banner of a 9:16 screen (its top at -540): drawn smaller, it ends 10 above it.
+      {810, 1080, 4, 3, 182.5f, 182.5f, -530},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
@@ -164,9 +152,10 @@ TEST_F(BoardTest, GeometryFollowsThePhotographAndTheGrid) {
       EXPECT_NEAR(at.z, 1, 1e-6);
       EXPECT_NEAR(block->GetSpriteMaskScale().x, c.blockWidth / 100, 1e-4);
     }
-    // The board spans x from -290 to 290 board units and hangs from y = 200.
+    // The board is centred across (from -290 to 290 board units at its full
+    // width) and hangs from y = 200.
     Vec3 lastCell = board.CellCentre(c.down - 1, c.across - 1);
-    EXPECT_NEAR(lastCell.x * 100 + c.blockWidth / 2, 290, 1e-2);
+    EXPECT_NEAR(lastCell.x * 100 + c.blockWidth / 2, c.across * c.blockWidth / 2, 1e-2);
     EXPECT_NEAR(lastCell.y * 100 - c.blockHeight / 2, c.bottom, 1e-2);
   }
 }
@@ -480,4 +469,76 @@ TEST_F(BoardTest, AMovingBlockIsDrawnAboveEveryRestingOne) {
   }
   first->StopSwapAnimation();
   EXPECT_EQ(first->GetPictureRenderer()->SortingOrder(), 0);
+}
+
+namespace {
+
+// The window resized between builds, with the banner the map shows.
+class BoardLayoutTest : public testing_support::GameFixture {
+ public:
+  void Configure(EngineOptions& options) override {
+    auto platform = std::make_unique<NullPlatform>();
+    window = platform.get();
+    options.platform = std::move(platform);
+  }
+  void Resize(Vec2 size) {
+    window->SetScreenSize(size);
+    Frames(1);
+  }
+  // Screen pixels (y down) of a UI object.
+  Rect ScreenRectOf(const std::string& path) {
+    GameObject* object = Find(path);
+    EXPECT_NE(object, nullptr) << path;
+    return object ? object->GetComponent<RectTransform>()->ScreenRect() : Rect{};
+  }
+  NullPlatform* window = nullptr;
+};
+
+}  // namespace
+
+// Every board lies between the item row and the banner, whatever its
+// photograph's shape and the window's: none is cut off or has taps eaten
+// by the banner.
+TEST_F(BoardLayoutTest, EveryBoardLiesBetweenTheItemRowAndTheBanner) {
+  struct Area {
+    Vec2 screen;
+    float top = 0, bottom = 0;  // screen pixels, y down
+  };
+  std::vector<Area> areas = {{{450, 800}}, {{720, 1280}}, {{1080, 2400}}, {{1280, 800}}};
+  PlayStage("NorthAmerica", 1);
+  Step(3.0);  // the item bar is up and the banner has loaded
+  ASSERT_NE(Find("AdBanner"), nullptr) << "the banner shows over the game screen";
+  for (Area& area : areas) {
+    Resize(area.screen);
+    for (const char* item : {"BottomUI/HintButton", "BottomUI/UndoButton", "BottomUI/GridButton", "ColorButton"})
+      area.top = std::max(area.top, ScreenRectOf(std::string("Canvas/GameView/") + item).Max().y);
+    area.bottom = ScreenRectOf("AdBanner").y;
+    ASSERT_LT(area.top, area.bottom);
+  }
+
+  Camera& camera = GetEngine().MainCamera();
+  for (MapRegion* region : GetScene().FindObjectsOfType<MapRegion>(true)) {
+    const std::string& name = region->RegionName();
+    int stages = RegionClearStageData::GetCategoryStageTotalCount(name);
+    for (int stage = 0; stage < stages; ++stage) {
+      Vec2 grid = RegionClearStageData::GetRegionStageColumnRowCount(name, stage + 1);
+      for (const Area& area : areas) {
+        SCOPED_TRACE(testing::Message() << name << " stage " << stage + 1 << " at " << area.screen.x << "x"
+                                        << area.screen.y);
+        Resize(area.screen);
+        ASSERT_TRUE(GetBoard().MakeBoard(static_cast<int>(grid.x), static_cast<int>(grid.y), name, stage));
+        for (int i = 0; i < GetBoard().ColumnCount(); ++i)
+          for (int j = 0; j < GetBoard().RowCount(); ++j) {
+            Block* block = GetBoard().BlockAt(i, j);
+            Vec3 centre = GetBoard().CellCentre(i, j), half = block->GetSpriteMaskScale() * 0.5f;
+            Vec3 topLeft = camera.WorldToScreenPoint({centre.x - half.x, centre.y + half.y, 0});
+            Vec3 bottomRight = camera.WorldToScreenPoint({centre.x + half.x, centre.y - half.y, 0});
+            EXPECT_GE(topLeft.y, area.top) << block->GetGameObject().Name();
+            EXPECT_LE(bottomRight.y, area.bottom) << block->GetGameObject().Name();
+            EXPECT_GE(topLeft.x, 0);
+            EXPECT_LE(bottomRight.x, area.screen.x);
+          }
+      }
+    }
+  }
 }

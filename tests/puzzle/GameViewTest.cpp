@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/SdkServices.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "progress/GameDefine.h"
 #include "progress/RegionClearStageData.h"
@@ -150,6 +152,31 @@ TEST_F(GameViewTest, SkippingByVideo) {
   EXPECT_FALSE(Shown("Canvas/GameView"));
 }
 
+// Skip is a way past a stage in play: once the stage is cleared no skip
+// button shows, so a finished play cannot be cleared by video a second time.
+TEST_F(GameViewTest, SkipShowsInTheTopRowDuringPlayAndNowhereOnceTheStageIsCleared) {
+  auto skipsShown = [&] {
+    std::vector<std::string> shown;
+    for (engine::Button* button : View().GetGameObject().GetComponentsInChildren<engine::Button>())
+      if (button->GetGameObject().Name() == "SkipButton") shown.push_back(button->GetGameObject().Parent()->Name());
+    return shown;
+  };
+  PlayStage(kRegion, 1);
+  Step(0.6);
+  EXPECT_EQ(skipsShown(), std::vector<std::string>{"GameView"});
+
+  GetBoard().StageClear();
+  Step(1.0);
+  ASSERT_TRUE(Shown("Canvas/GameView/ClearUI"));
+  EXPECT_TRUE(skipsShown().empty());
+  EXPECT_EQ(GameDefine::TOTALPLAYSTAGECOUNT(), 1);
+
+  View().ReplayStage();
+  Step(2.0);
+  EXPECT_FALSE(Shown("Canvas/GameView/ClearUI"));
+  EXPECT_EQ(skipsShown(), std::vector<std::string>{"GameView"});
+}
+
 TEST_F(GameViewTest, BackLeadsToTheStageListAndHomeToTheMap) {
   PlayStage(kRegion, 1);
   View().OnClickPrevButton();
@@ -232,6 +259,124 @@ TEST_F(GameViewTest, AHintWhileAnExchangeIsBeingFinishedSpendsNothing) {
   View().OnClickHintButton();
   EXPECT_EQ(GameDefine::HINTITEM(), 3);
   EXPECT_FALSE(Overlay().IsOpen());
+}
+
+}  // namespace
+
+namespace {
+
+// An undo or a hint pressed while blocks slide: every block must still end
+// exactly on its cell, and the stage keep the misses the player made.
+class ItemsWhileSlidingTest : public GameViewTest {
+ protected:
+  static constexpr int kStage = 1;  // 3 x 3, dealt here without preset blocks
+  void TapBlock(Block* block) {
+    TapWorld(block->GetTransform().Position());
+    Frames(2);
+  }
+  // The second tap of an exchange of these two; the exchange starts 0.3 s later.
+  void Select(std::pair<Block*, Block*> pair) {
+    ASSERT_NE(pair.first, nullptr);
+    TapBlock(pair.first);
+    TapBlock(pair.second);
+  }
+  // A block away from home and the one in its home: never a miss.
+  std::pair<Block*, Block*> HomePair() {
+    for (Block* a : Blocks())
+      if (!a->IsPositionMatch()) return {a, GetBoard().BlockAt(a->InitColumn(), a->InitRow())};
+    return {nullptr, nullptr};
+  }
+  void ExpectEveryBlockOnItsCell() {
+    for (Block* block : Blocks()) {
+      engine::Vec3 at = block->GetTransform().Position();
+      engine::Vec3 cell = GetBoard().CellCentre(block->CurrentColumn(), block->CurrentRow());
+      EXPECT_NEAR(at.x, cell.x, 1e-4) << block->GetGameObject().Name();
+      EXPECT_NEAR(at.y, cell.y, 1e-4) << block->GetGameObject().Name();
+      EXPECT_EQ(block->GetBlockState(), Block::STOP);
+    }
+  }
+};
+
+TEST_F(ItemsWhileSlidingTest, UndoAndHintWhileBlocksSlideLeaveEveryBlockOnItsCell) {
+  enum class Before { Exchange, Miss, UndoSlide, HintSlide };
+  enum class Item { Undo, Hint };
+  const struct {
+    const char* name;
+    Before before;
+    double after;  // seconds after the second tap, or into the slide
+    Item item;
+    int misses, undosSpent, hintsSpent;
+  } cases[] = {
+      // Pending, the exchange is dropped and the one before it is taken back.
+      {"undo as the second block is tapped", Before::Exchange, 0, Item::Undo, 0, 1, 0},
+      {"undo 0.1 s after the second tap", Before::Exchange, 0.1, Item::Undo, 0, 1, 0},
+      // Sliding, the undo waits for the miss to be judged and then takes it back.
+      {"undo 0.45 s after the second tap", Before::Exchange, 0.45, Item::Undo, 0, 1, 0},
+      {"undo after a miss", Before::Miss, 0, Item::Undo, 0, 1, 0},
+      {"undo during an undo's slide", Before::UndoSlide, 0.1, Item::Undo, 0, 2, 0},
+      {"undo during a hint's slide", Before::HintSlide, 0.1, Item::Undo, 0, 1, 1},
+      {"hint as the second block is tapped", Before::Exchange, 0, Item::Hint, 0, 0, 1},
+      {"hint 0.1 s after the second tap", Before::Exchange, 0.1, Item::Hint, 0, 0, 1},
+      // Sliding, the hint is refused and costs nothing.
+      {"hint 0.45 s after the second tap", Before::Exchange, 0.45, Item::Hint, 1, 0, 0},
+      {"hint after a miss", Before::Miss, 0, Item::Hint, 1, 0, 1},
+      {"hint during an undo's slide", Before::UndoSlide, 0.1, Item::Hint, 0, 1, 0},
+      {"hint during a hint's slide", Before::HintSlide, 0.1, Item::Hint, 0, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    RegionClearStageData::GetCategoryStageTotalCount(kRegion);
+    RegionClearStageData::GetRegionSaveData(kRegion).StagePlayDatas()[kStage - 1].ExceptBlockCount(0);
+    PlayStage(kRegion, kStage);
+    Step(0.6);
+    Board& board = GetBoard();
+    // One exchange that brings a block home, so that there is always one to take back.
+    Select(HomePair());
+    Step(0.8);
+    ASSERT_EQ(board.CurrentCorrectCount(), 0);
+
+    switch (c.before) {
+      case Before::Exchange:
+        Select(MissPair());
+        break;
+      case Before::Miss:
+        Select(MissPair());
+        Step(0.8);
+        ASSERT_EQ(board.CurrentCorrectCount(), 1);
+        break;
+      case Before::UndoSlide:
+        Select(MissPair());
+        Step(0.8);
+        View().OnClickUndoButton();
+        break;
+      case Before::HintSlide:
+        View().OnClickHintButton();
+        break;
+    }
+    Step(c.after);
+    if (c.item == Item::Undo) {
+      View().OnClickUndoButton();
+    } else {
+      View().OnClickHintButton();
+    }
+    Step(1.0);
+    ExpectEveryBlockOnItsCell();
+    EXPECT_EQ(board.CurrentCorrectCount(), c.misses);
+    EXPECT_EQ(GameDefine::UNDOITEM(), 3 - c.undosSpent);
+    EXPECT_EQ(GameDefine::HINTITEM(), 3 - c.hintsSpent);
+
+    // The rest of the board without a miss: the stage keeps the misses made.
+    for (int exchanges = 0; !board.IsAllMatch() && exchanges < 9; ++exchanges) {
+      Select(HomePair());
+      Step(0.8);
+    }
+    EXPECT_TRUE(board.IsAllMatch());
+    Step(1.0);  // the clear presentation's pulse of the whole board
+    ExpectEveryBlockOnItsCell();
+    EXPECT_EQ(RegionClearStageData::GetCategoryStageCorrectData(kRegion, kStage), c.misses);
+  }
 }
 
 }  // namespace

@@ -65,6 +65,25 @@ void GameFixture::Click(const std::string& objectName) {
 
 Board& GameFixture::GetBoard() { return *GetScene().FindObjectOfType<Board>(true); }
 
+std::vector<Block*> GameFixture::Blocks() {
+  std::vector<Block*> all;
+  Board& board = GetBoard();
+  for (int i = 0; i < board.ColumnCount(); ++i)
+    for (int j = 0; j < board.RowCount(); ++j) all.push_back(board.BlockAt(i, j));
+  return all;
+}
+
+std::pair<Block*, Block*> GameFixture::MissPair() {
+  for (Block* a : Blocks())
+    for (Block* b : Blocks()) {
+      if (a == b || a->IsPositionMatch() || b->IsPositionMatch()) continue;
+      bool aHome = a->InitColumn() == b->CurrentColumn() && a->InitRow() == b->CurrentRow();
+      bool bHome = b->InitColumn() == a->CurrentColumn() && b->InitRow() == a->CurrentRow();
+      if (!aHome && !bHome) return {a, b};
+    }
+  return {nullptr, nullptr};
+}
+
 void GameFixture::PlayStage(const std::string& region, int stage) {
   GameDefine::TUTORIALOPEN(false);
   auto* controller = GetScene().FindObjectOfType<ViewController>();

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/NullAudioBackend.h"
 #include "tests/support/EngineFixture.h"
 
+class Block;
 class Board;
 
 namespace testing_support {
@@ -31,6 +33,10 @@ class GameFixture : public EngineFixture {
   engine::GameObject* Find(const std::string& path) { return GetScene().Find(path); }
 
   Board& GetBoard();
+  // The board's blocks in reading order of their cells.
+  std::vector<Block*> Blocks();
+  // Two blocks away from home whose exchange brings neither home.
+  std::pair<Block*, Block*> MissPair();
   // A stage (1-based) of a region on the game screen, opened from that
   // region's stage list as a stage cell opens it, the tutorial seen before.
   void PlayStage(const std::string& region, int stage);

@@ -53,9 +53,10 @@ std::string MapScript::BringToMiddle(const nlohmann::json& dump, const std::stri
   return lines;
 }
 
-std::string MapScript::ToRegion(const Play& play, const std::string& region) {
-  std::string script = "frames 2\n";
-  script += "tap " + CentreOf(play(script), "StartButton") + "\nwait 0.6\n";
+std::string MapScript::ToRegion(const Play& play, const std::string& region, const std::string& onTitle,
+                                const std::string& onMap) {
+  std::string script = onTitle;
+  script += "tap " + CentreOf(play(script), "StartButton") + "\nwait 0.6\n" + onMap;
   script += BringToMiddle(play(script), region);
   float x = 0, y = 0;
   if (!MarkerCentre(play(script), region, x, y)) ADD_FAILURE() << "no marker " << region;
@@ -63,8 +64,9 @@ std::string MapScript::ToRegion(const Play& play, const std::string& region) {
   return script + "tap " + Point(x, y) + "\nwait 2.2\n";
 }
 
-std::string MapScript::EnterRegion(const Play& play, const std::string& region) {
-  std::string script = ToRegion(play, region);
+std::string MapScript::EnterRegion(const Play& play, const std::string& region, const std::string& onTitle,
+                                   const std::string& onMap) {
+  std::string script = ToRegion(play, region, onTitle, onMap);
   nlohmann::json asked = play(script);
   if (asked["sections"].contains("map") && asked["sections"]["map"]["travelQuestion"] == true)
     script += "tap " + CentreOf(asked, "YesButton") + "\nwait 0.5\n";

@@ -138,3 +138,29 @@ TEST(JsonReaderTest, DatesAndTimes) {
     EXPECT_EQ(JsonReader::ToDateTime(Json{{"t", c.text}}, "t"), c.expected) << c.text;
   EXPECT_EQ(JsonReader::MinDateTime, sys_days{year{1} / January / 1});
 }
+
+TEST(JsonReaderTest, TextsAreCutToTheirPlaceByWholeCharacters) {
+  struct Case {
+    std::string text;
+    size_t most;
+    std::string shortened;
+  };
+  const std::string bmp = "가나다라마";  // three bytes each
+  const std::vector<Case> cases = {
+      {"Traveller", 9, "Traveller"},
+      {"Traveller", 8, "Travell…"},
+      {"Traveller", 1, "…"},
+      {"Traveller", 0, ""},
+      {"", 3, ""},
+      {bmp, 5, bmp},
+      {bmp, 4, "가나다…"},
+      {"😀😀😀", 2, "😀…"},
+      {"ab😀", 3, "ab😀"},
+      // Broken UTF-8: a lone lead byte or continuation byte is a character of its own.
+      {"\xe0\x80" "abcd", 3, "\xe0\x80" "a…"},
+      {std::string(10, '\x80'), 4, std::string(3, '\x80') + "…"},
+      {"ab\xf0", 3, "ab\xf0"},
+      {std::string(1000000, 'x'), 32, std::string(31, 'x') + "…"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JsonReader::Shorten(c.text, c.most), c.shortened) << c.text.substr(0, 20) << " " << c.most;
+}

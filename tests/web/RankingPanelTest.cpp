@@ -16,6 +16,7 @@
 #include "shell/LangManager.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/RankServiceAnswers.h"
+#include "web/RankerRecord.h"
 #include "web/RealTimeRankManager.h"
 
 using engine::Json;
@@ -128,18 +129,39 @@ TEST_F(RankingPanelTest, AnUnreachableServiceOrAnEmptyRankingSaysSoInAFriendlyLi
       {"http://127.0.0.1:9/realrank/v1/", "", "", LangText::RankingUnreachable},
       {service.Address(), R"({"error":5})", "", LangText::RankingUnreachable},
       {service.Address(), Ranking(0, 0), Ranking(0, 0), LangText::RankingEmpty},
+      // 100,000 nested lists, once the end of the game as the panel opened.
+      {service.Address(), std::string(100000, '[') + std::string(100000, ']'), "", LangText::RankingUnreachable},
+      {service.Address(), R"({"error":0,"token":")" + std::string(kToken) + R"(","uid":7,"x":)" +
+           std::string(100000, '[') + std::string(100000, ']') + "}",
+       Ranking(2, 1), LangText::RankingUnreachable},
+      // A token too short for the service's get: the panel once waited forever.
+      {service.Address(), R"({"error":0,"token":"short-token","uid":7})", Ranking(2, 1), LangText::RankingUnreachable},
   };
   for (const Case& c : cases) {
     RealTimeRankManager::webServerToken.clear();
+    RealTimeRankManager::gamerankIdx = 0;
     RealTimeRankManager::webServerAddress = c.address;
     Answer("autojoin", c.join);
     Answer("get", c.get);
     panel->Open();
     WaitForAnswer();
-    EXPECT_EQ(Message(), LangManager::GetString(c.line)) << c.address << " " << c.join;
-    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(Message(), LangManager::GetString(c.line)) << c.address << " " << c.join.substr(0, 80);
+    EXPECT_TRUE(Shown().empty()) << c.join.substr(0, 80);
     panel->Close();
   }
+}
+
+// A name of a million characters reaches the panel cut to its column: it
+// once took 3 GB and a frame of 6.6 s to lay out.
+TEST_F(RankingPanelTest, AMillionCharacterNameShowsCutToItsColumn) {
+  Json rows = Json::array({{{"rank", 1}, {"isme", true}, {"name", std::string(1000000, 'W')}, {"score", 10}},
+                           {{"rank", 2}, {"isme", false}, {"name", std::string(1000000, 'V')}, {"score", 5}}});
+  Answer("autojoin", Json{{"token", kToken}, {"uid", 77}}.dump());
+  Answer("get", Json{{"rank", rows}}.dump());
+  panel->Open();
+  WaitForAnswer();
+  const std::string cut = std::string(RankerRecord::kNameCharacters - 1, 'W') + "…";
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"1 " + cut + " 10 *", "2 VVVV*** 5"}));
 }
 
 TEST(RankingPanelScoreTest, ScoresAreWrittenWithThousandsSeparators) {

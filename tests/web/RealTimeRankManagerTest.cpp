@@ -71,27 +71,32 @@ class RealTimeRankManagerTest : public testing_support::ProgressFixture {
 
 }  // namespace
 
-TEST_F(RealTimeRankManagerTest, RequestsRefusedBeforeInitAndBeforeJoiningSendNothing) {
-  int calls = 0;
-  auto success = [&] { ++calls; };
-  auto failed = [&](const std::string&) { ++calls; };
+// A refused request still answers: whoever waits for it (the ranking panel
+// says "Loading...") hears the failure, with the text of the log line.
+TEST_F(RealTimeRankManagerTest, RequestsRefusedBeforeInitAndBeforeJoiningSendNothingAndFail) {
+  int successes = 0;
+  std::vector<std::string> failures;
+  auto success = [&] { ++successes; };
+  auto failed = [&](const std::string& text) { failures.push_back(text); };
   RealTimeRankManager::RequestAutoJoin(success, failed);
+  RealTimeRankManager::RequestAutoJoinWithRank(10, success, failed);
   RealTimeRankManager::RequestGetTotalRank(success, failed);
   EXPECT_TRUE(Logged("Run First Init"));
+  EXPECT_EQ(failures, std::vector<std::string>(3, "Run First Init"));
 
   InitAgainstServer();
   logged.clear();
+  failures.clear();
   RealTimeRankManager::RequestGetStageRank(3, success, failed);
   RealTimeRankManager::RequestPutTotalRank(100, success, failed);
   EXPECT_TRUE(Logged("Run First RequestAutoJoin"));
   // An id with a token one character short is still not a registration.
   RealTimeRankManager::gamerankIdx = 7;
   RealTimeRankManager::webServerToken = std::string(15, 't');
-  logged.clear();
   RealTimeRankManager::RequestPutStageRank(2, 50, success, failed);
-  EXPECT_TRUE(Logged("Run First RequestAutoJoin"));
   Frames(10);
-  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(successes, 0);
+  EXPECT_EQ(failures, std::vector<std::string>(3, "Run First RequestAutoJoin"));
   EXPECT_TRUE(server.Received().empty());
 
   RealTimeRankManager::webServerToken = std::string(16, 't');
@@ -165,17 +170,55 @@ TEST_F(RealTimeRankManagerTest, RowsAreReadInOrderAndABrokenRowFailsWithoutTouch
   Answer("get", R"({"myrank":1})");
   EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestGetTotalRank(ok, fail); }), "");
   EXPECT_EQ(RealTimeRankManager::GetRankCount(), 3);
-  Answer("get", R"({"myrank":9,"token":"tok-never-kept-000000","rank":[{"rank":1,"isme":0,"name":"A","score":1},
-                                                                     {"rank":2,"isme":0,"score":1}]})");
+  // What comes before the rows is still taken: the token, and above all
+  // the player's id, which would otherwise never be stored.
+  Answer("get", R"({"myrank":9,"token":"tok-taken-anyway-00000","uid":41,"logincount":6,
+                    "rank":[{"rank":1,"isme":0,"name":"A","score":1},{"rank":2,"isme":0,"score":1}]})");
   std::string failure = Run([](auto ok, auto fail) { RealTimeRankManager::RequestGetTotalRank(ok, fail); });
   EXPECT_TRUE(failure.starts_with("invalid answer: rank row 1")) << failure;
   EXPECT_EQ(RealTimeRankManager::GetRankCount(), 3);
-  EXPECT_EQ(RealTimeRankManager::GetUserRank(), 1);
-  EXPECT_EQ(RealTimeRankManager::webServerToken, kToken);
+  EXPECT_EQ(RealTimeRankManager::GetRankList().DataList[0].name, "Trav***");
+  EXPECT_EQ(RealTimeRankManager::GetUserRank(), 9);
+  EXPECT_EQ(RealTimeRankManager::GetLoginCount(), 6);
+  EXPECT_EQ(RealTimeRankManager::webServerToken, "tok-taken-anyway-00000");
+  EXPECT_EQ(RealTimeRankManager::gamerankIdx, 41);
+  EXPECT_EQ(SmartPrefs::GetLong("gridx", 0), 41);
 
   Answer("get", R"({"error":"4","rank":[]})");
   EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestGetTotalRank(ok, fail); }), "error : 4");
   EXPECT_EQ(RealTimeRankManager::GetRankCount(), 3);
+}
+
+// A name is cut to its column before anything lays it out: a name of a
+// million characters once took 3 GB and a frame of 6.6 s to show.
+TEST(RankerRecordTest, NamesFromTheServiceAreCutToTheirPlace) {
+  const std::string longest(RankerRecord::kNameCharacters, 'W');
+  struct Case {
+    std::string name;
+    bool isme;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {longest, true, longest},
+      {longest + "W", true, std::string(RankerRecord::kNameCharacters - 1, 'W') + "…"},
+      {std::string(1000000, 'W'), true, std::string(RankerRecord::kNameCharacters - 1, 'W') + "…"},
+      {[] {
+         std::string korean;
+         for (int i = 0; i < 100000; ++i) korean += "김";
+         return korean;
+       }(),
+       true, [] {
+         std::string korean;
+         for (size_t i = 0; i + 1 < RankerRecord::kNameCharacters; ++i) korean += "김";
+         return korean + "…";
+       }()},
+      {std::string(1000000, 'W'), false, "WWWW***"},
+  };
+  for (const Case& c : cases) {
+    RankerRecord record;
+    record.Set(Json{{"rank", 1}, {"isme", c.isme}, {"name", c.name}, {"score", 1}});
+    EXPECT_EQ(record.name, c.shown) << c.name.size() << " bytes";
+  }
 }
 
 TEST(RankerRecordTest, NamesAreMaskedByWhoseRowItIsAndTheOption) {

@@ -110,9 +110,12 @@ TEST_F(WebJsonManagerTest, EachAnswerEndsInExactlyOneCallback) {
   struct Case {
     const char* path;
     int status;
-    const char* body;
+    std::string body;
     // Empty: a success.
     const char* failure;
+  };
+  auto nested = [](int depth, const std::string& inner = "") {
+    return std::string(depth, '[') + inner + std::string(depth, ']');
   };
   const std::vector<Case> cases = {
       {"/ok", 200, R"({"error":0,"list":[]})", ""},
@@ -125,6 +128,20 @@ TEST_F(WebJsonManagerTest, EachAnswerEndsInExactlyOneCallback) {
       {"/truncated", 200, R"({"list":[{"game":)", "invalid json: "},
       {"/http-error", 500, R"({"error":0,"list":[]})", "HTTP 500"},
       {"/not-found", 404, "", "HTTP 404"},
+      // Nesting is refused past 64 levels, even in a member nobody reads:
+      // a 200 KB answer of 100,000 levels once ended the game.
+      {"/nested-64", 200, nested(64, "7"), ""},
+      {"/nested-65", 200, nested(65), "invalid json: nested deeper than 64"},
+      {"/nested-deep", 200, nested(100000), "invalid json: nested deeper than 64"},
+      {"/nested-member", 200, R"({"error":0,"list":[],"unread":)" + nested(100000) + "}",
+       "invalid json: nested deeper than 64"},
+      {"/nested-objects", 200, [] {
+         std::string text;
+         for (int i = 0; i < 100000; ++i) text += R"({"a":)";
+         return text + "1" + std::string(100000, '}');
+       }(), "invalid json: nested deeper than 64"},
+      // The parser's own message quotes what it last read: never all of it.
+      {"/unended-text", 200, "\"" + std::string(1000000, 'x'), "invalid json: "},
   };
   for (const Case& c : cases)
     server.On(c.path, [c](const LocalHttpServer::Request&) {
@@ -133,6 +150,7 @@ TEST_F(WebJsonManagerTest, EachAnswerEndsInExactlyOneCallback) {
   server.Start();
   for (const Case& c : cases) {
     Outcome outcome;
+    logged.clear();
     Send(outcome, server.Url(c.path));
     FramesUntilDone(outcome);
     EXPECT_EQ(outcome.successes + outcome.failures, 1) << c.path;
@@ -142,6 +160,14 @@ TEST_F(WebJsonManagerTest, EachAnswerEndsInExactlyOneCallback) {
     } else {
       EXPECT_EQ(outcome.failures, 1) << c.path;
       EXPECT_TRUE(outcome.failure.starts_with(c.failure)) << c.path << ": " << outcome.failure;
+      EXPECT_LT(outcome.failure.size(), 300u) << c.path;
+    }
+    // An answer that is not JSON the game reads says so in one short line.
+    if (outcome.failure.starts_with("invalid json")) {
+      ASSERT_EQ(logged.size(), 1u) << c.path;
+      EXPECT_NE(logged[0].find(c.path), std::string::npos) << logged[0];
+      EXPECT_NE(logged[0].find(outcome.failure), std::string::npos) << logged[0];
+      EXPECT_LT(logged[0].size(), 400u) << c.path;
     }
   }
 }
