@@ -7,8 +7,9 @@
 //   services-load drive --port P --players N [--clients C] [--seconds S] [--label TEXT]
 //     joins C clients as filled players at the service on 127.0.0.1:P, then
 //     for each of put, get-rank and get-page has them all send as fast as
-//     their answers come for S seconds, and prints a table row per kind:
-//     answers a second, p50 / p99 / max latency, failed answers.
+//     their answers come for S seconds, then one client alone asks for its
+//     rank (rank-1), and prints a table row per kind: answers a second,
+//     p50 / p99 / max latency, failed answers.
 //
 // Bounded: at most 2,000,000 players, 20,000,000 puts, 256 clients and 60
 // seconds a kind; it talks to 127.0.0.1 only.
@@ -119,12 +120,16 @@ int Drive(const Flags& flags) {
     const char* name;
     const char* endpoint;
     bool onlyMine;
+    // All clients at once, or the first alone: what a rank question costs
+    // when it does not wait behind 63 others.
+    bool alone;
   };
-  for (const Kind& kind : {Kind{"put", "put", true}, Kind{"get-rank", "get", true}, Kind{"get-page", "get", false}}) {
+  for (const Kind& kind : {Kind{"put", "put", true, false}, Kind{"get-rank", "get", true, false},
+                           Kind{"get-page", "get", false, false}, Kind{"rank-1", "get", true, true}}) {
     for (Client& client : clients) client.latencies.clear(), client.failed = 0;
     auto end = Clock::now() + std::chrono::seconds(flags.seconds);
     std::vector<std::thread> threads;
-    for (size_t c = 0; c < clients.size(); ++c)
+    for (size_t c = 0; c < (kind.alone ? 1 : clients.size()); ++c)
       threads.emplace_back([&, c] {
         Client& client = clients[c];
         std::mt19937_64 own(c);
@@ -145,7 +150,7 @@ int Drive(const Flags& flags) {
     double count = static_cast<double>(all.size());
     double p50 = Percentile(all, 0.50), p99 = Percentile(all, 0.99);
     double max = all.empty() ? 0 : *std::max_element(all.begin(), all.end());
-    std::printf("| %-14s | %9lld | %-8s | %9.0f | %7.2f | %7.2f | %8.2f | %6lld |\n", flags.label.c_str(),
+    std::printf("| %-16s | %9lld | %-8s | %9.0f | %7.2f | %7.2f | %8.2f | %6lld |\n", flags.label.c_str(),
                 flags.players, kind.name, count / flags.seconds, p50 * 1000, p99 * 1000, max * 1000, failed);
     std::fflush(stdout);
   }
