@@ -164,8 +164,9 @@ TEST_P(StandInServicesTest, WrongKeysForeignTokensAndBadScoresAreRefused) {
 
 // Two instances in front of one Redis: the game's client goes to either at
 // each request, and the token one hands out is good at the other.
-TEST_P(StandInServicesTest, TwoInstancesBehindOneRedisAnswerAsOne) {
-  if (!redis) GTEST_SKIP() << "several instances share a Redis store only";
+class StandInServicesSharedTest : public StandInServicesTest {};
+
+TEST_P(StandInServicesSharedTest, TwoInstancesBehindOneRedisAnswerAsOne) {
   auto otherStore = RankingStore::Open(StoreSpec());
   RunningService other(*otherStore);
   OtherPlayers();
@@ -210,4 +211,7 @@ TEST_P(StandInServicesTest, TheHouseAdsShowTheGifThenAfterATapTheMp4) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StandInServicesTest, ::testing::Values("sqlite", "redis"),
+                         [](const auto& info) { return info.param; });
+// Several instances share a Redis store only.
+INSTANTIATE_TEST_SUITE_P(Stores, StandInServicesSharedTest, ::testing::Values("redis"),
                          [](const auto& info) { return info.param; });
