@@ -10,6 +10,7 @@
 // requests under way finish and close the store.
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -167,9 +168,11 @@ int main(int argc, char** argv) {
   settings.store = store.get();
   StandInServices services(settings);
 
-  std::thread stopper([&server, stops] {
+  std::atomic<bool> served{false};
+  std::thread stopper([&server, &served, stops] {
     int signal = 0;
     sigwait(&stops, &signal);
+    if (served) return;
     std::printf("globelle-services: stopping (signal %d), finishing the requests under way\n", signal);
     std::fflush(stdout);
     server.Stop();
@@ -182,11 +185,10 @@ int main(int argc, char** argv) {
   std::printf("globelle-services: listening on http://%s:%d\n", host.c_str(), bound);
   std::fflush(stdout);
   server.Listen(services, *store);
-  // Listen returned by itself (it could not serve): the stopper is let go.
-  if (stopper.joinable()) {
-    pthread_kill(stopper.native_handle(), SIGTERM);
-    stopper.join();
-  }
+  // Stopped, or the server could not go on: a stopper still waiting is let go.
+  served = true;
+  pthread_kill(stopper.native_handle(), SIGTERM);
+  stopper.join();
   store.reset();
   std::printf("globelle-services: stopped\n");
   return 0;
