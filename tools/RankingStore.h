@@ -65,7 +65,8 @@ class RankingStore {
     bool onlyMine = false;
   };
 
-  // "sqlite:PATH" or "redis://HOST:PORT"; StoreError when it cannot be opened.
+  // "sqlite:PATH" or "redis://HOST:PORT[?replicas=N]"; StoreError when it
+  // cannot be opened.
   static std::unique_ptr<RankingStore> Open(const std::string& spec);
 
   virtual ~RankingStore() = default;

@@ -42,7 +42,8 @@ constexpr size_t kBulkPiece = 10000;
 
 void RedisRankingStore::FreeReply::operator()(redisReply* reply) const { freeReplyObject(reply); }
 
-RedisRankingStore::RedisRankingStore(std::string host, int port) : host_(std::move(host)), port_(port) {
+RedisRankingStore::RedisRankingStore(std::string host, int port, int replicas)
+    : host_(std::move(host)), port_(port), replicas_(replicas) {
   Give(Take());
 }
 
@@ -103,14 +104,28 @@ std::vector<RedisRankingStore::Reply> RedisRankingStore::Run(const std::vector<C
   return replies;
 }
 
+std::vector<RedisRankingStore::Reply> RedisRankingStore::Write(std::vector<Command> commands) {
+  if (replicas_ <= 0) return Run(commands);
+  // WAIT counts the replicas that have every write of this connection so
+  // far: the commands before it in the same round trip among them.
+  commands.push_back({"WAIT", std::to_string(replicas_), "500"});
+  auto replies = Run(commands);
+  long long confirmed = replies.back()->integer;
+  if (confirmed < replicas_)
+    throw StoreError("redis: " + std::to_string(confirmed) + " of " + std::to_string(replicas_) +
+                     " replicas have the write");
+  replies.pop_back();
+  return replies;
+}
+
 RankingStore::Joined RedisRankingStore::Join(int64_t uid, const std::string& name) {
   if (uid > 0 && Run({{"EXISTS", PlayerKey(uid)}})[0]->integer == 1) {
-    auto replies = Run({{"HSET", PlayerKey(uid), "name", name}, {"HINCRBY", PlayerKey(uid), "logins", "1"}});
+    auto replies = Write({{"HSET", PlayerKey(uid), "name", name}, {"HINCRBY", PlayerKey(uid), "logins", "1"}});
     return Joined{uid, static_cast<int>(replies[1]->integer)};
   }
-  auto ids = Run({{"SET", kUidKey, std::to_string(kFirstUid - 1), "NX"}, {"INCR", kUidKey}});
+  auto ids = Write({{"SET", kUidKey, std::to_string(kFirstUid - 1), "NX"}, {"INCR", kUidKey}});
   int64_t fresh = ids[1]->integer;
-  Run({{"HSET", PlayerKey(fresh), "name", name, "logins", "1"}});
+  Write({{"HSET", PlayerKey(fresh), "name", name, "logins", "1"}});
   return Joined{fresh, 1};
 }
 
@@ -133,7 +148,7 @@ RankingStore::Ranking RedisRankingStore::Answer(const Exchange& exchange) {
     commands.push_back({"HGET", PlayerKey(exchange.uid), "name"});
     if (!exchange.onlyMine) commands.push_back({"ZREVRANGE", key, "0", std::to_string(exchange.rows - 1), "WITHSCORES"});
   }
-  auto replies = Run(commands);
+  auto replies = first > 0 ? Write(commands) : Run(commands);
 
   Ranking ranking;
   ranking.mine.uid = exchange.uid;

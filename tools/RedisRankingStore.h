@@ -21,8 +21,11 @@ struct redisReply;
 
 class RedisRankingStore : public RankingStore {
  public:
-  // Connects once to find out that the server is there.
-  RedisRankingStore(std::string host, int port);
+  // Connects once to find out that the server is there. With `replicas`
+  // above 0 a write is acknowledged only once that many replicas have it
+  // too (WAIT), so that a failover to one of them loses no answered put; a
+  // write they do not confirm within half a second fails as StoreError.
+  RedisRankingStore(std::string host, int port, int replicas = 0);
   ~RedisRankingStore() override;
   RedisRankingStore(const RedisRankingStore&) = delete;
   RedisRankingStore& operator=(const RedisRankingStore&) = delete;
@@ -44,11 +47,14 @@ class RedisRankingStore : public RankingStore {
   // Sends the commands in one round trip and returns their replies in order;
   // StoreError on a lost connection or an error reply.
   std::vector<Reply> Run(const std::vector<Command>& commands);
+  // Run, then the replicas' confirmation when it is asked for.
+  std::vector<Reply> Write(std::vector<Command> commands);
   redisContext* Take();
   void Give(redisContext* context);
 
   std::string host_;
   int port_;
+  int replicas_;
   // Connections not in use; each request thread takes one.
   std::mutex mutex_;
   std::vector<redisContext*> idle_;

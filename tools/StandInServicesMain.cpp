@@ -28,7 +28,7 @@
 namespace {
 
 constexpr const char* kUsage = R"(usage: globelle-services [flags]
-  --store SPEC            sqlite:PATH or redis://HOST:PORT (default sqlite:DATA/ranking.sqlite)
+  --store SPEC            sqlite:PATH or redis://HOST:PORT[?replicas=N] (default sqlite:DATA/ranking.sqlite)
   --data-dir DIR          DATA above (default $STATE_DIRECTORY, else the current folder)
   --host ADDR             address to listen on (default 127.0.0.1)
   --port N                port (default the development build's; 0 any free one)

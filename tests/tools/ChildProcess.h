@@ -18,7 +18,8 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  // Sends the signal and waits for the end; the exit status (or 128 + signal).
+  // Sends the signal and waits for the end (10 s at most, then kill -9); the
+  // exit status (or 128 + signal).
   int Stop(int signal);
   // The output so far.
   std::string Output() const;

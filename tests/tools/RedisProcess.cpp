@@ -7,7 +7,8 @@
 
 #include "tools/RedisRankingStore.h"
 
-RedisProcess::RedisProcess(std::filesystem::path dir, int port) : dir_(std::move(dir)), port_(port) {
+RedisProcess::RedisProcess(std::filesystem::path dir, int port, std::vector<std::string> extra)
+    : dir_(std::move(dir)), port_(port), extra_(std::move(extra)) {
   std::filesystem::create_directories(dir_);
   Start();
 }
@@ -15,12 +16,11 @@ RedisProcess::RedisProcess(std::filesystem::path dir, int port) : dir_(std::move
 std::string RedisProcess::Spec() const { return "redis://127.0.0.1:" + std::to_string(port_); }
 
 void RedisProcess::Start() {
-  process_ = std::make_unique<ChildProcess>(
-      "redis-server",
-      std::vector<std::string>{"--port", std::to_string(port_), "--bind", "127.0.0.1", "--dir", dir_.string(),
-                               "--save", "", "--appendonly", "yes", "--appendfsync", "always", "--daemonize", "no",
-                               "--protected-mode", "yes"},
-      dir_ / "redis.log");
+  std::vector<std::string> args = {"--port", std::to_string(port_), "--bind", "127.0.0.1", "--dir", dir_.string(),
+                                   "--save", "", "--appendonly", "yes", "--appendfsync", "always", "--daemonize", "no",
+                                   "--protected-mode", "yes"};
+  args.insert(args.end(), extra_.begin(), extra_.end());
+  process_ = std::make_unique<ChildProcess>("redis-server", args, dir_ / "redis.log");
   for (int i = 0; i < 500; ++i) {
     try {
       if (RedisRankingStore("127.0.0.1", port_).Healthy()) return;

@@ -7,12 +7,15 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/tools/ChildProcess.h"
 
 class RedisProcess {
  public:
-  explicit RedisProcess(std::filesystem::path dir, int port = ChildProcess::FreePort());
+  // `extra`: further flags, such as --replicaof HOST PORT.
+  explicit RedisProcess(std::filesystem::path dir, int port = ChildProcess::FreePort(),
+                        std::vector<std::string> extra = {});
 
   // "redis://127.0.0.1:<port>"
   std::string Spec() const;
@@ -25,5 +28,6 @@ class RedisProcess {
  private:
   std::filesystem::path dir_;
   int port_;
+  std::vector<std::string> extra_;
   std::unique_ptr<ChildProcess> process_;
 };

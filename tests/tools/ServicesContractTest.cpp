@@ -199,5 +199,41 @@ TEST_P(ServicesContractTest, IdsSurviveARestartAndAreNeverReused) {
   EXPECT_EQ(store->Join(second + 5, "Jun").uid, second + 1);
 }
 
+// With ?replicas=1 a write is answered once the replica has it too: a
+// failover to the replica loses nothing answered, and with the replica gone
+// nothing is answered as kept.
+TEST(RedisReplicaTest, AWriteIsAnsweredOnlyOnceTheReplicaHasIt) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("globelle-replica-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  // The primary sends its first copy at once, not after the usual 5 s for more replicas.
+  RedisProcess primary(dir / "primary", ChildProcess::FreePort(), {"--repl-diskless-sync-delay", "0"});
+  auto replica = std::make_unique<RedisProcess>(
+      dir / "replica", ChildProcess::FreePort(),
+      std::vector<std::string>{"--replicaof", "127.0.0.1", std::to_string(primary.Port())});
+  auto store = RankingStore::Open(primary.Spec() + "?replicas=1");
+  RankingStore::Exchange put;
+  put.score = 120;
+  put.ranking = false;
+  // The replica's first copy of the primary takes a moment.
+  for (int i = 0; i < 50 && put.uid == 0; ++i) {
+    try {
+      put.uid = store->Join(0, "Traveller").uid;
+    } catch (const StoreError&) {
+    }
+  }
+  ASSERT_GT(put.uid, 0);
+  EXPECT_NO_THROW(store->Answer(put));
+  RankingStore::Exchange mine;
+  mine.uid = put.uid;
+  mine.onlyMine = true;
+  EXPECT_EQ(RankingStore::Open(replica->Spec())->Answer(mine).mine.score, 120);
+
+  replica->Stop(true);
+  put.score = 130;
+  EXPECT_THROW(store->Answer(put), StoreError);
+  store.reset();
+  std::filesystem::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, ServicesContractTest, ::testing::Values("sqlite", "redis"),
                          [](const auto& info) { return info.param; });
