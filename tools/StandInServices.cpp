@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <optional>
 
 #include "puzzle/Board.h"
@@ -98,9 +99,11 @@ std::vector<int64_t> StandInServices::MaxScores(const std::filesystem::path& sta
     for (size_t i = 0; i < stages.size(); ++i) {
       int64_t all = int64_t{Board::MATCH1SCORE} * stages[i].Column() * stages[i].Row();
       best[i + 1] = std::max(best[i + 1], all);
-      best[0] += all;
     }
   }
+  // The total keeps growing with every replay, so no table bounds it: the
+  // most a player can hold is what the game's counter keeps (it saturates).
+  best[0] = std::numeric_limits<int32_t>::max();
   if (error) throw StageTableError("cannot read the stage tables in " + stageTables.string() + ": " + error.message());
   if (best.size() == 1) throw StageTableError("no stage tables (*.csv) in " + stageTables.string());
   return best;

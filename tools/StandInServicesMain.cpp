@@ -35,7 +35,7 @@ constexpr const char* kUsage = R"(usage: globelle-services [flags]
   --origin URL            this service's address as the game reaches it, for the media links
   --cors-origin ORIGIN    the game's web origin, again for more (default http://127.0.0.1:*)
   --stages DIR            the game's stage tables, for the highest scores (default the installed ones)
-  --max-score N           the highest total score instead of the one the tables give
+  --max-score N           the highest total score to accept (default the game's counter's most)
   --media DIR             the house ads' GIF and MP4
   --rank-key-file FILE    the game's key at the ranking (default $GLOBELLE_RANK_GAME_KEY, else the build's)
   --house-ad-key-file FILE  the game's key at the house ads (default $GLOBELLE_HOUSE_AD_APP_KEY, else the build's)

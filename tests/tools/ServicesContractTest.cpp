@@ -77,7 +77,7 @@ const std::vector<Step> kContract = {
      R"({"error":400})"},
     {"a name with markup", 'A', "autojoin", R"({"token":"$key","idx":$uid,"userid":"<b>Tom</b>"})",
      R"({"error":400})"},
-    {"a score above what the game can earn", 'A', "put", R"({"token":"$token","idx":$uid,"stage":0,"score":4251})",
+    {"a score above what the game can earn", 'A', "put", R"({"token":"$token","idx":$uid,"stage":0,"score":2147483648})",
      R"({"error":400})"},
     {"a stage score above its blocks", 'A', "put", R"({"token":"$token","idx":$uid,"stage":1,"score":161})",
      R"({"error":400})"},

@@ -261,9 +261,10 @@ INSTANTIATE_TEST_SUITE_P(Stores, ServicesProgramTest, ::testing::Values("sqlite"
 // guessing the scores a game can earn.
 TEST(ServicesMaxScoresTest, ComeFromEveryStageOfEveryTable) {
   std::filesystem::path source = GLOBELLE_SOURCE_DIR;
-  // 3x3, 10x10 four times; 4x4: the best of stage 1 is the 4x4.
+  // 3x3, 10x10 four times; 4x4: the best of stage 1 is the 4x4. The total
+  // grows with replays: only the game's counter bounds it.
   EXPECT_EQ(StandInServices::MaxScores(RunningService::StageTables()),
-            (std::vector<int64_t>{4250, 160, 1000, 1000, 1000, 1000}));
+            (std::vector<int64_t>{2147483647, 160, 1000, 1000, 1000, 1000}));
   EXPECT_THROW(StandInServices::MaxScores(source / "tests" / "data" / "assets" / "Csv"), StageTableError);
   EXPECT_THROW(StandInServices::MaxScores(source / "no-such-folder"), StageTableError);
   EXPECT_THROW(StandInServices::MaxScores(source / "tools"), StageTableError);

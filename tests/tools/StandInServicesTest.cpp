@@ -147,8 +147,9 @@ TEST_P(StandInServicesTest, WrongKeysForeignTokensAndBadScoresAreRefused) {
 
   RealTimeRankManager::gameKey = RunningService::DefaultSettings().rankGameKey;
   EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestAutoJoin(ok, fail); }), "");
-  // More than a whole game can earn.
-  EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestPutTotalRank(1000000, ok, fail); }),
+  // A total a replaying player reaches stands; one below zero does not.
+  EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestPutTotalRank(1000000, ok, fail); }), "");
+  EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestPutTotalRank(-10, ok, fail); }),
             "error : 400");
   // A token the service handed to someone else, or never handed out.
   RealTimeRankManager::gamerankIdx += 1;
