@@ -1,6 +1,7 @@
 #include "tools/StandInServices.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -18,41 +19,41 @@
 #include "scene/HouseAdLayout.h"
 #include "settings/BuildSettings.h"
 #include "tests/support/GameStatics.h"
-#include "tests/support/LocalHttpServer.h"
 #include "tests/support/ProgressFixture.h"
+#include "tests/tools/RedisProcess.h"
+#include "tests/tools/RunningService.h"
 #include "web/RealTimeRankManager.h"
-
-using testing_support::LocalHttpServer;
 
 namespace {
 
-constexpr const char* kRankKey = "ZGV2LWtleS0xMjM0NTY3OA==";
-
-// The game's clients against the stand-in services, served on 127.0.0.1 by
-// the test's own server around the very answers globelle-services gives.
-class StandInServicesTest : public testing_support::ProgressFixture {
+// The game's own clients (the ranking client, the house ads on the title)
+// against the services, served on 127.0.0.1 in front of a store: an SQLite
+// file, or a real redis-server the test starts.
+class StandInServicesTest : public testing_support::ProgressFixture, public ::testing::WithParamInterface<std::string> {
  protected:
   void SetUp() override {
     ProgressFixture::SetUp();
     engine::Log::SetEcho(false);
-    services = std::make_unique<StandInServices>(StandInServices::Settings{
-        server.Url(""), TestDataDir() / ".." / ".." / "tools" / "stand-in-media", kRankKey, BuildSettings::HouseAdAppKey});
-    for (std::string path : {"/realrank/v1/autojoin", "/realrank/v1/get", "/realrank/v1/put", "/veltod/get",
-                             "/media/lumen.gif", "/media/tidal.mp4"})
-      server.On(path, [this](const LocalHttpServer::Request& in) {
-        StandInServices::Reply reply = services->Handle(in.method, in.path, in.body);
-        return LocalHttpServer::Reply{reply.status, reply.body, reply.contentType};
-      });
-    server.Start();
-    RealTimeRankManager::Init("globelle-test", kRankKey);
-    RealTimeRankManager::webServerAddress = server.Url("/realrank/v1/");
-    VeltoADManager::defAdUrl = server.Url("/veltod/get");
+    dir = std::filesystem::temp_directory_path() / ("globelle-services-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    if (GetParam() == "redis") redis = std::make_unique<RedisProcess>(dir / "redis");
+    store = RankingStore::Open(StoreSpec());
+    service = std::make_unique<RunningService>(*store);
+    RealTimeRankManager::Init("globelle-test", RunningService::DefaultSettings().rankGameKey);
+    RealTimeRankManager::webServerAddress = service->Url("/realrank/v1/");
+    VeltoADManager::defAdUrl = service->Url("/veltod/get");
   }
   void TearDown() override {
+    service.reset();
+    store.reset();
+    redis.reset();
+    std::filesystem::remove_all(dir);
     engine::Log::SetEcho(true);
     EngineFixture::TearDown();
     testing_support::ResetGameStatics();
   }
+  std::string StoreSpec() const { return redis ? redis->Spec() : "sqlite:" + (dir / "ranking.sqlite").string(); }
 
   void RealTime(double seconds) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -88,66 +89,107 @@ class StandInServicesTest : public testing_support::ProgressFixture {
     for (int i = 0; i < 150 && !panel->ActiveSelf(); ++i) RealTime(0.01);
     return panel->ActiveSelf();
   }
+  // Other players, as other clients would have joined and played.
+  void OtherPlayers() {
+    for (auto [name, score] : std::vector<std::pair<std::string, int64_t>>{
+             {"Marguerite", 4100}, {"하은여행자", 2943}, {"Sol", 2215}, {"", 441}})
+      store->PutScores({{store->Join(0, name).uid, 0, score}});
+  }
 
-  LocalHttpServer server;
-  std::unique_ptr<StandInServices> services;
+  std::filesystem::path dir;
+  std::unique_ptr<RedisProcess> redis;
+  std::unique_ptr<RankingStore> store;
+  std::unique_ptr<RunningService> service;
   engine::GameObject* house = nullptr;
 };
 
 }  // namespace
 
-TEST_F(StandInServicesTest, APlayerJoinsRanksAndComesBackUnderTheSameId) {
+TEST_P(StandInServicesTest, APlayerJoinsRanksAndComesBackUnderTheSameId) {
+  OtherPlayers();
   GetEngine().Prefs().SetString("ts_account", "Traveller");
   EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestAutoJoin(ok, fail); }), "");
   int64_t id = RealTimeRankManager::gamerankIdx;
-  EXPECT_GT(id, 0);
+  EXPECT_EQ(id, RankingStore::kFirstUid + 4);
   EXPECT_EQ(SmartPrefs::GetLong("gridx", 0), id);
   EXPECT_EQ(RealTimeRankManager::GetLoginCount(), 1);
 
   // The players already in the table, names shortened, and no own row yet.
   EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestGetTotalRank(ok, fail); }), "");
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"1 Marg*** 48210", "2 Trav*** 35600", "3 하은여행*** 29430",
-                                              "4 Sol 22150", "5 Wand*** 18040", "6 Jun 9120", "7 player*** 4410"}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1 Marg*** 4100", "2 하은여행*** 2943", "3 Sol 2215", "4 player*** 441"}));
   EXPECT_EQ(RealTimeRankManager::GetUserRank(), 0);
 
   std::string token = RealTimeRankManager::webServerToken;
-  EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestPutTotalRank(30000, ok, fail); }), "");
+  EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestPutTotalRank(3000, ok, fail); }), "");
   EXPECT_NE(RealTimeRankManager::webServerToken, token);
-  EXPECT_EQ(RealTimeRankManager::GetUserRank(), 3);
-  EXPECT_EQ(Rows().at(2), "3 Traveller 30000 me");
-  EXPECT_EQ(Rows().size(), 8u);
+  EXPECT_EQ(RealTimeRankManager::GetUserRank(), 2);
+  EXPECT_EQ(Rows().at(1), "2 Traveller 3000 me");
+  EXPECT_EQ(Rows().size(), 5u);
   // A per-stage ranking holds only who played that stage.
-  EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestPutStageRank(4, 700, ok, fail); }), "");
-  EXPECT_EQ(Rows(), std::vector<std::string>{"1 Traveller 700 me"});
+  EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestPutStageRank(4, 70, ok, fail); }), "");
+  EXPECT_EQ(Rows(), std::vector<std::string>{"1 Traveller 70 me"});
 
-  // A new process: the stored id joins again and keeps its score.
+  // A new process, and a new service process on the same store: the stored
+  // id joins again and keeps its score.
+  service = std::make_unique<RunningService>(*store);
+  RealTimeRankManager::webServerAddress = service->Url("/realrank/v1/");
   RealTimeRankManager::webServerToken.clear();
   EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestAutoJoinWithRank(100, ok, fail); }), "");
   EXPECT_EQ(RealTimeRankManager::gamerankIdx, id);
   EXPECT_EQ(RealTimeRankManager::GetLoginCount(), 2);
-  EXPECT_EQ(RealTimeRankManager::GetUserRank(), 3);
+  EXPECT_EQ(RealTimeRankManager::GetUserRank(), 2);
 }
 
-TEST_F(StandInServicesTest, WrongKeysAndForeignTokensAreRefused) {
+TEST_P(StandInServicesTest, WrongKeysForeignTokensAndBadScoresAreRefused) {
   RealTimeRankManager::gameKey = "bm90LXRoZS1rZXktMDAwMDAw";
   EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestAutoJoin(ok, fail); }), "error : 401");
   EXPECT_EQ(RealTimeRankManager::gamerankIdx, 0);
 
-  RealTimeRankManager::gameKey = kRankKey;
+  RealTimeRankManager::gameKey = RunningService::DefaultSettings().rankGameKey;
   EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestAutoJoin(ok, fail); }), "");
+  // A total a replaying player reaches stands; one below zero does not.
+  EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestPutTotalRank(1000000, ok, fail); }), "");
+  EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestPutTotalRank(-10, ok, fail); }),
+            "error : 400");
   // A token the service handed to someone else, or never handed out.
-  RealTimeRankManager::gamerankIdx = 1000001;
+  RealTimeRankManager::gamerankIdx += 1;
   EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestGetTotalRank(ok, fail); }), "error : 403");
   RealTimeRankManager::webServerToken = std::string(32, '0');
   EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestGetTotalRank(ok, fail); }), "error : 403");
 
-  StandInServices::Reply reply = services->Handle("PUT", "/veltod/get", R"({"token":"wrong"})");
-  EXPECT_EQ(reply.body, R"({"error":401})");
-  EXPECT_EQ(services->Handle("GET", "/media/../StandInServices.h", "").status, 404);
-  EXPECT_EQ(services->Handle("PUT", "/realrank/v1/get", "not json").status, 400);
+  StandInServices& services = service->Services();
+  EXPECT_EQ(services.Handle("PUT", "/veltod/get", R"({"token":"wrong"})").body, R"({"error":401})");
+  EXPECT_EQ(services.Handle("GET", "/media/../StandInServices.h", "").status, 404);
+  EXPECT_EQ(services.Handle("PUT", "/realrank/v1/get", "not json").status, 400);
 }
 
-TEST_F(StandInServicesTest, TheHouseAdsShowTheGifThenAfterATapTheMp4) {
+// Two instances in front of one Redis: the game's client goes to either at
+// each request, and the token one hands out is good at the other.
+class StandInServicesSharedTest : public StandInServicesTest {};
+
+TEST_P(StandInServicesSharedTest, TwoInstancesBehindOneRedisAnswerAsOne) {
+  auto otherStore = RankingStore::Open(StoreSpec());
+  RunningService other(*otherStore);
+  OtherPlayers();
+  std::vector<std::string> both = {service->Url("/realrank/v1/"), other.Url("/realrank/v1/")};
+  int next = 0;
+  auto alternate = [&] { RealTimeRankManager::webServerAddress = both[next++ % 2]; };
+  GetEngine().Prefs().SetString("ts_account", "Traveller");
+  alternate();
+  EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestAutoJoinWithRank(3000, ok, fail); }), "");
+  std::vector<std::string> seen = Rows();
+  EXPECT_EQ(seen.at(1), "2 Traveller 3000 me");
+  for (int i = 0; i < 6; ++i) {
+    alternate();
+    EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestGetTotalRank(ok, fail); }), "");
+    EXPECT_EQ(Rows(), seen);
+    alternate();
+    EXPECT_EQ(Run([i](auto ok, auto fail) { RealTimeRankManager::RequestPutStageRank(1, 10 * i, ok, fail); }), "");
+  }
+  EXPECT_EQ(Rows(), std::vector<std::string>{"1 Traveller 50 me"});
+}
+
+TEST_P(StandInServicesTest, TheHouseAdsShowTheGifThenAfterATapTheMp4) {
   GetEngine().Prefs().SetInt("veltoadcount", 2);
   ASSERT_TRUE(StartTitle());
   auto* ad = VeltoADManager::Manager.Get();
@@ -168,3 +210,9 @@ TEST_F(StandInServicesTest, TheHouseAdsShowTheGifThenAfterATapTheMp4) {
   EXPECT_EQ(ad->AdList()[0].gameCode, "tidal");
   EXPECT_TRUE(house->GetComponent<engine::FfmpegVideoPlayer>()->IsPlaying());
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, StandInServicesTest, ::testing::Values("sqlite", "redis"),
+                         [](const auto& info) { return info.param; });
+// Several instances share a Redis store only.
+INSTANTIATE_TEST_SUITE_P(Stores, StandInServicesSharedTest, ::testing::Values("redis"),
+                         [](const auto& info) { return info.param; });
