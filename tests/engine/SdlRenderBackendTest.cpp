@@ -380,3 +380,82 @@ TEST(SdlRenderBackendTest, FileBackedPicturesAreReadWhenFirstDrawnAndLiveOnlyInT
   EXPECT_EQ(wrong->Pixels(), nullptr);
   Log::SetEcho(true);
 }
+
+namespace {
+
+// The frame as a picture, through the PNG the game writes.
+std::shared_ptr<Texture> Shot(SdlRenderBackend& backend, const std::string& name) {
+  auto file = std::filesystem::temp_directory_path() / ("globelle-" + name + "-" + std::to_string(::getpid()) + ".png");
+  if (!backend.SaveScreenshot(file)) return nullptr;
+  auto shot = Texture::FromSurface(name, IMG_Load(file.string().c_str()));
+  std::filesystem::remove(file);
+  return shot;
+}
+
+int Luminance(uint32_t rgba) { return (77 * int(rgba >> 24) + 150 * int((rgba >> 16) & 0xff) + 29 * int((rgba >> 8) & 0xff)) >> 8; }
+
+// Lines of pixels near a border at `edge` (a column when `vertical`, else a
+// row) that are lighter than the pixels on both sides along at least a
+// quarter of its length: what a seam between two tiles looks like.
+std::vector<int> LightLines(const Texture& shot, float edge, bool vertical) {
+  std::vector<int> lines;
+  const int across = vertical ? shot.Width() : shot.Height(), along = vertical ? shot.Height() : shot.Width();
+  auto at = [&](int line, int i) { return Luminance(vertical ? shot.PixelAt(line, i) : shot.PixelAt(i, line)); };
+  for (int line = int(std::floor(edge)) - 1; line <= int(std::floor(edge)) + 1; ++line) {
+    if (line < 1 || line + 1 >= across) continue;
+    int lighter = 0;
+    for (int i = 0; i < along; ++i)
+      lighter += at(line, i) > at(line - 1, i) + 4 && at(line, i) > at(line + 1, i) + 4 ? 1 : 0;
+    if (lighter * 4 >= along) lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace
+
+TEST(SdlRenderBackendTest, MapTilesMeetWithoutSeamsAtEveryZoomOnscreenAndOffscreen) {
+  // Four of the map's tiles, placed as the map places them: edges from one
+  // origin and scale, which leave them at fractional pixels, over a white
+  // ground that any gap between them would show. In a window (SDL's
+  // software renderer on its framebuffer, the display-less driver here) and
+  // offscreen; at a zoom that shrinks the tiles, near their size and
+  // enlarged.
+  std::vector<std::shared_ptr<Texture>> tiles;
+  for (const char* name : {"worldmap_r1_c0", "worldmap_r1_c1", "worldmap_r2_c0", "worldmap_r2_c1"}) {
+    tiles.push_back(Texture::FromFile(name, testing_support::EngineFixture::AssetsDir() / "Map" / (std::string(name) + ".jpg"), 600, 600));
+    ASSERT_TRUE(tiles.back());
+  }
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  auto platform = SdlPlatform::OpenWindow("test", 480, 320, false);
+  unsetenv("SDL_VIDEODRIVER");
+  ASSERT_TRUE(platform);
+  std::vector<std::pair<std::string, std::unique_ptr<SdlRenderBackend>>> backends;
+  backends.emplace_back("window", SdlRenderBackend::ForWindow(platform->Window(), RendererChoice::Software));
+  backends.emplace_back("offscreen", SdlRenderBackend::Offscreen(480, 320));
+  const Vec2 corner{250.2f, 180.2f};  // where the four tiles meet
+  for (auto& [where, backend] : backends) {
+    ASSERT_TRUE(backend) << where;
+    for (float scale : {0.378167f, 0.7315f, 1.3315f}) {
+      const float tile = 600 * scale;
+      const Vec2 origin = corner - Vec2{tile, tile};
+      backend->BeginFrame(Color::White());
+      for (int i = 0; i < 4; ++i) {
+        // The map lets each tile reach half a unit past its edges.
+        const float reach = 0.5f * scale;
+        const float left = origin.x + float(i % 2) * tile - reach, right = origin.x + float(i % 2 + 1) * tile + reach;
+        const float top = origin.y + float(i / 2) * tile - reach, bottom = origin.y + float(i / 2 + 1) * tile + reach;
+        SpriteDraw s;
+        s.texture = tiles[size_t(i)].get();
+        s.center = {(left + right) / 2, (top + bottom) / 2};
+        s.size = {right - left, bottom - top};
+        s.tint = Color::White();
+        backend->Draw(s);
+      }
+      backend->EndFrame();
+      auto shot = Shot(*backend, "seams");
+      ASSERT_TRUE(shot) << where;
+      EXPECT_EQ(LightLines(*shot, corner.x, true), std::vector<int>{}) << where << " at scale " << scale << ": columns";
+      EXPECT_EQ(LightLines(*shot, corner.y, false), std::vector<int>{}) << where << " at scale " << scale << ": rows";
+    }
+  }
+}
