@@ -18,7 +18,7 @@ namespace {
 // A picture drawn larger than this is rasterised at this size and stretched.
 constexpr int kMaxRaster = 4096;
 // A bitmap drawn at less than this share of its size gets a copy at the
-// drawn size on the software renderer.
+// drawn size.
 constexpr float kShrinkBelow = 0.75f;
 // Pixels of a thick line's corner may reach this far beyond its width.
 constexpr float kMiterLimit = 2;
@@ -61,8 +61,6 @@ float Aligned(TextDraw::Align align, float start, float room, float size) {
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* offscreen)
     : renderer_(renderer), offscreen_(offscreen) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RendererInfo info;
-  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 RendererDecision SdlRenderBackend::Decide(RendererChoice choice, const std::string& gpuDevice) {
@@ -202,7 +200,7 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
     SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
   }
-  SDL_Surface* shrunk = nullptr;  // a bitmap's copy at the size it is drawn (software renderer)
+  SDL_Surface* shrunk = nullptr;  // a bitmap's copy at the size it is drawn
   if (!pixels && texture.GetKind() == Texture::Kind::Vector) {
     pixels = texture.Rasterize(rasterWidth, rasterHeight, sprite.look);
   } else if (!pixels) {
@@ -241,13 +239,16 @@ void SdlRenderBackend::Draw(const SpriteDraw& sprite) {
   int rasterWidth = 0, rasterHeight = 0;
   const float wanted = std::max(w / source.width, h / source.height);
   // An SVG is rasterised at the size it covers on screen, so it stays
-  // sharp. On the software renderer a photograph drawn much smaller than
-  // its pixels (a block's, a reference picture's) gets a copy at that size
-  // too: SDL filters a shrunk picture through temporary copies at every
-  // draw, which made a 100-block board several times slower.
-  // A file-backed map tile too: it is read from its file again for each new
-  // size, which the steps below keep to a few while zooming.
-  const bool shrunk = software_ && texture.GetKind() == Texture::Kind::Bitmap && wanted < kShrinkBelow;
+  // sharp. A bitmap drawn much smaller than its pixels (a block's
+  // photograph, a reference picture, a map tile) gets a copy at that size
+  // too, filtered from all of its pixels: SDL's software renderer otherwise
+  // shrinks it through temporary copies at every draw (a 100-block board
+  // several times slower, a third of a map frame), and either renderer
+  // samples only some of its pixels, so that a thin light line in a tile's
+  // picture showed at full strength across the map. A file-backed tile is
+  // read from its file again for each new size, which the steps below keep
+  // to a few while zooming.
+  const bool shrunk = texture.GetKind() == Texture::Kind::Bitmap && wanted < kShrinkBelow;
   if (texture.GetKind() == Texture::Kind::Vector || shrunk) {
     // The width goes up in steps of an eighth to a sixteenth of it, so that
     // a bouncing or zooming picture reuses a few rasters instead of

@@ -102,7 +102,6 @@ class SdlRenderBackend : public RenderBackend {
   SDL_Renderer* renderer_;
   SDL_Surface* offscreen_;
   Rect visible_;  // the screen inside the current draw's clip, in whole pixels
-  bool software_ = false;
   SdlTextRenderer text_;
   std::map<TextureKey, CachedTexture> textures_;
   std::map<std::string, CachedTexture> texts_;

@@ -394,15 +394,14 @@ std::shared_ptr<Texture> Shot(SdlRenderBackend& backend, const std::string& name
 
 int Luminance(uint32_t rgba) { return (77 * int(rgba >> 24) + 150 * int((rgba >> 16) & 0xff) + 29 * int((rgba >> 8) & 0xff)) >> 8; }
 
-// Lines of pixels near a border at `edge` (a column when `vertical`, else a
-// row) that are lighter than the pixels on both sides along at least a
-// quarter of its length: what a seam between two tiles looks like.
-std::vector<int> LightLines(const Texture& shot, float edge, bool vertical) {
+// Lines of pixels (columns when `vertical`, else rows) lighter than the
+// pixels on both sides along at least a quarter of their length: what a
+// seam looks like on the map's even sea.
+std::vector<int> LightLines(const Texture& shot, bool vertical) {
   std::vector<int> lines;
   const int across = vertical ? shot.Width() : shot.Height(), along = vertical ? shot.Height() : shot.Width();
   auto at = [&](int line, int i) { return Luminance(vertical ? shot.PixelAt(line, i) : shot.PixelAt(i, line)); };
-  for (int line = int(std::floor(edge)) - 1; line <= int(std::floor(edge)) + 1; ++line) {
-    if (line < 1 || line + 1 >= across) continue;
+  for (int line = 1; line + 1 < across; ++line) {
     int lighter = 0;
     for (int i = 0; i < along; ++i)
       lighter += at(line, i) > at(line - 1, i) + 4 && at(line, i) > at(line + 1, i) + 4 ? 1 : 0;
@@ -426,16 +425,16 @@ TEST(SdlRenderBackendTest, MapTilesMeetWithoutSeamsAtEveryZoomOnscreenAndOffscre
     ASSERT_TRUE(tiles.back());
   }
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  auto platform = SdlPlatform::OpenWindow("test", 480, 320, false);
+  auto platform = SdlPlatform::OpenWindow("test", 320, 240, false);
   unsetenv("SDL_VIDEODRIVER");
   ASSERT_TRUE(platform);
   std::vector<std::pair<std::string, std::unique_ptr<SdlRenderBackend>>> backends;
   backends.emplace_back("window", SdlRenderBackend::ForWindow(platform->Window(), RendererChoice::Software));
-  backends.emplace_back("offscreen", SdlRenderBackend::Offscreen(480, 320));
-  const Vec2 corner{250.2f, 180.2f};  // where the four tiles meet
+  backends.emplace_back("offscreen", SdlRenderBackend::Offscreen(320, 240));
+  const Vec2 corner{171.25f, 120.3f};  // where the four tiles meet
   for (auto& [where, backend] : backends) {
     ASSERT_TRUE(backend) << where;
-    for (float scale : {0.378167f, 0.7315f, 1.3315f}) {
+    for (float scale : {0.3125f, 0.5627f, 0.8731f, 1.3377f}) {
       const float tile = 600 * scale;
       const Vec2 origin = corner - Vec2{tile, tile};
       backend->BeginFrame(Color::White());
@@ -454,8 +453,8 @@ TEST(SdlRenderBackendTest, MapTilesMeetWithoutSeamsAtEveryZoomOnscreenAndOffscre
       backend->EndFrame();
       auto shot = Shot(*backend, "seams");
       ASSERT_TRUE(shot) << where;
-      EXPECT_EQ(LightLines(*shot, corner.x, true), std::vector<int>{}) << where << " at scale " << scale << ": columns";
-      EXPECT_EQ(LightLines(*shot, corner.y, false), std::vector<int>{}) << where << " at scale " << scale << ": rows";
+      EXPECT_EQ(LightLines(*shot, true), std::vector<int>{}) << where << " at scale " << scale << ": columns";
+      EXPECT_EQ(LightLines(*shot, false), std::vector<int>{}) << where << " at scale " << scale << ": rows";
     }
   }
 }
