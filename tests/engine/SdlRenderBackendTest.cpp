@@ -458,3 +458,56 @@ TEST(SdlRenderBackendTest, MapTilesMeetWithoutSeamsAtEveryZoomOnscreenAndOffscre
     }
   }
 }
+
+TEST(SdlRenderBackendTest, OpaqueDrawsCoverWhatIsUnderAndTheRestStillBlend) {
+  // Opaque pictures and fills are copied without blending; everything that
+  // lets the ground through must still mix with it. Each case draws over a
+  // red ground and reads the pixel it covers.
+  auto white = Texture::Solid("white", 8, 8, 0xffffffff);
+  auto halfWhite = Texture::Solid("half white", 8, 8, 0xffffff80);
+  struct Case {
+    const char* what;
+    const Texture* texture;  // none: a fill
+    Color color;             // the tint or the fill's colour
+    float angle;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"an opaque picture", white.get(), Color::White(), 0, 0xffffffff},
+      {"an opaque picture at half alpha", white.get(), Color(1, 1, 1, 0.5f), 0, 0xff8080ff},
+      {"a half transparent picture", halfWhite.get(), Color::White(), 0, 0xff8080ff},
+      {"an opaque picture turned", white.get(), Color::White(), 45, 0xffffffff},
+      {"an opaque fill", nullptr, Color(0, 0, 1), 0, 0x0000ffff},
+      {"a half transparent fill", nullptr, Color(0, 0, 1, 0.5f), 0, 0x800080ff},
+  };
+  auto near = [](uint32_t a, uint32_t b) {
+    for (int shift = 0; shift < 32; shift += 8)
+      if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 2) return false;
+    return true;
+  };
+  auto backend = SdlRenderBackend::Offscreen(40, 40);
+  ASSERT_TRUE(backend);
+  for (const Case& c : cases) {
+    backend->BeginFrame(Color(1, 0, 0));
+    if (c.texture) {
+      SpriteDraw s;
+      s.texture = c.texture;
+      s.center = {20, 20};
+      s.size = {20, 20};
+      s.angle = c.angle;
+      s.tint = c.color;
+      backend->Draw(s);
+    } else {
+      FillDraw fill;
+      fill.rect = Rect(10, 10, 20, 20);
+      fill.color = c.color;
+      backend->Draw(fill);
+    }
+    backend->EndFrame();
+    auto shot = Shot(*backend, "blend");
+    ASSERT_TRUE(shot) << c.what;
+    EXPECT_PRED2(near, shot->PixelAt(20, 20), c.expected) << c.what;
+    // A turned square leaves its corners' ground as it was.
+    if (c.angle != 0) EXPECT_EQ(shot->PixelAt(11, 11), 0xff0000ffu) << c.what;
+  }
+}
