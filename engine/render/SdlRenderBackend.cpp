@@ -18,10 +18,21 @@ namespace {
 // A picture drawn larger than this is rasterised at this size and stretched.
 constexpr int kMaxRaster = 4096;
 // A bitmap drawn at less than this share of its size gets a copy at the
-// drawn size on the software renderer.
+// drawn size.
 constexpr float kShrinkBelow = 0.75f;
 // Pixels of a thick line's corner may reach this far beyond its width.
 constexpr float kMiterLimit = 2;
+
+// Whether every pixel of an RGBA32 picture has full alpha.
+bool Opaque(const SDL_Surface* pixels) {
+  if (pixels->format->format != SDL_PIXELFORMAT_RGBA32) return !SDL_ISPIXELFORMAT_ALPHA(pixels->format->format);
+  for (int y = 0; y < pixels->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(pixels->pixels) + y * pixels->pitch;
+    for (int x = 0; x < pixels->w; ++x)
+      if (row[x * 4 + 3] != 255) return false;
+  }
+  return true;
+}
 
 SDL_Color ToSdl(Color c) { return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)}; }
 
@@ -50,8 +61,6 @@ float Aligned(TextDraw::Align align, float start, float room, float size) {
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* offscreen)
     : renderer_(renderer), offscreen_(offscreen) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RendererInfo info;
-  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 RendererDecision SdlRenderBackend::Decide(RendererChoice choice, const std::string& gpuDevice) {
@@ -191,7 +200,7 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
     SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
   }
-  SDL_Surface* shrunk = nullptr;  // a bitmap's copy at the size it is drawn (software renderer)
+  SDL_Surface* shrunk = nullptr;  // a bitmap's copy at the size it is drawn
   if (!pixels && texture.GetKind() == Texture::Kind::Vector) {
     pixels = texture.Rasterize(rasterWidth, rasterHeight, sprite.look);
   } else if (!pixels) {
@@ -211,14 +220,14 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
     Log::Warning("cannot upload the picture " + texture.Name() + ": " + SDL_GetError());
     // Kept as a failure, so that the log does not repeat it every frame.
   } else {
-    SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
   }
   int width = pixels ? pixels->w : 0, height = pixels ? pixels->h : 0;
+  const bool opaque = pixels && Opaque(pixels);
   SDL_FreeSurface(shrunk);
   // A file-backed picture lives on in the uploaded texture only.
   if (texture.Streamed()) texture.ReleasePixels();
-  return textures_[key] = {uploaded, width, height, texture.Revision(), frame_};
+  return textures_[key] = {uploaded, width, height, texture.Revision(), frame_, opaque};
 }
 
 void SdlRenderBackend::Draw(const SpriteDraw& sprite) {
@@ -230,12 +239,16 @@ void SdlRenderBackend::Draw(const SpriteDraw& sprite) {
   int rasterWidth = 0, rasterHeight = 0;
   const float wanted = std::max(w / source.width, h / source.height);
   // An SVG is rasterised at the size it covers on screen, so it stays
-  // sharp. On the software renderer a photograph drawn much smaller than
-  // its pixels (a block's, a reference picture's) gets a copy at that size
-  // too: SDL filters a shrunk picture through temporary copies at every
-  // draw, which made a 100-block board several times slower.
-  const bool shrunk = software_ && texture.GetKind() == Texture::Kind::Bitmap && !texture.Streamed() &&
-                      wanted < kShrinkBelow;
+  // sharp. A bitmap drawn much smaller than its pixels (a block's
+  // photograph, a reference picture, a map tile) gets a copy at that size
+  // too, filtered from all of its pixels: SDL's software renderer otherwise
+  // shrinks it through temporary copies at every draw (a 100-block board
+  // several times slower, a third of a map frame), and either renderer
+  // samples only some of its pixels, so that a thin light line in a tile's
+  // picture showed at full strength across the map. A file-backed tile is
+  // read from its file again for each new size, which the steps below keep
+  // to a few while zooming.
+  const bool shrunk = texture.GetKind() == Texture::Kind::Bitmap && wanted < kShrinkBelow;
   if (texture.GetKind() == Texture::Kind::Vector || shrunk) {
     // The width goes up in steps of an eighth to a sixteenth of it, so that
     // a bouncing or zooming picture reuses a few rasters instead of
@@ -258,6 +271,11 @@ void SdlRenderBackend::Draw(const SpriteDraw& sprite) {
   SDL_Color tint = ToSdl(sprite.tint);
   SDL_SetTextureColorMod(uploaded.texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(uploaded.texture, tint.a);
+  // An opaque picture drawn upright and untinted covers what is under it:
+  // copied, not blended, which saves SDL's software renderer a read and a
+  // mix of every pixel under a full-screen map.
+  const bool covers = uploaded.opaque && tint.a == 255 && sprite.angle == 0;
+  SDL_SetTextureBlendMode(uploaded.texture, covers ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   int flip = (sprite.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sprite.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
   // Only the part that shows is sent: SDL's software renderer scales all of
   // a picture that runs past the screen's edge, and a block's photograph is
@@ -340,8 +358,11 @@ void SdlRenderBackend::Draw(const FillDraw& fill) {
   if (fill.rect.Empty() || !ApplyClip(fill.clipped, fill.clip)) return;
   SDL_Color c = ToSdl(fill.color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  // An opaque fill (the map's sea, a full-screen one) is written, not blended.
+  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_FRect r{fill.rect.x, fill.rect.y, fill.rect.width, fill.rect.height};
   SDL_RenderFillRectF(renderer_, &r);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderBackend::Draw(const ScreenPass& pass) {

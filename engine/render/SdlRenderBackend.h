@@ -88,6 +88,7 @@ class SdlRenderBackend : public RenderBackend {
     int width = 0, height = 0;       // its pixels
     uint64_t revision = 0;           // the picture's revision it holds
     uint64_t lastUsed = 0;
+    bool opaque = false;             // every pixel fully covers what is under it
   };
   // The picture's texture in the draw's look (and, for SVG, raster size),
   // uploaded the first time it is drawn and again after its pixels changed.
@@ -101,7 +102,6 @@ class SdlRenderBackend : public RenderBackend {
   SDL_Renderer* renderer_;
   SDL_Surface* offscreen_;
   Rect visible_;  // the screen inside the current draw's clip, in whole pixels
-  bool software_ = false;
   SdlTextRenderer text_;
   std::map<TextureKey, CachedTexture> textures_;
   std::map<std::string, CachedTexture> texts_;

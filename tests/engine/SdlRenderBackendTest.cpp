@@ -380,3 +380,134 @@ TEST(SdlRenderBackendTest, FileBackedPicturesAreReadWhenFirstDrawnAndLiveOnlyInT
   EXPECT_EQ(wrong->Pixels(), nullptr);
   Log::SetEcho(true);
 }
+
+namespace {
+
+// The frame as a picture, through the PNG the game writes.
+std::shared_ptr<Texture> Shot(SdlRenderBackend& backend, const std::string& name) {
+  auto file = std::filesystem::temp_directory_path() / ("globelle-" + name + "-" + std::to_string(::getpid()) + ".png");
+  if (!backend.SaveScreenshot(file)) return nullptr;
+  auto shot = Texture::FromSurface(name, IMG_Load(file.string().c_str()));
+  std::filesystem::remove(file);
+  return shot;
+}
+
+int Luminance(uint32_t rgba) { return (77 * int(rgba >> 24) + 150 * int((rgba >> 16) & 0xff) + 29 * int((rgba >> 8) & 0xff)) >> 8; }
+
+// Lines of pixels (columns when `vertical`, else rows) lighter than the
+// pixels on both sides along at least a quarter of their length: what a
+// seam looks like on the map's even sea.
+std::vector<int> LightLines(const Texture& shot, bool vertical) {
+  std::vector<int> lines;
+  const int across = vertical ? shot.Width() : shot.Height(), along = vertical ? shot.Height() : shot.Width();
+  auto at = [&](int line, int i) { return Luminance(vertical ? shot.PixelAt(line, i) : shot.PixelAt(i, line)); };
+  for (int line = 1; line + 1 < across; ++line) {
+    int lighter = 0;
+    for (int i = 0; i < along; ++i)
+      lighter += at(line, i) > at(line - 1, i) + 4 && at(line, i) > at(line + 1, i) + 4 ? 1 : 0;
+    if (lighter * 4 >= along) lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace
+
+TEST(SdlRenderBackendTest, MapTilesMeetWithoutSeamsAtEveryZoomOnscreenAndOffscreen) {
+  // Four of the map's tiles, placed as the map places them: edges from one
+  // origin and scale, which leave them at fractional pixels, over a white
+  // ground that any gap between them would show. In a window (SDL's
+  // software renderer on its framebuffer, the display-less driver here) and
+  // offscreen; at a zoom that shrinks the tiles, near their size and
+  // enlarged.
+  std::vector<std::shared_ptr<Texture>> tiles;
+  for (const char* name : {"worldmap_r1_c0", "worldmap_r1_c1", "worldmap_r2_c0", "worldmap_r2_c1"}) {
+    tiles.push_back(Texture::FromFile(name, testing_support::EngineFixture::AssetsDir() / "Map" / (std::string(name) + ".jpg"), 600, 600));
+    ASSERT_TRUE(tiles.back());
+  }
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  auto platform = SdlPlatform::OpenWindow("test", 320, 240, false);
+  unsetenv("SDL_VIDEODRIVER");
+  ASSERT_TRUE(platform);
+  std::vector<std::pair<std::string, std::unique_ptr<SdlRenderBackend>>> backends;
+  backends.emplace_back("window", SdlRenderBackend::ForWindow(platform->Window(), RendererChoice::Software));
+  backends.emplace_back("offscreen", SdlRenderBackend::Offscreen(320, 240));
+  const Vec2 corner{171.25f, 120.3f};  // where the four tiles meet
+  for (auto& [where, backend] : backends) {
+    ASSERT_TRUE(backend) << where;
+    for (float scale : {0.3125f, 0.5627f, 0.8731f, 1.3377f}) {
+      const float tile = 600 * scale;
+      const Vec2 origin = corner - Vec2{tile, tile};
+      backend->BeginFrame(Color::White());
+      for (int i = 0; i < 4; ++i) {
+        // The map lets each tile reach half a unit past its edges.
+        const float reach = 0.5f * scale;
+        const float left = origin.x + float(i % 2) * tile - reach, right = origin.x + float(i % 2 + 1) * tile + reach;
+        const float top = origin.y + float(i / 2) * tile - reach, bottom = origin.y + float(i / 2 + 1) * tile + reach;
+        SpriteDraw s;
+        s.texture = tiles[size_t(i)].get();
+        s.center = {(left + right) / 2, (top + bottom) / 2};
+        s.size = {right - left, bottom - top};
+        s.tint = Color::White();
+        backend->Draw(s);
+      }
+      backend->EndFrame();
+      auto shot = Shot(*backend, "seams");
+      ASSERT_TRUE(shot) << where;
+      EXPECT_EQ(LightLines(*shot, true), std::vector<int>{}) << where << " at scale " << scale << ": columns";
+      EXPECT_EQ(LightLines(*shot, false), std::vector<int>{}) << where << " at scale " << scale << ": rows";
+    }
+  }
+}
+
+TEST(SdlRenderBackendTest, OpaqueDrawsCoverWhatIsUnderAndTheRestStillBlend) {
+  // Opaque pictures and fills are copied without blending; everything that
+  // lets the ground through must still mix with it. Each case draws over a
+  // red ground and reads the pixel it covers.
+  auto white = Texture::Solid("white", 8, 8, 0xffffffff);
+  auto halfWhite = Texture::Solid("half white", 8, 8, 0xffffff80);
+  struct Case {
+    const char* what;
+    const Texture* texture;  // none: a fill
+    Color color;             // the tint or the fill's colour
+    float angle;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"an opaque picture", white.get(), Color::White(), 0, 0xffffffff},
+      {"an opaque picture at half alpha", white.get(), Color(1, 1, 1, 0.5f), 0, 0xff8080ff},
+      {"a half transparent picture", halfWhite.get(), Color::White(), 0, 0xff8080ff},
+      {"an opaque picture turned", white.get(), Color::White(), 45, 0xffffffff},
+      {"an opaque fill", nullptr, Color(0, 0, 1), 0, 0x0000ffff},
+      {"a half transparent fill", nullptr, Color(0, 0, 1, 0.5f), 0, 0x800080ff},
+  };
+  auto near = [](uint32_t a, uint32_t b) {
+    for (int shift = 0; shift < 32; shift += 8)
+      if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 2) return false;
+    return true;
+  };
+  auto backend = SdlRenderBackend::Offscreen(40, 40);
+  ASSERT_TRUE(backend);
+  for (const Case& c : cases) {
+    backend->BeginFrame(Color(1, 0, 0));
+    if (c.texture) {
+      SpriteDraw s;
+      s.texture = c.texture;
+      s.center = {20, 20};
+      s.size = {20, 20};
+      s.angle = c.angle;
+      s.tint = c.color;
+      backend->Draw(s);
+    } else {
+      FillDraw fill;
+      fill.rect = Rect(10, 10, 20, 20);
+      fill.color = c.color;
+      backend->Draw(fill);
+    }
+    backend->EndFrame();
+    auto shot = Shot(*backend, "blend");
+    ASSERT_TRUE(shot) << c.what;
+    EXPECT_PRED2(near, shot->PixelAt(20, 20), c.expected) << c.what;
+    // A turned square leaves its corners' ground as it was.
+    if (c.angle != 0) EXPECT_EQ(shot->PixelAt(11, 11), 0xff0000ffu) << c.what;
+  }
+}
