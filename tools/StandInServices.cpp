@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "puzzle/Board.h"
-#include "puzzle/CsvFileLoad.h"
+#include "records/CsvFileLoad.h"
 
 namespace {
 

@@ -13,7 +13,10 @@ const PointerEvents::Slot& PointerEvents::SlotOf(PointerEvent kind) const {
     case PointerEvent::BeginDrag:
     case PointerEvent::Drag:
     case PointerEvent::EndDrag: return drag ? drag : beginDrag ? beginDrag : endDrag;
-    case PointerEvent::InitializePotentialDrag: return none;
+    // No slot takes these: a wheel turn or a potential drag bubbles on to a
+    // handler of its own (a scroll view).
+    case PointerEvent::InitializePotentialDrag:
+    case PointerEvent::Scroll: return none;
   }
   return none;
 }

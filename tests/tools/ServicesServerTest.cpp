@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "engine/net/Json.h"
-#include "puzzle/CsvFileLoad.h"
+#include "records/CsvFileLoad.h"
 #include "tests/tools/ChildProcess.h"
 #include "tests/tools/RedisProcess.h"
 #include "tests/tools/RunningService.h"
