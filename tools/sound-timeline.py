@@ -346,7 +346,7 @@ def report(timeline, expected, envelope=False, out=sys.stdout):
         at = event["onset"] / fs
         clip = timeline.clips[event["clip"]]
         span = timeline.out[event["onset"]: event["onset"] + len(clip)]
-        loudness = db(float(np.sqrt(np.mean((event["level"] * clip) ** 2))))
+        loudness = db(float(np.sqrt(np.mean((event["level"] * timeline.master * clip) ** 2))))
         peak = db(float(np.abs(span).max()) if len(span) else 0.0)
         mark = ""
         if not event["loop"] and event["level"] < HEARD * event["volume"]:

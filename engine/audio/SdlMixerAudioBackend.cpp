@@ -15,6 +15,11 @@ namespace {
 // Frames the mixer fills at a time: a sound starts, and a volume change
 // takes effect, at the start of such a buffer.
 constexpr int kBufferFrames = 1024;
+// The effects are made loud (a few decibels below full scale), and the
+// mixer sums them unscaled and clamps: the clear's fanfare with its stamp
+// over the music would clip. Every sound is mixed this much lower, room for
+// the loudest effect over the music at full volume.
+constexpr float kMasterVolume = 0.7f;
 
 int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
@@ -39,14 +44,15 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open() {
   }
   // Channels are handed out to sources one by one, never picked by the mixer.
   Mix_AllocateChannels(0);
+  Mix_MasterVolume(MixerVolume(kMasterVolume));
   int frequency = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
   char spec[160];
-  std::snprintf(spec, sizeof spec, "audio: device %s, %d Hz, %d channels, %d-bit %s%s, %d-frame buffers",
+  std::snprintf(spec, sizeof spec, "audio: device %s, %d Hz, %d channels, %d-bit %s%s, %d-frame buffers, master volume %.2f",
                 SDL_GetCurrentAudioDriver(), frequency, channels, int(SDL_AUDIO_BITSIZE(format)),
                 SDL_AUDIO_ISFLOAT(format) ? "float" : "integer", SDL_AUDIO_ISBIGENDIAN(format) ? " big-endian" : "",
-                kBufferFrames);
+                kBufferFrames, double(MixerVolume(kMasterVolume)) / MIX_MAX_VOLUME);
   Log::Info(spec);
   return std::unique_ptr<SdlMixerAudioBackend>(new SdlMixerAudioBackend());
 }
