@@ -24,10 +24,13 @@ its moment, a fade does not run at the game's rate, or the output reaches
 full scale.
 
 Usage: tools/sound-timeline [--program build/app/globelle] [--out DIR]
-                            [--seed N] [--analyse] [--envelope]
-  --out DIR   where the script, dumps, log and recording.raw stay
+                            [--assets DIR] [--seed N] [--analyse] [--envelope]
+  --out DIR   where the scripts, dumps, log and recording.raw stay
               (default build/sound-timeline)
-  --analyse   only analyse what DIR already holds
+  --assets    the resources to copy and play (default assets/)
+  --seed N    the run's random seed (default 7); it must deal a board that
+              offers a miss
+  --analyse   only analyse what --out already holds
   --envelope  also print the music's level every buffer
 """
 
@@ -546,7 +549,8 @@ def board_taps(board):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                     formatter_class=argparse.RawDescriptionHelpFormatter, epilog=__doc__)
     parser.add_argument("--program", default=str(REPO / "build/app/globelle"))
     parser.add_argument("--out", default=str(REPO / "build/sound-timeline"))
     parser.add_argument("--assets", default=str(REPO / "assets"))
