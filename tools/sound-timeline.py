@@ -549,8 +549,7 @@ def board_taps(board):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
-                                     formatter_class=argparse.RawDescriptionHelpFormatter, epilog=__doc__)
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", default=str(REPO / "build/app/globelle"))
     parser.add_argument("--out", default=str(REPO / "build/sound-timeline"))
     parser.add_argument("--assets", default=str(REPO / "assets"))
