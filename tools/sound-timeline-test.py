@@ -22,17 +22,20 @@ tool = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(tool)
 
 RATE, GRID = 44100, 1024
-MASTER = 0.7
+MASTER = 70 / 128
 MUSIC = "sounds/10_bgm"
 # (game time, clip) of a short session after the music's start.
-EFFECTS = [(0.6, "sounds/00_button_click"), (1.5, "sounds/05_region_click"), (2.4, "sounds/01_block_tap"),
+# The click is started twice in one frame, as a pop-up's button and its
+# screen both click; the mixer plays one of them, and a buffer of the first
+# when it runs between the two.
+EFFECTS = [(0.6, "sounds/00_button_click"), (0.6, "sounds/00_button_click"), (1.5, "sounds/05_region_click"), (2.4, "sounds/01_block_tap"),
            (2.55, "sounds/01_block_tap"), (3.2, "sounds/03_swap_fail"), (4.0, "sounds/02_swap_success"),
            (4.3, "sounds/04_stage_clear"), (5.4, "sounds/06_stamp")]
 MUSIC_OFF, END = 6.5, 8.5
 CLIPS = tool.load_clips(HERE.parent / "assets", sorted({c for _, c in EFFECTS} | {MUSIC}), RATE)
 
 
-def session(stretch=1.0, silence=(), move=None, loud=None, fade_rate=tool.FADE_RATE, unlogged=()):
+def session(stretch=1.0, silence=(), move=None, loud=None, fade_rate=tool.FADE_RATE, unlogged=(), between=False):
     """The log's text and the recording of the session; game time t is heard
     at 0.1 + t * stretch seconds, a start on the next buffer."""
     def at(t):
@@ -41,7 +44,7 @@ def session(stretch=1.0, silence=(), move=None, loud=None, fade_rate=tool.FADE_R
     n = at(END)
     out = np.zeros(n)
     log = [f"[info] audio: device disk, 44100 Hz, 2 channels, 16-bit integer, 1024-frame buffers, "
-           f"master volume {MASTER:.2f}"]
+           f"master volume {MASTER:.3f}"]
     # The music: faded in from 0, out at MUSIC_OFF until it stops, and in again.
     full = 0.6
     music_stopped = MUSIC_OFF + full / fade_rate
@@ -63,10 +66,14 @@ def session(stretch=1.0, silence=(), move=None, loud=None, fade_rate=tool.FADE_R
             f"[info] sound: SoundManager/Sound10 stops at game time {music_stopped:.3f}",
             f"[info] sound: SoundManager/Sound10 plays {MUSIC} at volume 0.000, looped, at game time {music_on:.3f}"]
     voices = {}
-    for t, clip in EFFECTS:
+    for k, (t, clip) in enumerate(EFFECTS):
         if clip not in unlogged:
             log.append(f"[info] sound: SoundManager/{clip[7:9]} plays {clip} at volume 1.000 at game time {t:.3f}")
         if clip in silence:
+            continue
+        if (t, clip) in EFFECTS[k + 1:]:
+            if between:
+                out[at(t) - GRID: at(t)] += CLIPS[clip][:GRID]
             continue
         start = at(t + (move[1] if move and move[0] == clip else 0))
         sound = CLIPS[clip] * (loud[1] if loud and loud[0] == clip else 1.0)
@@ -96,7 +103,7 @@ class SoundTimelineTest(unittest.TestCase):
     def test_a_faithful_recording_passes_also_when_the_run_was_slowed(self):
         for stretch in (1.0, 1.4):
             with self.subTest(stretch=stretch):
-                faults, printed = analyse(stretch=stretch)
+                faults, printed = analyse(stretch=stretch, between=stretch > 1)
                 self.assertEqual(faults, [], printed)
                 self.assertEqual(printed.count("fade-in"), 2, printed)
                 self.assertEqual(printed.count("fade-out"), 1, printed)

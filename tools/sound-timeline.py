@@ -158,8 +158,13 @@ class Timeline:
             later = [p["time"] for p in self.plays[i + 1:] if p["voice"] == play["voice"]]
             # Started again on its voice before the mixer could play any of it.
             play["replaced"] = bool(later) and later[0] - play["time"] < self.buffer / self.rate
-        self._locate()
-        self._fit()
+        self.model, self.parts = None, {}
+        # Found once in the output as it is, then again in the output less
+        # every other sound found: a quiet click under the music and a page's
+        # rustle stands out only then.
+        for _ in range(3):
+            self._locate()
+            self._fit()
 
     # Every start is looked for after the last one heard, on the buffer grid:
     # no earlier than its game time says, no later than the run's pace so far
@@ -168,6 +173,7 @@ class Timeline:
     # of the same clip.
     def _locate(self):
         fs, grid = self.rate, self.buffer
+        others = self.out if self.model is None else self.out - self.model
         heard = []  # (game time, sample) of the starts heard so far
         for i, play in enumerate(self.plays):
             play["onset"] = None
@@ -184,11 +190,17 @@ class Timeline:
                 hi = anchor[1] + int((dt * min(max(pace, 1.0), 3.0) * 1.5 + 0.3) * fs)
             lo = -(-lo // grid) * grid
             hi = min(hi, len(self.out) - fs // 2)
+            x = others
+            if i in self.parts:
+                x = others.copy()
+                start, part = self.parts[i]
+                x[start: start + len(part)] += part
             ref = self._reference(i)
             window = ref[: min(int(3 * fs), len(self.out) - hi)]
             if hi < lo or not np.any(window):
                 continue
-            gain = correlate(self.out[lo: hi + len(window)], window)[::grid] / float(window @ window)
+            # Gains as the game set them, before the mixer's master volume.
+            gain = correlate(x[lo: hi + len(window)], window)[::grid] / float(window @ window) / self.master
             best = gain.max()
             # A fading-in sound starts silent; any other must match at the level it was started at.
             if best < (0.05 if play["loop"] and play["volume"] < 0.05 else HEARD * play["volume"]):
@@ -198,14 +210,13 @@ class Timeline:
             # a gain of its own in every buffer: a fading sound, or one of
             # long held notes, matches a few buffers off its start too.
             near = range(max(lo, first - 4 * grid), min(hi, first + 4 * grid) + 1, grid)
-            play["onset"] = max(near, key=lambda lag: self._explained(lag, ref))
+            play["onset"] = max(near, key=lambda lag: self._explained(x, lag, ref))
             heard.append((play["time"], play["onset"]))
-            anchor = (play["time"], play["onset"])
 
-    def _explained(self, lag, ref):
-        """The output's energy that the clip at this lag explains, buffer by buffer."""
-        length = min(len(ref), len(self.out) - lag, self.rate) // self.buffer * self.buffer
-        x = self.out[lag: lag + length].reshape(-1, self.buffer)
+    def _explained(self, out, lag, ref):
+        """The energy of out that the clip at this lag explains, buffer by buffer."""
+        length = min(len(ref), len(out) - lag, self.rate) // self.buffer * self.buffer
+        x = out[lag: lag + length].reshape(-1, self.buffer)
         r = ref[:length].reshape(-1, self.buffer)
         c, e = (x * r).sum(axis=1), (r * r).sum(axis=1)
         return float((np.maximum(c, 0) ** 2 / np.maximum(e, 1e-12)).sum())
@@ -235,12 +246,21 @@ class Timeline:
         spans = []
         for i, play in enumerate(self.plays):
             play["gains"] = []
+            if play["replaced"]:
+                # The mixer may have played one buffer of it, if it ran
+                # between the two starts.
+                nxt = next(p for p in self.plays[i + 1:] if p["voice"] == play["voice"])
+                if nxt["onset"] is not None and nxt["onset"] >= self.buffer:
+                    onset = nxt["onset"] - self.buffer
+                    spans.append((i, onset, nxt["onset"], self.clips[play["clip"]][: self.buffer]))
+                continue
             if play["onset"] is None:
                 continue
             ref = self._reference(i)
             end = play["onset"] + len(ref)
             spans.append((i, play["onset"], min(end, n), ref))
         self.model = np.zeros(n)
+        self.parts = {i: (onset, np.zeros(end - onset)) for i, onset, end, _ in spans}
         for start in range(0, n, self.buffer):
             stop = min(start + self.buffer, n)
             columns, owners = [], []
@@ -260,6 +280,9 @@ class Timeline:
             self.model[start:stop] = x @ gains
             for i, column, g in zip(owners, columns, gains):
                 self.plays[i]["gains"].append((start, float(g), float(column @ column)))
+                onset, part = self.parts[i]
+                a, b = max(start, onset), min(stop, onset + len(part))
+                part[a - onset: b - onset] += g * column[a - start: b - start]
         for play in self.plays:
             # Levels as the game set them, before the mixer's master volume.
             play["gains"] = [(start, g / self.master, w) for start, g, w in play["gains"]]

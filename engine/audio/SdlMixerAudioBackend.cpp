@@ -16,10 +16,11 @@ namespace {
 // takes effect, at the start of such a buffer.
 constexpr int kBufferFrames = 1024;
 // The effects are made loud (a few decibels below full scale), and the
-// mixer sums them unscaled and clamps: the clear's fanfare with its stamp
-// over the music would clip. Every sound is mixed this much lower, room for
-// the loudest effect over the music at full volume.
-constexpr float kMasterVolume = 0.7f;
+// mixer sums them unscaled and clamps: the clear's fanfare over the last
+// swap's bells and the music would clip. Every sound is mixed this much
+// lower, so that even those three at their peaks together stay below full
+// scale (0.54 + 0.72 + 0.6 x 0.83).
+constexpr float kMasterVolume = 0.55f;
 
 int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
@@ -49,7 +50,7 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open() {
   Uint16 format = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
   char spec[160];
-  std::snprintf(spec, sizeof spec, "audio: device %s, %d Hz, %d channels, %d-bit %s%s, %d-frame buffers, master volume %.2f",
+  std::snprintf(spec, sizeof spec, "audio: device %s, %d Hz, %d channels, %d-bit %s%s, %d-frame buffers, master volume %.3f",
                 SDL_GetCurrentAudioDriver(), frequency, channels, int(SDL_AUDIO_BITSIZE(format)),
                 SDL_AUDIO_ISFLOAT(format) ? "float" : "integer", SDL_AUDIO_ISBIGENDIAN(format) ? " big-endian" : "",
                 kBufferFrames, double(MixerVolume(kMasterVolume)) / MIX_MAX_VOLUME);
