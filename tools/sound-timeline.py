@@ -14,14 +14,14 @@ step at a time, as a script writer would.
 
 The game logs every sound it starts or stops with its game time, and the
 device format it opened. Each start is found in the recording by its own
-waveform, in order, near the moment the game started it (in order and with
-a tolerance, never at an exact time: a loaded machine stretches a run), and
+waveform near the moment the game started it (in order and with a
+tolerance, never at an exact time: a loaded machine stretches a run), and
 its level is measured by fitting every sound playing at that moment to the
 output, buffer by buffer; so is the music's level, which shows its fades.
 
 Fails (exit status 1) when an expected sound was not started, not heard at
-its moment, a fade does not run at the game's rate, or the output reaches
-full scale.
+its moment, a fade does not run at the game's rate, the recording holds
+sound that no logged start accounts for, or the output reaches full scale.
 
 Usage: tools/sound-timeline [--program build/app/globelle] [--out DIR]
                             [--assets DIR] [--seed N] [--analyse] [--envelope]
@@ -93,7 +93,7 @@ def read_log(text):
 
 
 def read_recording(path, device):
-    """The recording as floats, one row a frame, one column a channel."""
+    """The recording's samples, one row a frame, one column a channel."""
     if device["float"] or device["bits"] != 16:
         raise SystemExit(f"recordings of {device['bits']}-bit {'float' if device['float'] else 'integer'} "
                          "samples are not read here")
@@ -105,6 +105,7 @@ def read_recording(path, device):
 # ----------------------------------------------------------------- the clips
 
 def resample(signal, source_rate, rate):
+    """Band-limited, as the mixer converts a clip to the device's rate."""
     if source_rate == rate:
         return signal
     n = int(round(len(signal) * rate / source_rate))
@@ -242,7 +243,7 @@ class Timeline:
     # Buffer by buffer, the output is the sum of every sound playing there at
     # its own gain: least squares gives each gain.
     def _fit(self):
-        fs, n = self.rate, len(self.out)
+        n = len(self.out)
         spans = []
         for i, play in enumerate(self.plays):
             play["gains"] = []
@@ -419,7 +420,8 @@ def report(timeline, expected, envelope=False, out=sys.stdout):
           f"{db(rest):.1f} dBFS, at most {db(float(loudest[worst])):.1f} dBFS (at {worst / 10:.1f} s)", file=out)
     if db(float(loudest[worst])) > UNEXPLAINED:
         faults.append(f"at {worst / 10:.1f} s the recording holds sound that no start the game logged accounts for")
-    last = max((e["time"] for e in timeline.events), default=0.0)
+    # The program ends soon after what it stops as it quits.
+    last = max((e["time"] for e in timeline.events if not e.get("quitting")), default=0.0)
     if len(timeline.out) / fs < offset + slope * last:
         faults.append(f"the recording ends at {len(timeline.out) / fs:.2f} s, before the game's last sound event "
                       f"(game time {last:.3f}): was its disk full?")
