@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/core/FindOrCreate.h"
 #include "engine/core/GameObject.h"
+#include "records/GameDefine.h"
 
 engine::ObjectRef<GlobalAdManager> GlobalAdManager::Manager;
 
@@ -24,6 +25,12 @@ std::function<void(Args...)> Once(std::function<void(Args...)> fn) {
     run(args...);
   };
 }
+
+// The records' interstitial question, answered here: before the ads have
+// started there is no interstitial to show.
+[[maybe_unused]] const bool kInterstitialAnswer = (GameDefine::InterstitialReady = [] {
+  return GlobalAdManager::Manager && GlobalAdManager::Manager->LoadInterstitial();
+}, true);
 
 }  // namespace
 

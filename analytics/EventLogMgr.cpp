@@ -4,7 +4,7 @@
 #include "engine/core/FindOrCreate.h"
 #include "engine/sdk/SdkServices.h"
 #include "engine/sdk/UsageAnalytics.h"
-#include "progress/GameDefine.h"
+#include "records/GameDefine.h"
 #include "settings/BuildSettings.h"
 
 std::string EventLogMgr::EVENTLOG_API_KEY = BuildSettings::EventLogApiKey;

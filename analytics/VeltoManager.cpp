@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/core/FindOrCreate.h"
 #include "engine/core/Saturating.h"
-#include "progress/SmartPrefs.h"
+#include "records/SmartPrefs.h"
 
 engine::ObjectRef<VeltoManager> VeltoManager::Manager;
 std::function<VeltoManager::TimePoint()> VeltoManager::Clock = [] { return std::chrono::system_clock::now(); };

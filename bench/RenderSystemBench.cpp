@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasPass.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -47,6 +48,8 @@ void BM_WorldPass100Blocks(benchmark::State& state) {
   }
   NullRenderBackend backend;
   RenderSystem renderer(scene, engine.MainCamera());
+  CanvasPass ui(scene, engine.MainCamera());
+  renderer.AddLayer(&ui);
   float t = 0;
   for (auto _ : state) {
     t += 0.01f;
@@ -88,6 +91,8 @@ void BM_UiPass60Cells(benchmark::State& state) {
   }
   NullRenderBackend backend;
   RenderSystem renderer(scene, engine.MainCamera());
+  CanvasPass ui(scene, engine.MainCamera());
+  renderer.AddLayer(&ui);
   float y = 0;
   for (auto _ : state) {
     y = y > 6000 ? 0 : y + 3;  // the list scrolls

@@ -16,7 +16,7 @@
 #include "engine/device/Platform.h"
 #include "engine/device/ResidentMemory.h"
 #include "engine/render/SdlRenderBackend.h"
-#include "progress/RegionClearStageData.h"
+#include "records/RegionClearStageData.h"
 #include "puzzle/Board.h"
 #include "scene/GameScene.h"
 #include "shell/ViewController.h"

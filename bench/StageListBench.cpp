@@ -19,7 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/ResidentMemory.h"
 #include "engine/resources/Resources.h"
-#include "progress/RegionClearStageData.h"
+#include "records/RegionClearStageData.h"
 #include "scene/GameScene.h"
 #include "shell/ViewController.h"
 #include "tests/support/EngineFixture.h"

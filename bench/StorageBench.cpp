@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "progress/RegionClearStageData.h"
-#include "progress/SmartPrefs.h"
+#include "records/RegionClearStageData.h"
+#include "records/SmartPrefs.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

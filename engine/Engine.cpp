@@ -1,10 +1,9 @@
 #include "engine/Engine.h"
 
-#include <algorithm>
 #include <cassert>
 #include <chrono>
 
-#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/ErrorBoundary.h"
 #include "engine/core/Log.h"
@@ -19,6 +18,7 @@
 #include "engine/sdk/SdkServices.h"
 #include "engine/sdk/SdlGifPlayer.h"
 #include "engine/tween/TweenEngine.h"
+#include "engine/ui/CanvasPass.h"
 #include "engine/ui/EventSystem.h"
 
 namespace engine {
@@ -46,6 +46,7 @@ Engine::Engine(EngineOptions options) : dataDir_(std::move(options.dataDir)), ra
   renderBackend_ = options.render ? std::move(options.render) : std::make_unique<NullRenderBackend>();
   audio_ = options.audio ? std::move(options.audio) : std::make_unique<NullAudioBackend>();
   device_ = options.device ? std::move(options.device) : std::make_unique<Device>();
+  device_->OnQuit([this] { RequestQuit(); });
   resources_ = std::make_unique<Resources>(options.assets);
   prefs_ = std::make_unique<PlayerPrefs>(dataDir_.empty() ? std::filesystem::path() : dataDir_ / "prefs.json");
   // A cleared stage must survive a crash a moment later, and a frame must
@@ -55,8 +56,19 @@ Engine::Engine(EngineOptions options) : dataDir_(std::move(options.dataDir)), ra
   tweens_ = std::make_unique<TweenEngine>(time_);
   camera_ = std::make_unique<Camera>();
   camera_->SetScreenSize(platform_->ScreenSize());
+  animators_ = std::make_unique<AnimatorSystem>();
   scene_ = std::make_unique<Scene>(this);
+  Services& services = scene_->GetServices();
+  services.routines = &routines_;
+  services.audio = audio_.get();
+  services.resources = resources_.get();
+  services.time = &time_;
+  services.http = http_.get();
+  services.mainCamera = camera_.get();
+  services.animators = animators_.get();
   renderSystem_ = std::make_unique<RenderSystem>(*scene_, *camera_);
+  canvasPass_ = std::make_unique<CanvasPass>(*scene_, *camera_);
+  renderSystem_->AddLayer(canvasPass_.get());
   events_ = std::make_unique<EventSystem>(*scene_, input_);
   input_.WheelOverUi([this](Vec2 screen, float notches) { return events_->Scroll(screen, notches); });
   sdk_ = std::make_unique<SdkServices>(*scene_, time_, dataDir_);
@@ -74,12 +86,6 @@ Engine::~Engine() {
   SdlGifPlayer::JoinWorkers();
   current = nullptr;
 }
-
-void Engine::RegisterAnimator(Animator* animator) {
-  if (std::find(animators_.begin(), animators_.end(), animator) == animators_.end()) animators_.push_back(animator);
-}
-
-void Engine::UnregisterAnimator(Animator* animator) { std::erase(animators_, animator); }
 
 void Engine::SetPaused(bool paused) {
   if (paused == paused_) return;
@@ -151,10 +157,8 @@ void Engine::RunFrame(float dt) {
   // 5. Tweens.
   tweens_->Step(time_.Now());
 
-  // 6. Animators (a copy: an event may enable or disable one).
-  std::vector<Animator*> animators = animators_;
-  for (Animator* a : animators)
-    if (std::find(animators_.begin(), animators_.end(), a) != animators_.end()) a->Advance(time_.DeltaTime());
+  // 6. Animators.
+  animators_->Advance(time_.DeltaTime());
   sdk_->Step();
 
   // 7. Deferred destruction.

@@ -12,7 +12,8 @@
 //      platform services (ads, analytics) deliver their notifications;
 //   7. objects destroyed this frame are removed;
 //   8. finished web transfers deliver their callbacks;
-//   9. draw: the world layer, then the UI layer, then present; a frame
+//   9. draw: the world layer, then the draw layers (the UI's, CanvasPass),
+//      then present; a frame
 //      equal to the last one presented is skipped unless the window asks
 //      for a repaint.
 // What a component's step, a callback, a routine or an event throws ends
@@ -36,9 +37,10 @@
 
 namespace engine {
 
-class Animator;
+class AnimatorSystem;
 class AudioBackend;
 class Camera;
+class CanvasPass;
 class Device;
 class EventSystem;
 class HttpClient;
@@ -107,10 +109,6 @@ class Engine {
   SdkServices& Sdk() { return *sdk_; }
   const std::filesystem::path& DataDir() const { return dataDir_; }
 
-  // Animators take part in step 6 while they are active and enabled.
-  void RegisterAnimator(Animator* animator);
-  void UnregisterAnimator(Animator* animator);
-
  private:
   void RunFrame(float dt);
   void RunUpdates(bool fixed);
@@ -130,9 +128,10 @@ class Engine {
   std::unique_ptr<TweenEngine> tweens_;
   std::unique_ptr<Camera> camera_;
   std::unique_ptr<RenderSystem> renderSystem_;
+  std::unique_ptr<CanvasPass> canvasPass_;
+  std::unique_ptr<AnimatorSystem> animators_;
   std::unique_ptr<EventSystem> events_;
   std::unique_ptr<SdkServices> sdk_;
-  std::vector<Animator*> animators_;
   std::vector<Component*> running_;
   bool quitRequested_ = false;
   bool paused_ = false;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 
 #include "analytics/GlobalAnalyticManager.h"
@@ -12,31 +11,22 @@
 #include "engine/core/Saturating.h"
 #include "engine/device/Platform.h"
 #include "engine/input/Camera.h"
+#include "engine/resources/Resources.h"
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/MobileAd.h"
-#include "engine/resources/Resources.h"
 #include "engine/ui/EventSystem.h"
-#include "progress/GameDefine.h"
-#include "progress/RegionClearStageData.h"
+#include "engine/ui/Image.h"
 #include "puzzle/GameView.h"
 #include "puzzle/MiniBoard.h"
 #include "puzzle/PlayTime.h"
-#include "puzzle/SoundManager.h"
-#include "shell/ReviewPopUp.h"
-#include "progress/StageView.h"
-#include "engine/ui/Image.h"
-#include "shell/ViewController.h"
+#include "records/GameDefine.h"
+#include "records/RegionClearStageData.h"
+#include "records/StageData.h"
+#include "sound/SoundManager.h"
 
 using engine::Vec3;
 
 namespace {
-
-// "Pictures/{0}/{1}_{2,3:000}": the stage number written with at least three digits.
-std::string PictureName(const std::string& region, int stageNumber) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%03d", stageNumber);
-  return "Pictures/" + region + "/" + region + "_" + digits;
-}
 
 template <class Fn>
 void WithSound(Fn&& fn) {
@@ -114,7 +104,7 @@ bool Board::MakeBoard(int columnCount, int rowCount, const std::string& category
 
   if (sMiniBoard) sMiniBoard->ShowPictureBoard();
 
-  std::string pictureName = PictureName(categoryName, stageNum + 1);
+  std::string pictureName = StageData::PictureName(categoryName, stageNum + 1);
   std::shared_ptr<engine::Sprite> picture = GetEngine().GetResources().LoadSprite(pictureName);
   // A photograph and its grey copy are some 7 MB: the one before goes with
   // its blocks at the end of this frame, so a session keeps one at a time.
@@ -496,13 +486,13 @@ const std::string& Board::ClearRegion() const {
 
 void Board::SetCellState(int index, StageCellState state) const {
   if (sStageView && sStageView->CurrentCategoryName() == ClearRegion() &&
-      index < static_cast<int>(sStageView->StageCells().size()))
+      index < sStageView->StageCellCount())
     sStageView->SetStageCellState(index, static_cast<int>(state));
 }
 
 void Board::SetCellFrame(int index, int misses) const {
   if (sStageView && sStageView->CurrentCategoryName() == ClearRegion() &&
-      index < static_cast<int>(sStageView->StageCells().size()))
+      index < sStageView->StageCellCount())
     sStageView->SetStageCellFrame(index, misses);
 }
 
@@ -574,7 +564,7 @@ void Board::OpenReviewPopUp() {
   if (r <= 0) return;
   GameDefine::OPENREVIEW(engine::SaturatingAdd(r, 1));
   if (r == 5 || (r - 5 >= 7 && (r - 5) % 7 == 0)) {
-    if (sReviewPopUp) sReviewPopUp->OpenReviewPopUp();
+    if (sViewController) sViewController->OpenReviewPopUp();
   }
 }
 

@@ -14,16 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tracked.h"
-#include "engine/Engine.h"
 #include "engine/device/DumpSection.h"
+#include "navigation/ScreenNavigation.h"
+#include "navigation/StageBoard.h"
+#include "navigation/StageListCells.h"
 #include "puzzle/Block.h"
 #include "puzzle/BlockGrid.h"
-#include "progress/RegionStagePlayData.h"
 #include "puzzle/HistoryPlayData.h"
+#include "records/RegionStagePlayData.h"
 
 namespace engine {
 class Animator;
@@ -37,11 +40,8 @@ struct Sprite;
 class GameView;
 class MiniBoard;
 class PlayTime;
-class ReviewPopUp;
-class StageView;
-class ViewController;
 
-class Board : public engine::Component, public engine::DumpSection {
+class Board : public engine::Component, public engine::DumpSection, public StageBoard {
  public:
   static constexpr int MATCH1SCORE = 10;
 
@@ -54,19 +54,18 @@ class Board : public engine::Component, public engine::DumpSection {
   MiniBoard* sMiniBoard = nullptr;
   PlayTime* sPlayTime = nullptr;
   GameView* sGameView = nullptr;
-  StageView* sStageView = nullptr;
-  ViewController* sViewController = nullptr;
+  StageListCells* sStageView = nullptr;
+  ScreenNavigation* sViewController = nullptr;
   // The clear messages for 3, 2 and 1 stars, and where the chosen one shows.
   std::array<std::shared_ptr<engine::Sprite>, 3> sClearMessages;
   engine::Image* sClearMessage = nullptr;
   std::shared_ptr<engine::Sprite> sStampFrameImage;
   engine::Image* sFrameImage = nullptr;
-  ReviewPopUp* sReviewPopUp = nullptr;
 
   // Builds stage stageNum (0-based) of the region: columnCount blocks down,
   // rowCount across. False (with a log line) when the photograph is
   // missing; the board is then left empty and takes no taps.
-  bool MakeBoard(int columnCount, int rowCount, const std::string& categoryName, int stageNum);
+  bool MakeBoard(int columnCount, int rowCount, const std::string& categoryName, int stageNum) override;
   // Shuffles an indexable list in place (Fisher-Yates).
   template <class T>
   static void Shuffle(std::vector<T>& list);
@@ -136,7 +135,7 @@ class Board : public engine::Component, public engine::DumpSection {
   // a first clear does: the next one, and the one behind it when that is an
   // ad stage. A stage whose photograph cannot be shown is passed this way,
   // so that the rest of its region still plays.
-  void OpenFollowingStages(const std::string& region, int clearedStage);
+  void OpenFollowingStages(const std::string& region, int clearedStage) override;
   int CurrentStageNum() const { return _currentStageNum; }
   void CurrentStageNum(int value) { _currentStageNum = value; }
   const std::string& CurrentCategoryName() const { return _currentCategoryName; }

@@ -7,7 +7,7 @@
 #include "engine/resources/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "progress/GameDefine.h"
+#include "records/GameDefine.h"
 
 int32_t ColorUseCount::StoredCount() const { return GameDefine::COLORITEM(); }
 

@@ -9,22 +9,21 @@
 #include "engine/device/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "progress/GameDefine.h"
-#include "progress/PhotoCredits.h"
-#include "progress/RegionClearStageData.h"
-#include "progress/StageView.h"
 #include "puzzle/Board.h"
 #include "puzzle/ColorUseCount.h"
 #include "puzzle/GridUseCount.h"
 #include "puzzle/HintUseCount.h"
 #include "puzzle/MiniBoard.h"
-#include "puzzle/SoundManager.h"
 #include "puzzle/UndoUseCount.h"
+#include "records/GameDefine.h"
+#include "records/PhotoCredits.h"
+#include "records/RegionClearStageData.h"
+#include "records/StageData.h"
+#include "records/TravelState.h"
 #include "settings/BuildSettings.h"
-#include "shell/CustomGlobalTextScriptUI.h"
-#include "shell/LangManager.h"
-#include "shell/ViewController.h"
-#include "worldmap/MapRegion.h"
+#include "sound/SoundManager.h"
+#include "text/CustomGlobalTextScriptUI.h"
+#include "text/LangManager.h"
 
 namespace {
 
@@ -116,7 +115,7 @@ void GameView::SetClearUI(bool onoff) {
   if (onoff && sPhotoCredit && sBoard) {
     const PhotoCredits credits = PhotoCredits::Load(GetEngine().GetResources());
     const PhotoCredit* credit =
-        credits.Find(StageView::PictureName(sBoard->CurrentCategoryName(), sBoard->CurrentStageNum() + 1));
+        credits.Find(StageData::PictureName(sBoard->CurrentCategoryName(), sBoard->CurrentStageNum() + 1));
     const bool korean = LangManager::GetGameNationCode() == eNATIONCODE::KO;
     sPhotoCredit->Content(credit ? LangManager::FillIn(LangManager::GetString(LangText::PhotoCredit),
                                                        PhotoCredits::Line(*credit, korean))
@@ -247,7 +246,7 @@ void GameView::PlayNextStage() {
   const std::string& region = sBoard->CurrentCategoryName();
   int total = RegionClearStageData::GetCategoryStageTotalCount(region);
   switch (RegionClearStageData::GetRegionState(region)) {
-    case MapRegion::TRAVELCOMPLETE:
+    case TravelState::TRAVELCOMPLETE:
       NextStageInterstitial();
       if (sBoard->CurrentStageNum() + 1 >= total) {
         LeaveBoard();
@@ -256,17 +255,17 @@ void GameView::PlayNextStage() {
         return;
       }
       break;
-    case MapRegion::TRAVELING:
+    case TravelState::TRAVELING:
       if (RegionClearStageData::GetRegionClearStageCount(region) >= total) {
         LeaveBoard();
         sViewController->ShowStageView(false);
         // The journey is complete; every closed region opens for the next one.
-        RegionClearStageData::SetRegionStateAfterSave(region, MapRegion::TRAVELCOMPLETE);
+        RegionClearStageData::SetRegionStateAfterSave(region, TravelState::TRAVELCOMPLETE);
         sViewController->ShowCategoryView(true);
         // The passport waits for the interstitial: beneath it, the stamp
         // would drop and be gone before the ad could be closed.
-        NextStageInterstitial([controller = engine::ObjectRef<ViewController>(sViewController)] {
-          if (controller) controller->ShowAllClear();
+        NextStageInterstitial([self = engine::ObjectRef<GameView>(this)] {
+          if (self && self->sViewController) self->sViewController->ShowAllClear();
         });
         return;
       }
@@ -339,6 +338,6 @@ void GameView::LeaveForMissingPicture() {
   if (!sViewController) return;
   sViewController->ShowStageView(true);
   sViewController->ShowCategoryView(false);
-  if (sViewController->sStageView) sViewController->sStageView->ShowPictureMissing();
+  sViewController->ShowPictureMissing();
 }
 

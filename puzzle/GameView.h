@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "navigation/ScreenNavigation.h"
+#include "navigation/StageScreen.h"
 
 namespace engine {
 class Animator;
@@ -19,16 +21,15 @@ class ColorUseCount;
 class GridUseCount;
 class HintUseCount;
 class UndoUseCount;
-class ViewController;
 
-class GameView : public engine::Component {
+class GameView : public engine::Component, public StageScreen {
  public:
   // How long after the screen shows the item bar comes up.
   static constexpr float kBottomUIDelay = 0.5f;
 
   // Wired by the scene.
   engine::GameObject* objHand = nullptr;
-  ViewController* sViewController = nullptr;
+  ScreenNavigation* sViewController = nullptr;
   Board* sBoard = nullptr;
   engine::Text* sSwapCountText = nullptr;
   engine::Text* sScoreText = nullptr;
@@ -48,7 +49,7 @@ class GameView : public engine::Component {
   engine::GameObject* sTutorialPopUp = nullptr;
 
   // Shows the board and the screen; the item bar follows a moment later.
-  void ShowGameView();
+  void ShowGameView() override;
   void UnShowGameView();
   // The controls of a stage in play: the item bar, the colour button apart
   // from it, and the skip button in the top row.

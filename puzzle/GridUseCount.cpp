@@ -1,6 +1,6 @@
 #include "puzzle/GridUseCount.h"
 
-#include "progress/GameDefine.h"
+#include "records/GameDefine.h"
 
 int32_t GridUseCount::StoredCount() const { return GameDefine::GRIDITEM(); }
 

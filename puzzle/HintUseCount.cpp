@@ -1,6 +1,6 @@
 #include "puzzle/HintUseCount.h"
 
-#include "progress/GameDefine.h"
+#include "records/GameDefine.h"
 
 int32_t HintUseCount::StoredCount() const { return GameDefine::HINTITEM(); }
 

@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
-#include "puzzle/SoundManager.h"
+#include "sound/SoundManager.h"
 
 void MiniBoard::ShowPictureBoard() {
   if (sPictureBoard) sPictureBoard->SetActive(true);

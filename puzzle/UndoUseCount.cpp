@@ -1,6 +1,6 @@
 #include "puzzle/UndoUseCount.h"
 
-#include "progress/GameDefine.h"
+#include "records/GameDefine.h"
 
 int32_t UndoUseCount::StoredCount() const { return GameDefine::UNDOITEM(); }
 

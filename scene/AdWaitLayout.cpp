@@ -8,8 +8,8 @@
 #include "engine/ui/Text.h"
 #include "scene/SceneUi.h"
 #include "shell/CanvasScaleFix.h"
-#include "shell/GlobalTextScriptUI.h"
-#include "shell/LangManager.h"
+#include "text/GlobalTextScriptUI.h"
+#include "text/LangManager.h"
 
 using namespace engine;
 

@@ -11,14 +11,12 @@
 #include "engine/resources/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "progress/GameDefine.h"
-#include "progress/StageView.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameView.h"
 #include "puzzle/MiniBoard.h"
 #include "puzzle/PictureBoard.h"
 #include "puzzle/PlayTime.h"
-#include "puzzle/SoundManager.h"
+#include "records/GameDefine.h"
 #include "scene/AdWaitLayout.h"
 #include "scene/BlockTemplate.h"
 #include "scene/BoardEffects.h"
@@ -38,6 +36,8 @@
 #include "shell/ShadowThresholdCustomEffect.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/ViewController.h"
+#include "sound/SoundManager.h"
+#include "stagelist/StageView.h"
 #include "web/RankingPanel.h"
 #include "worldmap/CategoryView.h"
 
@@ -180,7 +180,7 @@ void GameScene::Build(Engine& engine) {
 
   PopUps popUps = PopUpLayouts::Build(scene, board, controller, gameView, transitionObject);
   gameView->sTutorialPopUp = &popUps.tutorial->GetGameObject();
-  board->sReviewPopUp = popUps.review;
+  controller->sReviewPopUp = popUps.review;
   stageList->sDifficultyModeSelectPopUp = &popUps.difficultyModeSelect->GetGameObject();
 
   // On the map screen: one of our other games on the title, between the

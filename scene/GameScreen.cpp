@@ -17,8 +17,8 @@
 #include "puzzle/UndoUseCount.h"
 #include "scene/SceneArt.h"
 #include "scene/SceneUi.h"
-#include "shell/CustomGlobalTextScriptUI.h"
-#include "shell/LangManager.h"
+#include "text/CustomGlobalTextScriptUI.h"
+#include "text/LangManager.h"
 #include "shell/ViewController.h"
 
 using namespace engine;

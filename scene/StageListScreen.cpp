@@ -9,12 +9,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "progress/StageCell.h"
-#include "progress/StageView.h"
+#include "stagelist/StageCell.h"
+#include "stagelist/StageView.h"
 #include "scene/SceneArt.h"
 #include "scene/SceneUi.h"
-#include "shell/GlobalTextScriptUI.h"
-#include "shell/LangManager.h"
+#include "text/GlobalTextScriptUI.h"
+#include "text/LangManager.h"
 
 using namespace engine;
 

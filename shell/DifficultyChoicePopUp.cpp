@@ -1,7 +1,7 @@
 #include "shell/DifficultyChoicePopUp.h"
 
 #include "engine/core/GameObject.h"
-#include "progress/GameDefine.h"
+#include "records/GameDefine.h"
 #include "puzzle/Board.h"
 #include "shell/DifficultyModeSelectPopUp.h"
 

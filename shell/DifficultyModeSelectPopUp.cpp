@@ -1,7 +1,7 @@
 #include "shell/DifficultyModeSelectPopUp.h"
 
 #include "engine/core/GameObject.h"
-#include "progress/GameDefine.h"
+#include "records/GameDefine.h"
 #include "puzzle/GameView.h"
 
 void DifficultyModeSelectPopUp::Start() { GameDefine::GAMEMODE(1); }

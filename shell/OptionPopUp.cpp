@@ -8,8 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "puzzle/SoundManager.h"
-#include "shell/LangManager.h"
+#include "sound/SoundManager.h"
+#include "text/LangManager.h"
 
 namespace {
 

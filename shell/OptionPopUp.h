@@ -10,7 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/resources/Sprite.h"
-#include "progress/GameDefine.h"
+#include "records/GameDefine.h"
 
 namespace engine {
 class Button;

@@ -2,7 +2,7 @@
 
 #include "ads/GlobalAdManager.h"
 #include "engine/core/GameObject.h"
-#include "progress/GameDefine.h"
+#include "records/GameDefine.h"
 #include "puzzle/Board.h"
 #include "shell/ViewController.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/device/Device.h"
-#include "progress/GameDefine.h"
+#include "records/GameDefine.h"
 #include "settings/BuildSettings.h"
 
 void ReviewPopUp::OpenReviewPopUp() { GetGameObject().SetActive(true); }

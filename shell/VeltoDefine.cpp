@@ -8,10 +8,10 @@
 #include "engine/Engine.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "progress/GameDefine.h"
-#include "progress/SmartPrefs.h"
-#include "puzzle/SoundManager.h"
-#include "shell/LangManager.h"
+#include "records/GameDefine.h"
+#include "records/SmartPrefs.h"
+#include "sound/SoundManager.h"
+#include "text/LangManager.h"
 
 namespace {
 

@@ -9,15 +9,16 @@
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "progress/StageView.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameView.h"
 #include "shell/BackKeyPopUp.h"
 #include "shell/ExitPopUp.h"
 #include "shell/OptionPopUp.h"
 #include "shell/PausePopUp.h"
+#include "shell/ReviewPopUp.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/VeltoDefine.h"
+#include "stagelist/StageView.h"
 #include "worldmap/CategoryView.h"
 
 namespace {
@@ -92,6 +93,14 @@ int ViewController::GetCurrentCategoryStageState(int stageNum) const {
 
 int ViewController::GetCurrentCategoryTotalStageCount() const {
   return sStageView ? sStageView->CurrentCategoryTotalStageCount() : 0;
+}
+
+void ViewController::ShowPictureMissing() {
+  if (sStageView) sStageView->ShowPictureMissing();
+}
+
+void ViewController::OpenReviewPopUp() {
+  if (sReviewPopUp) sReviewPopUp->OpenReviewPopUp();
 }
 
 void ViewController::PushView(engine::GameObject* view) {

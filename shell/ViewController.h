@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Tracked.h"
 #include "engine/device/DumpSection.h"
+#include "navigation/ScreenNavigation.h"
 
 class Board;
 class CategoryView;
@@ -18,10 +19,11 @@ class ExitPopUp;
 class GameView;
 class OptionPopUp;
 class PausePopUp;
+class ReviewPopUp;
 class StageView;
 class TutorialPopUp;
 
-class ViewController : public engine::Component, public engine::DumpSection {
+class ViewController : public engine::Component, public engine::DumpSection, public ScreenNavigation {
  public:
   // Wired by the scene; the controller creates none of them.
   CategoryView* sCategoryView = nullptr;
@@ -31,6 +33,7 @@ class ViewController : public engine::Component, public engine::DumpSection {
   PausePopUp* sPausePopUp = nullptr;
   ExitPopUp* sExitPopUp = nullptr;
   TutorialPopUp* sTutorialPopUp = nullptr;
+  ReviewPopUp* sReviewPopUp = nullptr;
   // The canvas every pop-up lies on: beyond those four, the back key closes
   // whichever of its pop-ups is on top, so that every pop-up closes with
   // Escape on the desktop, the ones added later too.
@@ -38,23 +41,26 @@ class ViewController : public engine::Component, public engine::DumpSection {
   Board* sBoard = nullptr;
 
   // The map screen: hides its all-clear overlay, then shows or hides it.
-  void ShowCategoryView(bool onoff);
-  void ShowStageView(bool onoff);
-  void ShowGameView(bool onoff);
+  void ShowCategoryView(bool onoff) override;
+  void ShowStageView(bool onoff) override;
+  void ShowGameView(bool onoff) override;
   // The passport display of a region whose stages are all cleared.
-  void ShowAllClear();
+  void ShowAllClear() override;
   void ShowOptionPopUp();
   // Also stops the board taking taps while the pop-up is open.
   void ShowPausePopUp();
-  bool isShowOptionPopUp() const;
-  void SetZoomInOutOff();
+  bool isShowOptionPopUp() const override;
+  void SetZoomInOutOff() override;
   // Builds the stage list of a region and reports the choice.
-  void MakeStageCellList(const std::string& categoryname, int totalstagecount);
+  void MakeStageCellList(const std::string& categoryname, int totalstagecount) override;
   // The map, the stage list and the game screen, in that order.
-  void SetScoreText(int score);
+  void SetScoreText(int score) override;
   // The cell state of a 0-based stage of the list on show.
-  int GetCurrentCategoryStageState(int stageNum) const;
-  int GetCurrentCategoryTotalStageCount() const;
+  int GetCurrentCategoryStageState(int stageNum) const override;
+  int GetCurrentCategoryTotalStageCount() const override;
+  // The stage list's notice that a photograph cannot be shown.
+  void ShowPictureMissing() override;
+  void OpenReviewPopUp() override;
 
   // The view stack, shared by every controller for the life of the process.
   void PushView(engine::GameObject* view);

@@ -13,16 +13,16 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
-#include "progress/PhotoCredits.h"
-#include "progress/StageView.h"
-#include "puzzle/CsvFileLoad.h"
+#include "records/PhotoCredits.h"
+#include "stagelist/StageView.h"
+#include "records/CsvFileLoad.h"
 #include "scene/BlockTemplate.h"
 #include "scene/GameScene.h"
 #include "scene/MiniBlockTemplate.h"
 #include "scene/SceneArt.h"
 #include "scene/WorldMapContent.h"
-#include "shell/GlobalTextScript.h"
-#include "shell/LangManager.h"
+#include "text/GlobalTextScript.h"
+#include "text/LangManager.h"
 
 namespace {
 

@@ -41,7 +41,7 @@ CLEAN = {
 }
 
 
-def run(tree):
+def run(tree, *options):
     with tempfile.TemporaryDirectory() as root:
         for name, text in tree.items():
             path = Path(root, name)
@@ -49,7 +49,7 @@ def run(tree):
             path.write_text(text)
         layers = Path(root, "layers.txt")
         layers.write_text(LAYERS)
-        done = subprocess.run([sys.executable, str(TOOL), "--root", root, "--layers", str(layers)],
+        done = subprocess.run([sys.executable, str(TOOL), "--root", root, "--layers", str(layers), *options],
                               capture_output=True, text=True)
         return done.returncode, done.stdout
 
@@ -90,6 +90,16 @@ class CheckLayersTest(unittest.TestCase):
         self.assertEqual(code, 1, out)
         self.assertIn("cycle between puzzle, records: puzzle -> records (puzzle/Board.cpp:2), "
                       "records -> puzzle (records/Prefs.h:3)", out)
+
+    def test_a_skipped_folder_is_not_read_but_what_others_include_of_it_is(self):
+        tree = planted("engine/ui/Canvas.h", '#include "engine/Engine.h"')
+        code, out = run(tree, "--skip", "engine")
+        self.assertEqual(code, 0, out)
+        tree["records/Prefs.h"] += '#include "shell/Controller.h"\n'
+        code, out = run(tree, "--skip", "engine")
+        self.assertEqual(code, 1, out)
+        self.assertIn('records/Prefs.h:3: includes "shell/Controller.h": records reaches up to shell', out)
+        self.assertNotIn("engine/ui/Canvas.h", out)
 
     def test_a_comment_or_a_system_header_is_no_include(self):
         code, out = run(planted("records/Prefs.h", '// #include "shell/Controller.h"\n#include <shell/Controller.h>'))

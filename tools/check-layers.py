@@ -11,8 +11,10 @@ naming the file and the line, on
   - a file, or an included header, in a folder the list does not name;
   - a cycle between folders (each of its steps named by one include).
 
-Usage: tools/check-layers.py [--root DIR] [--layers FILE]
-DIR is the source tree (default: the one this script lives in). Exit status 0
+Usage: tools/check-layers.py [--root DIR] [--layers FILE] [--skip FOLDER]...
+DIR is the source tree (default: the one this script lives in). --skip leaves
+the files of a folder (and of the folders under it) unread, while its order is
+being mended: what the other folders include of it is still checked. Exit status 0
 when every include holds, 1 when one does not, 2 on a usage error.
 """
 
@@ -115,11 +117,13 @@ def find_cycles(edges):
     return walks
 
 
-def check(root, levels, outside):
+def check(root, levels, outside, skip=()):
     """The list of faults, each one line."""
     faults = []
     edges, example = {}, {}
     for path in sources(root, outside):
+        if any(path.startswith(folder.strip("/") + "/") for folder in skip):
+            continue
         here = folder_of(path, levels)
         if here is None:
             faults.append(f"{path}: the folder of this file is not in the layer list")
@@ -154,13 +158,15 @@ def main(argv):
     here = Path(__file__).resolve().parent
     parser.add_argument("--root", type=Path, default=here.parent, help="the source tree")
     parser.add_argument("--layers", type=Path, default=here / "check-layers.txt", help="the layer list")
+    parser.add_argument("--skip", action="append", default=[], metavar="FOLDER",
+                        help="leave this folder's files unread (repeatable)")
     args = parser.parse_args(argv)
     try:
         levels, outside = read_layers(args.layers)
     except (OSError, ValueError) as error:
         print(f"check-layers: {error}", file=sys.stderr)
         return 2
-    faults = check(args.root.resolve(), levels, outside)
+    faults = check(args.root.resolve(), levels, outside, args.skip)
     for fault in faults:
         print(fault)
     print(f"check-layers: {len(faults)} fault(s)" if faults else "check-layers: every include holds")

@@ -6,10 +6,10 @@
 #include "engine/core/Tracked.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "progress/GameDefine.h"
+#include "records/GameDefine.h"
 #include "settings/BuildSettings.h"
-#include "shell/GlobalTextScriptUI.h"
-#include "shell/LangManager.h"
+#include "text/GlobalTextScriptUI.h"
+#include "text/LangManager.h"
 #include "web/RealTimeRankManager.h"
 
 void RankingPanel::Open() {

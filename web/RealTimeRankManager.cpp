@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "progress/SmartPrefs.h"
+#include "records/SmartPrefs.h"
 #include "settings/BuildSettings.h"
 #include "web/JsonReader.h"
 #include "web/WebJsonManager.h"

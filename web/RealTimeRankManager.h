@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/net/Json.h"
-#include "shell/csSingleton.h"
+#include "web/csSingleton.h"
 #include "web/RankerList.h"
 
 class RealTimeRankManager : public csSingleton<RealTimeRankManager> {

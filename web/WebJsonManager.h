@@ -10,8 +10,8 @@
 
 #include "engine/net/HttpClient.h"
 #include "engine/net/Json.h"
-#include "engine/routine/Routine.h"
-#include "shell/csSingleton.h"
+#include "engine/core/Routine.h"
+#include "web/csSingleton.h"
 
 class WebJsonManager : public csSingleton<WebJsonManager> {
  public:

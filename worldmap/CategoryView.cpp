@@ -11,10 +11,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "progress/GameDefine.h"
-#include "progress/RegionClearStageData.h"
-#include "puzzle/SoundManager.h"
-#include "shell/ViewController.h"
+#include "records/GameDefine.h"
+#include "records/RegionClearStageData.h"
+#include "sound/SoundManager.h"
 #include "worldmap/EarthMapControl.h"
 #include "worldmap/EarthMapInit.h"
 #include "worldmap/MapRegion.h"
@@ -70,7 +69,7 @@ void CategoryView::LoadRegions(const std::vector<MapRegion*>& markers) {
         // A stored text that lacks a region (a damaged or older one) gets
         // that region's first record, so every marker has one from now on.
         mended = mended || !HasRecord(region->RegionName());
-        RegionClearStageData::InitRegion({region});
+        RegionClearStageData::InitRegion(std::vector<MapRegion*>{region});
       } else {
         RegionClearStageData::SaveRegionInitData(region->RegionName(), false);
       }

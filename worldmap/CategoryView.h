@@ -11,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
+#include "navigation/ScreenNavigation.h"
 
 namespace engine {
 class Text;
@@ -19,12 +20,11 @@ class Text;
 class EarthMapControl;
 class EarthMapInit;
 class MapRegion;
-class ViewController;
 
 class CategoryView : public engine::Component {
  public:
   // Wired by the scene.
-  ViewController* sViewController = nullptr;
+  ScreenNavigation* sViewController = nullptr;
   engine::Text* sScoreText = nullptr;
   engine::GameObject* sRegionObjects = nullptr;
   // The game screen's reference picture and board, hidden while the map shows.

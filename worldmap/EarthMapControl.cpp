@@ -13,11 +13,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "progress/GameDefine.h"
-#include "progress/RegionClearStageData.h"
-#include "puzzle/SoundManager.h"
-#include "shell/LangManager.h"
-#include "shell/ViewController.h"
+#include "records/GameDefine.h"
+#include "records/RegionClearStageData.h"
+#include "sound/SoundManager.h"
+#include "text/LangManager.h"
 #include "worldmap/MapRegion.h"
 
 using namespace engine;

@@ -22,6 +22,7 @@
 #include "engine/core/Tracked.h"
 #include "engine/core/Vector.h"
 #include "engine/device/DumpSection.h"
+#include "navigation/ScreenNavigation.h"
 #include "worldmap/MapRegion.h"
 
 namespace engine {
@@ -32,7 +33,6 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
-class ViewController;
 
 class EarthMapControl : public engine::Component, public engine::DumpSection {
  public:
@@ -47,7 +47,7 @@ class EarthMapControl : public engine::Component, public engine::DumpSection {
   static constexpr float kTapSlop = 10;
 
   // Set in the scene.
-  ViewController* sViewController = nullptr;
+  ScreenNavigation* sViewController = nullptr;
   engine::GameObject* sTravelOkPopUp = nullptr;
   engine::Text* sTravelOkPopUpText = nullptr;
   engine::GameObject* sRegionObjects = nullptr;

@@ -7,9 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "puzzle/SoundManager.h"
-#include "shell/LangManager.h"
-#include "shell/ViewController.h"
+#include "sound/SoundManager.h"
+#include "text/LangManager.h"
 #include "worldmap/EarthMapControl.h"
 #include "worldmap/TravelPopUp.h"
 

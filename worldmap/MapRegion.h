@@ -15,6 +15,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
 #include "engine/resources/Sprite.h"
+#include "navigation/ScreenNavigation.h"
+#include "records/TravelState.h"
 
 namespace engine {
 class RectTransform;
@@ -22,18 +24,16 @@ class Text;
 }  // namespace engine
 
 class EarthMapControl;
-class ViewController;
 
 class MapRegion : public engine::Component {
  public:
-  // The values are stored in the region records, so they never change.
-  enum TravelState : int32_t {
-    NOTTRAVEL = 0,       // closed to travel
-    FIRSTTRAVEL = 1,     // never travelled, may be chosen
-    TRAVELOK = 2,        // travelled before, may be chosen again
-    TRAVELING = 3,       // the current journey (at most one region)
-    TRAVELCOMPLETE = 4,  // every stage cleared
-  };
+  // The region records' travel state, under the marker's name too.
+  using TravelState = ::TravelState;
+  static constexpr TravelState NOTTRAVEL = ::NOTTRAVEL;
+  static constexpr TravelState FIRSTTRAVEL = ::FIRSTTRAVEL;
+  static constexpr TravelState TRAVELOK = ::TRAVELOK;
+  static constexpr TravelState TRAVELING = ::TRAVELING;
+  static constexpr TravelState TRAVELCOMPLETE = ::TRAVELCOMPLETE;
   // Whether a wiggle or the hop runs, so two never start on top of each other.
   enum MapRegionState { STOP = 0, ANIMATING = 1 };
 
@@ -46,7 +46,7 @@ class MapRegion : public engine::Component {
   // Set in the scene.
   std::string sCountryName;
   std::string sRegionName;
-  ViewController* sViewController = nullptr;
+  ScreenNavigation* sViewController = nullptr;
   int sTotalStageCount = 0;
   // The map picture, which carries the map controller.
   engine::GameObject* sMap = nullptr;

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Engine.h"
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/core/Anchored.h"
 #include "engine/core/ErrorBoundary.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 
@@ -23,13 +25,17 @@ constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 void Animator::OnEnable() {
-  GetEngine().RegisterAnimator(this);
+  if (AnimatorSystem* animators = GetServices().animators) animators->Register(this);
   if (!entry_.empty()) SetTrigger(entry_);
 }
 
-void Animator::OnDisable() { GetEngine().UnregisterAnimator(this); }
+void Animator::OnDisable() { LeaveFrame(); }
 
-void Animator::OnDestroy() { GetEngine().UnregisterAnimator(this); }
+void Animator::OnDestroy() { LeaveFrame(); }
+
+void Animator::LeaveFrame() {
+  if (AnimatorSystem* animators = GetServices().animators) animators->Unregister(this);
+}
 
 void Animator::AddTimeline(std::string name, Timeline timeline) {
   if (timeline.Loop() && !Loops(timeline))
@@ -68,11 +74,11 @@ void Animator::Bind() {
   GameObject& self = GetGameObject();
   for (const Track& track : current_->Tracks()) {
     GameObject* object = track.path.empty() ? &self : self.FindChild(track.path);
-    RectTransform* rect = nullptr;
+    Anchored* rect = nullptr;
     if (!object) {
       Log::Warning("Animator on '" + self.Name() + "': timeline '" + state_ + "' has no object '" + track.path +
                    "'; its track is skipped");
-    } else if (track.property == TrackProperty::AnchoredPosition && !(rect = object->GetComponent<RectTransform>())) {
+    } else if (track.property == TrackProperty::AnchoredPosition && !(rect = object->GetComponent<Anchored>())) {
       Log::Warning("Animator on '" + self.Name() + "': '" + object->Name() +
                    "' has no RectTransform for its anchored track; skipped");
       object = nullptr;

@@ -15,7 +15,7 @@
 
 namespace engine {
 
-class RectTransform;
+class Anchored;
 
 class Animator : public Component {
  public:
@@ -50,10 +50,11 @@ class Animator : public Component {
   // The object a track drives, found once when its timeline starts.
   struct Binding {
     ObjectRef<GameObject> object;
-    RectTransform* rect = nullptr;  // lives as long as the object
+    Anchored* rect = nullptr;  // lives as long as the object
   };
 
   void Bind();
+  void LeaveFrame();
   // False when a callback restarted or ended playback, or destroyed the animator.
   bool Pose(float time);
   bool FireEvents(double upTo);

@@ -1,7 +1,7 @@
 #include "engine/core/Component.h"
 
-#include "engine/Engine.h"
 #include "engine/core/ErrorBoundary.h"
+#include "engine/core/RoutineHost.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -9,6 +9,8 @@ namespace engine {
 Transform& Component::GetTransform() const { return owner_->GetTransform(); }
 
 Engine& Component::GetEngine() const { return *owner_->GetScene().GetEngine(); }
+
+Services& Component::GetServices() const { return owner_->GetScene().GetServices(); }
 
 void Component::Enabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -32,17 +34,17 @@ void Component::RefreshLive() {
 RoutineHandle Component::StartRoutine(Routine routine) {
   // Unity-style: a routine cannot run on an object that is not active.
   if (!owner_->ActiveInHierarchy() || owner_->IsDestroying()) return 0;
-  return GetEngine().Routines().Start(std::move(routine), this);
+  return GetServices().routines->Start(std::move(routine), this);
 }
 
-void Component::StopRoutine(RoutineHandle handle) { GetEngine().Routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) { GetServices().routines->Stop(handle); }
 
-void Component::StopAllRoutines() { GetEngine().Routines().StopOwnedBy(this); }
+void Component::StopAllRoutines() { GetServices().routines->StopOwnedBy(this); }
 
 uint64_t Component::Invoke(std::function<void()> fn, float seconds) {
-  return GetEngine().Routines().Invoke(std::move(fn), seconds, this);
+  return GetServices().routines->Invoke(std::move(fn), seconds, this);
 }
 
-void Component::CancelInvoke() { GetEngine().Routines().CancelInvokesOf(this); }
+void Component::CancelInvoke() { GetServices().routines->CancelInvokesOf(this); }
 
 }  // namespace engine

@@ -10,12 +10,13 @@
 #include <functional>
 
 #include "engine/core/Tracked.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 
 class Engine;
 class GameObject;
+struct Services;
 class Transform;
 
 class Component : public Tracked {
@@ -25,7 +26,10 @@ class Component : public Tracked {
 
   GameObject& GetGameObject() const { return *owner_; }
   Transform& GetTransform() const;
+  // The engine, for the game's components; the engine's own reach its
+  // services instead (engine/core/Services.h), which is all they need.
   Engine& GetEngine() const;
+  Services& GetServices() const;
 
   bool Enabled() const { return enabled_; }
   void Enabled(bool enabled);

@@ -1,7 +1,7 @@
 #include "engine/core/GameObject.h"
 
-#include "engine/Engine.h"
 #include "engine/core/ErrorBoundary.h"
+#include "engine/core/RoutineHost.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -24,7 +24,7 @@ void GameObject::PropagateActive() {
   bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  Engine* engine = scene_.GetEngine();
+  RoutineHost* routines = scene_.GetServices().routines;
   // Index loops: a callback may add components or children to this object.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
@@ -33,7 +33,7 @@ void GameObject::PropagateActive() {
       ErrorBoundary::Run("Awake", c, [c] { c->Awake(); });
     }
     c->RefreshLive();
-    if (!activeInHierarchy_ && engine) engine->Routines().StopOwnedBy(c);
+    if (!activeInHierarchy_ && routines) routines->StopOwnedBy(c);
   }
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActive();
 }
@@ -146,7 +146,7 @@ void GameObject::MarkDestroying() {
 
 void GameObject::RunDestroyCallbacks() {
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->RunDestroyCallbacks();
-  Engine* engine = scene_.GetEngine();
+  RoutineHost* routines = scene_.GetServices().routines;
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c->live_) {
@@ -154,9 +154,9 @@ void GameObject::RunDestroyCallbacks() {
       ErrorBoundary::Run("OnDisable", c, [c] { c->OnDisable(); });
     }
     if (c->awoken_) ErrorBoundary::Run("OnDestroy", c, [c] { c->OnDestroy(); });
-    if (engine) {
-      engine->Routines().StopOwnedBy(c);
-      engine->Routines().CancelInvokesOf(c);
+    if (routines) {
+      routines->StopOwnedBy(c);
+      routines->CancelInvokesOf(c);
     }
   }
 }

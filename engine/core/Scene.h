@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
@@ -52,7 +53,11 @@ class Scene {
     return all.empty() ? nullptr : all.front();
   }
 
+  // The engine that runs the scene (none for a scene made on its own); the
+  // engine's subsystems reach each other through the services instead.
   Engine* GetEngine() const { return engine_; }
+  Services& GetServices() { return services_; }
+  const Services& GetServices() const { return services_; }
 
   // Engine side of the frame.
   void RunPendingStarts();
@@ -75,6 +80,7 @@ class Scene {
   void AdoptRoot(std::unique_ptr<GameObject> object);
 
   Engine* engine_;
+  Services services_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<ObjectRef<Component>> pendingStarts_;
   std::vector<GameObject*> pendingDestroy_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -83,7 +82,7 @@ void Device::Offer(const SharedText& shared) { Log::Info("share \"" + shared.sub
 
 void Device::Quit() {
   ++quitRequests_;
-  if (Engine::HasCurrent()) Engine::Current().RequestQuit();
+  if (onQuit_) onQuit_();
 }
 
 }  // namespace engine

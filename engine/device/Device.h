@@ -6,6 +6,7 @@
 // language that a test or --lang sets.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,8 @@ class Device {
   void Share(const std::string& subject, const std::string& title, const std::string& text);
   // Ends the application after the current frame.
   void Quit();
+  // How Quit ends it: the engine that owns the device sets it.
+  void OnQuit(std::function<void()> quit) { onQuit_ = std::move(quit); }
 
   // What was asked of the device so far, oldest first.
   const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
@@ -81,6 +84,7 @@ class Device {
   std::vector<std::string> openedUrls_;
   std::vector<SharedText> sharedTexts_;
   int quitRequests_ = 0;
+  std::function<void()> onQuit_;
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 

@@ -9,16 +9,10 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 
 namespace engine {
 
-namespace {
-
-// The unit square mapped onto a rectangle of local space.
-Affine UnitTo(const Rect& local) {
+Affine RenderSystem::UnitTo(const Rect& local) {
   Affine m;
   m.a = local.width;
   m.d = local.height;
@@ -26,8 +20,6 @@ Affine UnitTo(const Rect& local) {
   m.ty = local.y + local.height / 2;
   return m;
 }
-
-}  // namespace
 
 bool RenderSystem::PlaceQuad(const Affine& m, SpriteDraw& out) {
   // The columns of the mapping with the screen's y turned up again: the
@@ -49,8 +41,7 @@ bool RenderSystem::PlaceQuad(const Affine& m, SpriteDraw& out) {
   return true;
 }
 
-bool RenderSystem::Visible(const Rect& box, bool clipped, const Rect& clip) const {
-  Vec2 screen = camera_.ScreenSize();
+bool RenderSystem::Visible(const Rect& box, bool clipped, const Rect& clip, Vec2 screen) {
   Rect onScreen = Rect::Intersect(box, Rect(0, 0, screen.x, screen.y));
   if (onScreen.Empty()) return false;
   return !clipped || !Rect::Intersect(onScreen, clip).Empty();
@@ -62,8 +53,8 @@ void RenderSystem::CollectWorld(GameObject& object, const Affine& parentWorld) {
   const size_t before = items_.size();
   for (size_t i = 0; i < object.ComponentCount(); ++i) {
     Component* c = object.ComponentAt(i);
-    // A canvas and all below it are the UI layer's.
-    if (dynamic_cast<Canvas*>(c)) {
+    // A layer root and all below it are its draw layer's.
+    if (dynamic_cast<LayerRoot*>(c)) {
       items_.resize(before);
       return;
     }
@@ -92,9 +83,7 @@ bool RenderSystem::Draw(RenderBackend& backend, bool repaint) {
 
   for (const ScreenPass* pass : camera_.ImageEffects()) frame_.Draw(*pass);
 
-  canvases_.clear();
-  Canvas::CollectRoots(scene_, canvases_);
-  for (Canvas* canvas : canvases_) canvas->Walk([&](const Canvas::Node& node) { DrawUi(node, frame_); });
+  for (DrawLayer* layer : layers_) layer->Draw(frame_);
 
   frame_.EndFrame();
   if (hasPresented_ && !repaint && frame_.SameAs(presented_)) return false;
@@ -116,7 +105,7 @@ void RenderSystem::DrawSprite(const SpriteRenderer& renderer, const Affine& worl
     sprite_.clipped = true;
     sprite_.clip = SpriteMask::BoxThrough(worldToScreen_ * mask->GetTransform().WorldMatrix());
   }
-  if (!Visible(SpriteMask::BoxThrough(quad), sprite_.clipped, sprite_.clip)) return;
+  if (!Visible(SpriteMask::BoxThrough(quad), sprite_.clipped, sprite_.clip, camera_.ScreenSize())) return;
   if (renderer.FlipX()) sprite_.size.x = -sprite_.size.x;
   if (renderer.FlipY()) sprite_.size.y = -sprite_.size.y;
   sprite_.texture = sprite->texture.get();
@@ -136,57 +125,6 @@ void RenderSystem::DrawLine(const LineRenderer& line, RenderBackend& backend) {
   line_.startColor = line.StartColor();
   line_.endColor = line.EndColor();
   backend.Draw(line_);
-}
-
-void RenderSystem::DrawUi(const Canvas::Node& node, RenderBackend& backend) {
-  if (!node.rect) return;
-  const Graphic* graphic = node.object.GetComponent<Graphic>();
-  if (!graphic || !graphic->IsActiveAndEnabled() || graphic->DrawnColor().a <= 0) return;
-  if (auto* image = dynamic_cast<const Image*>(graphic)) {
-    DrawImage(*image, node, backend);
-  } else if (auto* text = dynamic_cast<const Text*>(graphic)) {
-    DrawText(*text, node, backend);
-  }
-}
-
-void RenderSystem::DrawImage(const Image& image, const Canvas::Node& node, RenderBackend& backend) {
-  const Rect local = image.Fitted(node.rect->LocalRect());
-  const Sprite* sprite = image.Sprite().get();
-  Affine quad = node.toScreen * UnitTo(local);
-  Rect box = SpriteMask::BoxThrough(quad);
-  if (!Visible(box, node.clipped, node.clip)) return;
-  if (!sprite || !sprite->texture) {
-    // A plain rectangle is axis-aligned on screen: a turned one fills its bounding box.
-    fill_ = {box, image.DrawnColor(), node.clipped, node.clip};
-    backend.Draw(fill_);
-    return;
-  }
-  if (!PlaceQuad(quad, sprite_)) return;
-  sprite_.texture = sprite->texture.get();
-  sprite_.look = image.Look();
-  sprite_.source = sprite->rect;
-  sprite_.tint = image.DrawnColor();
-  sprite_.clipped = node.clipped;
-  sprite_.clip = node.clip;
-  backend.Draw(sprite_);
-}
-
-void RenderSystem::DrawText(const Text& text, const Canvas::Node& node, RenderBackend& backend) {
-  const std::vector<TextRun>& runs = text.Runs();
-  if (runs.empty()) return;
-  // Not culled: letters may run past their box, as a one-line label does.
-  Vec2 corners[4];
-  node.rect->CornersThrough(node.toScreen, corners);
-  text_.runs = runs;
-  // Letters scale with the height of the box on screen.
-  text_.fontSize = text.FontSize() * std::hypot(node.toScreen.c, node.toScreen.d);
-  text_.box = RectTransform::BoundsOf(corners);
-  text_.horizontal = text.HorizontalAlign();
-  text_.vertical = text.VerticalAlign();
-  text_.wrap = text.Wrap();
-  text_.clipped = node.clipped;
-  text_.clip = node.clip;
-  backend.Draw(text_);
 }
 
 }  // namespace engine

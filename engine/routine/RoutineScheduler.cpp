@@ -45,6 +45,31 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
   return id;
 }
 
+void Routine::promise_type::unhandled_exception() {
+  // A routine that throws ends there; the game goes on.
+  ErrorBoundary::Report("a routine", entry && !entry->free ? entry->owner.Get() : nullptr);
+}
+
+void Wait::await_suspend(Routine::Handle handle) const {
+  RoutineEntry& entry = RoutineScheduler::EntryOf(handle);
+  entry.wait = RoutineEntry::WaitKind::Time;
+  entry.wakeTime = entry.scheduler->Now() + seconds;
+  entry.wakeFrame = entry.scheduler->Frame() + 1;
+}
+
+void NextFrame::await_suspend(Routine::Handle handle) const {
+  RoutineEntry& entry = RoutineScheduler::EntryOf(handle);
+  entry.wait = RoutineEntry::WaitKind::Frame;
+  entry.wakeFrame = entry.scheduler->Frame() + 1;
+}
+
+void WaitUntil::await_suspend(Routine::Handle handle) {
+  RoutineEntry& entry = RoutineScheduler::EntryOf(handle);
+  entry.wait = RoutineEntry::WaitKind::Until;
+  entry.until = std::move(predicate);
+  entry.wakeFrame = entry.scheduler->Frame() + 1;
+}
+
 void Routine::ChildAwaiter::await_suspend(Handle parent) {
   RoutineEntry& parentEntry = RoutineScheduler::EntryOf(parent);
   RoutineScheduler& scheduler = *parentEntry.scheduler;

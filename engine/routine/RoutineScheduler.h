@@ -9,8 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Routine.h"
+#include "engine/core/RoutineHost.h"
 #include "engine/core/Tracked.h"
-#include "engine/routine/Routine.h"
 
 namespace engine {
 
@@ -33,31 +34,27 @@ struct RoutineEntry {
   class RoutineScheduler* scheduler = nullptr;
 };
 
-class RoutineScheduler {
+class RoutineScheduler final : public RoutineHost {
  public:
   RoutineScheduler() = default;
-  ~RoutineScheduler();
+  ~RoutineScheduler() override;
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-  // Starts a routine owned by a component (none for a free timer) and runs it
-  // at once up to its first wait.
-  RoutineHandle Start(Routine routine, Component* owner);
+  // What a component asks (engine/core/RoutineHost.h).
+  RoutineHandle Start(Routine routine, Component* owner) override;
+  void Stop(RoutineHandle id) override;
+  void StopOwnedBy(const Component* owner) override;
+  uint64_t Invoke(std::function<void()> fn, double seconds, Component* owner) override;
+  void CancelInvokesOf(const Component* owner) override;
+
   RoutineHandle StartFree(Routine routine) { return Start(std::move(routine), nullptr); }
-  // Stopping a routine also stops the routine it awaits (co_await child()).
-  void Stop(RoutineHandle id);
-  // Also while the owner is being destroyed: its routines' frames go before
-  // its memory does.
-  void StopOwnedBy(const Component* owner);
   // Every routine and delayed call, free ones too (the engine's tear-down).
   void StopAll();
   bool IsRunning(RoutineHandle id) const;
   size_t RunningCount() const { return byId_.size(); }
 
-  // Calls fn after the delay; owned by a component unless owner is none.
-  uint64_t Invoke(std::function<void()> fn, double seconds, Component* owner);
   void CancelInvoke(uint64_t id);
-  void CancelInvokesOf(const Component* owner);
 
   // The frame's routine step: resumes the routines whose wait is over and
   // runs the delayed calls that are due, both in the order they were made.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Camera.h"
 #include "engine/input/Input.h"
@@ -226,8 +225,8 @@ void AdOverlay::Step() {
   if (!root_) return;
   // The whole reference screen stays in view: a window wider than a phone
   // fits the height instead of the width.
-  if (Engine* engine = scene_.GetEngine(); engine && canvas_) {
-    Vec2 screen = engine->MainCamera().ScreenSize();
+  if (Camera* camera = scene_.GetServices().mainCamera; camera && canvas_) {
+    Vec2 screen = camera->ScreenSize();
     float match = screen.x * kReference.y > screen.y * kReference.x ? 1.0f : 0.0f;
     if (canvas_->MatchWidthOrHeight() != match) canvas_->MatchWidthOrHeight(match);
   }

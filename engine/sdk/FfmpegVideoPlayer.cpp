@@ -13,10 +13,11 @@ extern "C" {
 #include <cstring>
 #include <vector>
 
-#include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/net/HttpClient.h"
 #include "engine/resources/Texture.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -211,7 +212,7 @@ void FfmpegVideoPlayer::Prepare() {
   }
   const uint64_t load = load_;
   ObjectRef<FfmpegVideoPlayer> self(this);
-  GetEngine().Http().Get(Url(), {}, [self, load](const HttpResult& result) {
+  GetServices().http->Get(Url(), {}, [self, load](const HttpResult& result) {
     FfmpegVideoPlayer* player = self.Get();
     if (!player || player->load_ != load) return;
     if (result.error) return player->Fail(result.errorText);
@@ -298,7 +299,7 @@ void FfmpegVideoPlayer::Update() {
     Open(std::move(bytes));
   }
   if (!playing_) return;
-  clock_ += GetEngine().GetTime().DeltaTime();
+  clock_ += GetServices().time->DeltaTime();
   for (int i = 0; i < kMaxPicturesPerUpdate && nextAt_ && *nextAt_ <= clock_; ++i) ShowNext();
   // At the end (of a video that does not loop) it stops on its last picture.
   if (!nextAt_) playing_ = false;

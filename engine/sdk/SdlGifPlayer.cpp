@@ -10,10 +10,11 @@
 #include <mutex>
 #include <cstring>
 
-#include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/net/HttpClient.h"
 #include "engine/resources/Texture.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -327,7 +328,7 @@ void SdlGifPlayer::Load(const std::string& url) {
   Begin(url);
   const uint64_t load = load_;
   ObjectRef<SdlGifPlayer> self(this);
-  GetEngine().Http().Get(url, {}, [self, load](const HttpResult& result) {
+  GetServices().http->Get(url, {}, [self, load](const HttpResult& result) {
     SdlGifPlayer* player = self.Get();
     if (!player || player->load_ != load) return;
     if (result.error) return player->Fail(result.errorText);
@@ -448,7 +449,7 @@ void SdlGifPlayer::Update() {
     NotifyFrame(frames_[current_]);
     return;
   }
-  shown_ += GetEngine().GetTime().DeltaTime();
+  shown_ += GetServices().time->DeltaTime();
   // A long stall skips whole loops, which end on the frame they started from.
   if (shown_ >= loopSeconds_) shown_ = std::fmod(shown_, loopSeconds_);
   const size_t before = current_;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/ui/RectTransform.h"
+#include "engine/core/Anchored.h"
 
 namespace engine {
 

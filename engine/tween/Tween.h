@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class RectTransform;
+class Anchored;
 
 struct Tween {
   // Scalar kinds (AnchoredX, AnchoredY, RotateZ, a float value) keep their
@@ -22,9 +22,10 @@ struct Tween {
   int id = -1;
   Kind kind = Kind::Call;
   ObjectRef<GameObject> target;
-  // The target's layout rectangle for the anchored kinds; a component lives
-  // exactly as long as its object, so the target's liveness covers it.
-  RectTransform* rect = nullptr;
+  // The target's anchored box (its RectTransform) for the anchored kinds; a
+  // component lives exactly as long as its object, so the target's liveness
+  // covers it.
+  Anchored* rect = nullptr;
   Vec3 from, to;
   // Value tweens are given their start; the others read it when they start.
   bool fromGiven = false;

@@ -1,7 +1,7 @@
 #include "engine/tween/TweenFacility.h"
 
+#include "engine/core/Anchored.h"
 #include "engine/tween/TweenEngine.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ Tween TweenFacility::Make(Tween::Kind kind, GameObject* object, Vec3 to, std::op
   float duration = seconds.value_or(duration_);
   tween.duration = duration > 0 ? duration : 0;  // also turns a NaN into an instant move
   tween.ease = ease_;
-  if (object && tween.NeedsRect()) tween.rect = object->GetComponent<RectTransform>();
+  if (object && tween.NeedsRect()) tween.rect = object->GetComponent<Anchored>();
   return tween;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Camera.h"
@@ -35,7 +34,7 @@ void Canvas::MatchWidthOrHeight(float weight) {
 
 void Canvas::Refresh() const {
   Vec2 screen = screen_;
-  if (Engine* engine = GetGameObject().GetScene().GetEngine()) screen = engine->MainCamera().ScreenSize();
+  if (Camera* camera = GetServices().mainCamera) screen = camera->ScreenSize();
   if (!dirty_ && screen == screen_) return;
   dirty_ = false;
   screen_ = screen;

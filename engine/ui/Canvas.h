@@ -17,13 +17,15 @@
 #include "engine/core/Rect.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector.h"
+#include "engine/render/DrawLayer.h"
 
 namespace engine {
 
 class RectTransform;
 class Scene;
 
-class Canvas : public Component {
+// A layer root: its tree is drawn by the UI layer (CanvasPass), not the world.
+class Canvas : public LayerRoot {
  public:
   // One object met by Walk, with its local-to-screen mapping and the clip
   // that the RectMasks above it impose.

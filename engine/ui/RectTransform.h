@@ -21,6 +21,7 @@
 
 #include <cstdint>
 
+#include "engine/core/Anchored.h"
 #include "engine/core/Component.h"
 #include "engine/core/Rect.h"
 #include "engine/core/Transform.h"
@@ -30,7 +31,7 @@ namespace engine {
 
 class Canvas;
 
-class RectTransform : public Component {
+class RectTransform final : public Anchored {
  public:
   Vec2 AnchorMin() const { return anchorMin_; }
   void AnchorMin(Vec2 v);
@@ -38,8 +39,8 @@ class RectTransform : public Component {
   void AnchorMax(Vec2 v);
   Vec2 Pivot() const { return pivot_; }
   void Pivot(Vec2 v);
-  Vec2 AnchoredPosition() const;
-  void AnchoredPosition(Vec2 v);
+  Vec2 AnchoredPosition() const override;
+  void AnchoredPosition(Vec2 v) override;
   Vec2 SizeDelta() const { return sizeDelta_; }
   void SizeDelta(Vec2 v);
 

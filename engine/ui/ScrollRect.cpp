@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -100,7 +101,7 @@ void ScrollRect::OnScroll(const PointerEventData& data) {
 
 void ScrollRect::Update() {
   if (!content_) return;
-  float dt = GetEngine().GetTime().DeltaTime();
+  float dt = GetServices().time->DeltaTime();
   float now = content_->AnchoredPosition().y;
   if (dragging_ && dt > 0) {
     // The release speed follows the last few frames, so a finger held

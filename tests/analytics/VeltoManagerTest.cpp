@@ -5,7 +5,7 @@
 #include <string>
 
 #include "analytics/VeltoManager.h"
-#include "progress/SmartPrefs.h"
+#include "records/SmartPrefs.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GameStatics.h"
 

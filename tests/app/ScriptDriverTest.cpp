@@ -12,7 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "progress/RegionClearStageData.h"
+#include "records/RegionClearStageData.h"
 #include "puzzle/Board.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GameFixture.h"

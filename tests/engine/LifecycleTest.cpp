@@ -7,7 +7,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/device/Platform.h"
-#include "engine/routine/Routine.h"
+#include "engine/core/Routine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "tests/support/EngineFixture.h"
 

@@ -13,6 +13,7 @@
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasPass.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -256,6 +257,8 @@ TEST_F(RenderSystemTest, AFrameLikeTheLastPresentedIsNotSentAgainUnlessARepaintI
 
   NullRenderBackend screen;
   RenderSystem renderer(GetScene(), GetEngine().MainCamera());
+  CanvasPass ui(GetScene(), GetEngine().MainCamera());
+  renderer.AddLayer(&ui);
   EXPECT_TRUE(renderer.Draw(screen)) << "the first frame";
   EXPECT_FALSE(renderer.Draw(screen)) << "nothing moved";
   EXPECT_TRUE(renderer.Draw(screen, true)) << "the window asked for a repaint";

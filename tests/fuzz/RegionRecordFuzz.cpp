@@ -7,8 +7,8 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
-#include "progress/RegionClearStageData.h"
-#include "progress/SmartPrefs.h"
+#include "records/RegionClearStageData.h"
+#include "records/SmartPrefs.h"
 #include "tests/support/GameStatics.h"
 
 namespace {

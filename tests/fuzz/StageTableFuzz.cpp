@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "puzzle/CsvFileLoad.h"
+#include "records/CsvFileLoad.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<StageData> rows;

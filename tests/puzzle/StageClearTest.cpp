@@ -8,10 +8,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
-#include "progress/GameDefine.h"
-#include "progress/RegionClearStageData.h"
-#include "progress/StageCell.h"
-#include "progress/StageView.h"
+#include "records/GameDefine.h"
+#include "records/RegionClearStageData.h"
+#include "stagelist/StageCell.h"
+#include "stagelist/StageView.h"
 #include "puzzle/Board.h"
 #include "tests/support/GameFixture.h"
 

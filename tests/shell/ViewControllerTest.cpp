@@ -9,7 +9,7 @@
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/SdkServices.h"
 #include "engine/ui/Text.h"
-#include "progress/SmartPrefs.h"
+#include "records/SmartPrefs.h"
 #include "shell/VeltoDefine.h"
 #include "shell/ViewController.h"
 #include "tests/support/GameFixture.h"

@@ -8,8 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "shell/ViewController.h"
-#include "worldmap/Region.h"
-#include "worldmap/RegionControl.h"
+#include "worldmap/globe/Region.h"
+#include "worldmap/globe/RegionControl.h"
 #include "worldmap/TravelPopUp.h"
 
 namespace testing_support {

@@ -6,7 +6,7 @@
 #include "engine/device/Platform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
-#include "progress/RegionClearStageData.h"
+#include "records/RegionClearStageData.h"
 #include "worldmap/CategoryView.h"
 #include "worldmap/EarthMapControl.h"
 #include "worldmap/MapRegion.h"

@@ -1,6 +1,6 @@
 #include "tests/support/ProgressFixture.h"
 
-#include "progress/SmartPrefs.h"
+#include "records/SmartPrefs.h"
 #include "tests/support/GameStatics.h"
 
 namespace testing_support {

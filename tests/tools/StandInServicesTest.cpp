@@ -14,7 +14,7 @@
 #include "engine/sdk/SdlGifPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "progress/SmartPrefs.h"
+#include "records/SmartPrefs.h"
 #include "scene/HouseAdLayout.h"
 #include "settings/BuildSettings.h"
 #include "tests/support/GameStatics.h"

@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "progress/SmartPrefs.h"
+#include "records/SmartPrefs.h"
 #include "tests/support/GameStatics.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/RankServiceAnswers.h"

@@ -1,0 +1,25 @@
+// Runs the program's frames. On the desktop that is a loop of its own, paced
+// to the frame rate; in the browser it is the page's animation frames, since
+// a page whose code never returns to the browser shows nothing and answers
+// no input.
+#pragma once
+
+#include <functional>
+
+namespace engine {
+
+class FrameLoop {
+ public:
+  // One frame; false ends the loop.
+  using Step = std::function<bool()>;
+
+  // Calls step once a frame until it answers false, then finish. On the
+  // desktop a frame takes at least paceSeconds (0: as fast as it goes);
+  // the browser paces frames to the display itself. In the browser Run does
+  // not return (the page goes on after main), so what comes after the loop
+  // belongs in finish, and whatever step and finish use must live on the
+  // heap, not in the caller's local variables.
+  static void Run(Step step, std::function<void()> finish, double paceSeconds);
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+// One region's progress record: its travel state and its stage records.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "records/RegionStagePlayData.h"
+
+class RegionSaveData {
+ public:
+  // As the stage table gave it when the record was made, or as stored; not
+  // compared with the number of stage records.
+  int32_t TotalStageCount() const { return _totalStageCount; }
+  void TotalStageCount(int32_t value) { _totalStageCount = value; }
+  // A TravelState value.
+  int32_t RegionState() const { return _regionState; }
+  void RegionState(int32_t value) { _regionState = value; }
+  // In stage order: stage n is at position n - 1.
+  std::vector<RegionStagePlayData>& StagePlayDatas() { return _stagePlayDatas; }
+  const std::vector<RegionStagePlayData>& StagePlayDatas() const { return _stagePlayDatas; }
+
+  bool operator==(const RegionSaveData&) const = default;
+
+ private:
+  int32_t _totalStageCount = 0;
+  int32_t _regionState = 0;
+  std::vector<RegionStagePlayData> _stagePlayDatas;
+};
