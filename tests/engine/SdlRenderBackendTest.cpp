@@ -508,6 +508,8 @@ TEST(SdlRenderBackendTest, OpaqueDrawsCoverWhatIsUnderAndTheRestStillBlend) {
     ASSERT_TRUE(shot) << c.what;
     EXPECT_PRED2(near, shot->PixelAt(20, 20), c.expected) << c.what;
     // A turned square leaves its corners' ground as it was.
-    if (c.angle != 0) EXPECT_EQ(shot->PixelAt(11, 11), 0xff0000ffu) << c.what;
+    if (c.angle != 0) {
+      EXPECT_EQ(shot->PixelAt(11, 11), 0xff0000ffu) << c.what;
+    }
   }
 }
