@@ -17,15 +17,17 @@
 #include "puzzle/UndoUseCount.h"
 #include "scene/SceneArt.h"
 #include "scene/SceneUi.h"
+#include "shell/ViewController.h"
 #include "text/CustomGlobalTextScriptUI.h"
 #include "text/LangManager.h"
-#include "shell/ViewController.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kCentre = SceneUi::kCentre;
+// The badges and the clear panel's pictures let taps through.
+constexpr PictureLook kBadge{.raycast = false};
 constexpr Vec2 kItemSize{100, 100};
 // The reference picture's height above the screen's centre, in canvas units.
 constexpr float kPictureHeight = 330;
@@ -37,17 +39,16 @@ constexpr float kPanelButtonY = 42;
 template <class Counter>
 Button* ItemButton(Scene& scene, const char* name, GameObject* parent, const char* picture, Vec2 position,
                    std::function<void()> onClick) {
-  Button* button = SceneUi::PictureButton(scene, name, parent, picture, kCentre, position, kItemSize, std::move(onClick));
+  Button* button =
+      SceneUi::PictureButton(scene, name, parent, picture, kCentre, position, kItemSize, std::move(onClick));
   GameObject* object = &button->GetGameObject();
   object->SetActive(false);
   auto* counter = object->AddComponent<Counter>();
-  Image* count = SceneUi::Picture(scene, "Count", object, "UI/badge_count", {1, 1}, {10, 10}, {48, 48});
-  count->RaycastTarget(false);
+  Image* count = SceneUi::Picture(scene, "Count", object, "UI/badge_count", {1, 1}, {10, 10}, {48, 48}, kBadge);
   counter->sCount = &count->GetGameObject();
-  counter->sCountText = SceneUi::Label(scene, "CountText", counter->sCount, kCentre, {0, 0}, {48, 48}, 24);
-  counter->sCountText->Color({1, 1, 1, 1});
-  Image* video = SceneUi::Picture(scene, "Ad", object, "UI/badge_video", {1, 1}, {12, 12}, {54, 54});
-  video->RaycastTarget(false);
+  counter->sCountText =
+      SceneUi::Label(scene, "CountText", counter->sCount, kCentre, {0, 0}, {48, 48}, 24, {.color = Color::White()});
+  Image* video = SceneUi::Picture(scene, "Ad", object, "UI/badge_video", {1, 1}, {12, 12}, {54, 54}, kBadge);
   counter->sAd = &video->GetGameObject();
   object->SetActive(true);
   return button;
@@ -56,23 +57,18 @@ Button* ItemButton(Scene& scene, const char* name, GameObject* parent, const cha
 void BuildClearPanel(Scene& scene, GameObject* root, GameView& view, Board& board) {
   // Its paper reaches above the reference picture it covers, whose top edge
   // would otherwise show as a line over the panel (a dark one on night photographs).
-  GameObject* panel = SceneUi::Box(scene, "ClearUI", root, kCentre, {0, kPictureHeight - 3}, {700, 394});
+  GameObject* panel =
+      &SceneUi::Picture(scene, "ClearUI", root, "UI/panel_popup", kCentre, {0, kPictureHeight - 3}, {700, 394})
+           ->GetGameObject();
   panel->SetActive(false);
-  panel->AddComponent<Image>()->Sprite(SceneArt::Picture("UI/panel_popup"));
   // Above the stars, left of the stamp.
-  SceneUi::Label(scene, "ClearTitle", panel, {0.5f, 1}, {-80, -20}, {380, 56}, 40)
-      ->GetGameObject()
-      .AddComponent<GlobalTextScriptUI>()
-      ->TextID = LangText::StageClear;
-  board.sClearMessage = SceneUi::Picture(scene, "ClearMessage", panel, "", {0.5f, 1}, {-90, -78}, {300, 110});
-  board.sClearMessage->RaycastTarget(false);
+  SceneUi::TextLabel(scene, "ClearTitle", panel, {0.5f, 1}, {-80, -20}, {380, 56}, 40, LangText::StageClear);
+  board.sClearMessage = SceneUi::Picture(scene, "ClearMessage", panel, "", {0.5f, 1}, {-90, -78}, {300, 110}, kBadge);
   for (int stars = 3; stars >= 1; --stars)
     board.sClearMessages[static_cast<size_t>(3 - stars)] = SceneArt::Picture("UI/clear_stars_" + std::to_string(stars));
-  board.sFrameImage = SceneUi::Picture(scene, "StampFrame", panel, "", {0.5f, 1}, {180, -66}, {130, 130});
-  board.sFrameImage->RaycastTarget(false);
+  board.sFrameImage = SceneUi::Picture(scene, "StampFrame", panel, "", {0.5f, 1}, {180, -66}, {130, 130}, kBadge);
   board.sStampFrameImage = SceneArt::Picture("UI/stamp_frame");
-  Image* stamp = SceneUi::Picture(scene, "Stamp", panel, "UI/stamp", {0.5f, 1}, {180, -66}, {120, 120});
-  stamp->RaycastTarget(false);
+  SceneUi::Picture(scene, "Stamp", panel, "UI/stamp", {0.5f, 1}, {180, -66}, {120, 120}, kBadge);
   // Two lines between the buttons and the stars, inside the panel's frame:
   // subjects with their place and an author's full name run long.
   view.sPhotoCredit = SceneUi::Label(scene, "PhotoCredit", panel, {0.5f, 0}, {0, 134}, {600, 54}, 20);

@@ -18,9 +18,9 @@
 #include "scene/SceneArt.h"
 #include "scene/SceneUi.h"
 #include "scene/WorldMapContent.h"
+#include "shell/ViewController.h"
 #include "text/GlobalTextScriptUI.h"
 #include "text/LangManager.h"
-#include "shell/ViewController.h"
 #include "worldmap/CategoryView.h"
 #include "worldmap/Cloud.h"
 #include "worldmap/EarthMapControl.h"
@@ -39,65 +39,11 @@ using namespace engine;
 
 namespace {
 
-constexpr Color kInk{0.04f, 0.22f, 0.33f, 1};
-constexpr Color kSea{0.18f, 0.61f, 0.84f, 1};
-constexpr Color kDim{0.02f, 0.1f, 0.18f, 0.6f};
-constexpr Color kBar{1.0f, 0.96f, 0.9f, 0.92f};
-constexpr Color kClear{1, 1, 1, 0};
 // The marker picture's size in map units; its pivot is the pin's tip.
 constexpr Vec2 kMarkerSize{28, 35};
-
-// A box of `size` whose pivot sits at `position` from its parent's anchor point.
-GameObject* Box(Scene& scene, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
-                Vec2 pivot = {0.5f, 0.5f}) {
-  GameObject* object = scene.CreateObject(name, parent);
-  auto* rect = object->AddComponent<RectTransform>();
-  rect->SetAnchorsAndSize(anchor, size);
-  rect->Pivot(pivot);
-  rect->AnchoredPosition(position);
-  return object;
-}
-
-GameObject* Stretched(Scene& scene, GameObject* parent, const std::string& name) {
-  GameObject* object = scene.CreateObject(name, parent);
-  object->AddComponent<RectTransform>()->Stretch();
-  return object;
-}
-
-// A picture that lets taps through to what is below it.
-Image* Picture(Scene& scene, GameObject* parent, const std::string& name, const char* picture, Vec2 position,
-               Vec2 size, Vec2 anchor = {0.5f, 0.5f}) {
-  auto* image = Box(scene, parent, name, anchor, position, size)->AddComponent<Image>();
-  image->Sprite(SceneArt::Picture(picture));
-  image->RaycastTarget(false);
-  return image;
-}
-
-Text* Label(Scene& scene, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
-            float fontSize, Color color = kInk) {
-  auto* text = Box(scene, parent, name, anchor, position, size)->AddComponent<Text>();
-  text->FontSize(fontSize);
-  text->Bold(true);
-  text->Color(color);
-  return text;
-}
-
-Text* TableLabel(Scene& scene, GameObject* parent, const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
-                 float fontSize, int32_t textId, Color color = kInk) {
-  Text* text = Label(scene, parent, name, anchor, position, size, fontSize, color);
-  text->GetGameObject().AddComponent<GlobalTextScriptUI>()->TextID = textId;
-  return text;
-}
-
-Button* PlateButton(Scene& scene, GameObject* parent, const std::string& name, const char* plate, Vec2 anchor,
-                    Vec2 position, Vec2 size, int32_t textId, std::function<void()> onClick) {
-  GameObject* object = Box(scene, parent, name, anchor, position, size);
-  object->AddComponent<Image>()->Sprite(SceneArt::Picture(plate));
-  auto* button = object->AddComponent<Button>();
-  if (onClick) button->AddListener(std::move(onClick));
-  TableLabel(scene, object, "Label", {0.5f, 0.5f}, {0, 4}, {size.x - 24, size.y - 16}, 34, textId, Color::White());
-  return button;
-}
+constexpr Vec2 kCentre = SceneUi::kCentre;
+// The map's pictures let taps through to the map below them.
+constexpr PictureLook kDecor{.raycast = false};
 
 // The map picture as tiles, each anchored on its part of the picture.
 void BuildTiles(Scene& scene, GameObject* map, const WorldMapContent& content) {
@@ -116,26 +62,28 @@ void BuildTiles(Scene& scene, GameObject* map, const WorldMapContent& content) {
       rect->SizeDelta({1, 1});
       tile->AddComponent<Image>();
       tile->SetActive(false);
-      tiles->sTiles.push_back({tile, content.TileName(row, column), static_cast<int>(px.width),
-                               static_cast<int>(px.height)});
+      tiles->sTiles.push_back(
+          {tile, content.TileName(row, column), static_cast<int>(px.width), static_cast<int>(px.height)});
     }
   }
 }
 
 // Waves on open sea: three pictures in a row stepping through four.
 void BuildWaves(Scene& scene, GameObject* map) {
-  GameObject* root = Stretched(scene, map, "Waves");
+  GameObject* root = SceneUi::Fill(scene, "Waves", map);
   const Vec2 places[] = {{-700, 150}, {-160, 60}, {380, -140}, {-540, -210}, {780, -40}};
   std::vector<std::shared_ptr<Sprite>> cycle;
-  for (const char* name : {"UI/wave_1", "UI/wave_2", "UI/wave_3", "UI/wave_4"}) cycle.push_back(SceneArt::Picture(name));
+  for (const char* name : {"UI/wave_1", "UI/wave_2", "UI/wave_3", "UI/wave_4"})
+    cycle.push_back(SceneArt::Picture(name));
   int n = 0;
   for (Vec2 place : places) {
-    GameObject* object = Box(scene, root, "Wave" + std::to_string(++n), {0.5f, 0.5f}, place, {120, 12});
+    GameObject* object = SceneUi::Box(scene, "Wave" + std::to_string(++n), root, kCentre, place, {120, 12});
     auto* wave = object->AddComponent<Wave>();
     wave->sWaveImages = cycle;
     GameObject** slots[] = {&wave->sWave1Object, &wave->sWave2Object, &wave->sWave3Object};
     for (int i = 0; i < 3; ++i) {
-      Image* picture = Picture(scene, object, "Picture" + std::to_string(i + 1), "UI/wave_1", {-40.0f + 40 * i, 0}, {36, 9});
+      Image* picture = SceneUi::Picture(scene, "Picture" + std::to_string(i + 1), object, "UI/wave_1", kCentre,
+                                        {-40.0f + 40 * i, 0}, {36, 9}, kDecor);
       *slots[i] = &picture->GetGameObject();
     }
   }
@@ -144,18 +92,18 @@ void BuildWaves(Scene& scene, GameObject* map) {
 
 // Limits are siblings of what they bound, so their layout positions compare.
 GameObject* Limit(Scene& scene, GameObject* parent, const std::string& name, Vec2 position) {
-  return Box(scene, parent, name, {0.5f, 0.5f}, position, {0, 0});
+  return SceneUi::Box(scene, name, parent, kCentre, position, {0, 0});
 }
 
 void BuildWhale(Scene& scene, GameObject* map) {
-  GameObject* sea = Stretched(scene, map, "WhaleSea");
+  GameObject* sea = SceneUi::Fill(scene, "WhaleSea", map);
   GameObject* left = Limit(scene, sea, "WhaleLeftLimit", {-830, -70});
   GameObject* right = Limit(scene, sea, "WhaleRightLimit", {-610, -70});
-  GameObject* object = Box(scene, sea, "Whale", {0.5f, 0.5f}, {-830, -70}, {48, 30});
-  Image* water = Picture(scene, object, "Water", "UI/whale_ring", {0, -12}, {44, 13});
-  Image* body = Picture(scene, object, "WhaleImage", "UI/whale", {0, 0}, {48, 30});
-  GameObject* spoutRoot = Box(scene, object, "SpoutRoot", {0.5f, 0.5f}, {10, 12}, {0, 0});
-  Image* spout = Picture(scene, spoutRoot, "Spout", "UI/whale_spout", {0, 0}, {16, 19});
+  GameObject* object = SceneUi::Box(scene, "Whale", sea, kCentre, {-830, -70}, {48, 30});
+  Image* water = SceneUi::Picture(scene, "Water", object, "UI/whale_ring", kCentre, {0, -12}, {44, 13}, kDecor);
+  Image* body = SceneUi::Picture(scene, "WhaleImage", object, "UI/whale", kCentre, {0, 0}, {48, 30}, kDecor);
+  GameObject* spoutRoot = SceneUi::Box(scene, "SpoutRoot", object, kCentre, {10, 12}, {0, 0});
+  Image* spout = SceneUi::Picture(scene, "Spout", spoutRoot, "UI/whale_spout", kCentre, {0, 0}, {16, 19}, kDecor);
   spout->GetGameObject().AddComponent<WhaleBreathe>();
   auto* whale = object->AddComponent<Whale>();
   whale->sWhaleImage = &body->GetGameObject();
@@ -166,7 +114,7 @@ void BuildWhale(Scene& scene, GameObject* map) {
 }
 
 void BuildClouds(Scene& scene, GameObject* map) {
-  GameObject* sky = Stretched(scene, map, "Clouds");
+  GameObject* sky = SceneUi::Fill(scene, "Clouds", map);
   std::vector<std::shared_ptr<Sprite>> pictures = {SceneArt::Picture("UI/cloud_1"), SceneArt::Picture("UI/cloud_2")};
   const struct {
     Vec2 start;
@@ -177,8 +125,8 @@ void BuildClouds(Scene& scene, GameObject* map) {
     std::string name = "Cloud" + std::to_string(++n);
     GameObject* left = Limit(scene, sky, name + "LeftLimit", {c.left, c.start.y});
     GameObject* right = Limit(scene, sky, name + "RightLimit", {c.right, c.start.y});
-    Image* image = Picture(scene, sky, name, "UI/cloud_1", c.start, {96, 48});
-    image->Color({1, 1, 1, 0.85f});
+    Image* image = SceneUi::Picture(scene, name, sky, "UI/cloud_1", kCentre, c.start, {96, 48}, kDecor);
+    image->Color(SceneArt::kMist);
     auto* cloud = image->GetGameObject().AddComponent<Cloud>();
     cloud->sLeftLimitXObject = left;
     cloud->sRightLimitXObject = right;
@@ -188,7 +136,7 @@ void BuildClouds(Scene& scene, GameObject* map) {
 
 void BuildMarkers(Scene& scene, GameObject* map, const WorldMapContent& content, CategoryView* view,
                   ViewController* viewController) {
-  GameObject* regions = Box(scene, map, "Regions", {0.5f, 0.5f}, {0, 0}, {0, 0});
+  GameObject* regions = SceneUi::Box(scene, "Regions", map, kCentre, {0, 0}, {0, 0});
   view->sRegionObjects = regions;
   std::vector<std::shared_ptr<Sprite>> states;
   for (const char* name : {"UI/marker_closed", "UI/marker_first_travel", "UI/marker_travelled", "UI/marker_travelling",
@@ -196,12 +144,13 @@ void BuildMarkers(Scene& scene, GameObject* map, const WorldMapContent& content,
     states.push_back(SceneArt::Picture(name));
   for (const WorldMapContent::Region& region : content.regions) {
     // The marker stands on its place: the picture's tip rests there.
-    GameObject* object = Box(scene, regions, region.name, {0.5f, 0.5f}, region.position - Vec2{0, MapRegion::kRestY},
-                             {0, 0});
-    GameObject* picture = Box(scene, object, "StateImage", {0.5f, 0.5f}, {0, MapRegion::kRestY}, kMarkerSize, {0.5f, 0});
+    GameObject* object =
+        SceneUi::Box(scene, region.name, regions, kCentre, region.position - Vec2{0, MapRegion::kRestY}, {0, 0});
+    GameObject* picture =
+        SceneUi::Box(scene, "StateImage", object, kCentre, {0, MapRegion::kRestY}, kMarkerSize, Vec2{0.5f, 0});
     picture->Tag("Region");
     picture->AddComponent<Image>()->Sprite(states[MapRegion::FIRSTTRAVEL]);
-    Text* name = Label(scene, object, "Name", {0.5f, 0.5f}, {0, MapRegion::kRestY - 10}, {170, 18}, 12);
+    Text* name = SceneUi::Label(scene, "Name", object, kCentre, {0, MapRegion::kRestY - 10}, {170, 18}, 12);
     name->Wrap(false);
     name->Content(region.title.empty() ? region.name : region.title);
     // In the player's language, and again when it changes.
@@ -224,9 +173,9 @@ void BuildMarkers(Scene& scene, GameObject* map, const WorldMapContent& content,
 
 // The zoom hint: spread, then pinch, over and over.
 GameObject* BuildZoomHint(Scene& scene, GameObject* root) {
-  GameObject* hint = Box(scene, root, "ZoomHint", {1, 0}, {-110, 420}, {160, 160});
-  Image* in = Picture(scene, hint, "ZoomIn", "UI/zoom_hint_in", {0, 0}, {160, 160});
-  Image* out = Picture(scene, hint, "ZoomOut", "UI/zoom_hint_out", {0, 0}, {160, 160});
+  GameObject* hint = SceneUi::Box(scene, "ZoomHint", root, {1, 0}, {-110, 420}, {160, 160}, kCentre);
+  Image* in = SceneUi::Picture(scene, "ZoomIn", hint, "UI/zoom_hint_in", kCentre, {0, 0}, {160, 160}, kDecor);
+  Image* out = SceneUi::Picture(scene, "ZoomOut", hint, "UI/zoom_hint_out", kCentre, {0, 0}, {160, 160}, kDecor);
   auto* marks = hint->AddComponent<ZoomInAnimation>();
   marks->zoomin = &in->GetGameObject();
   marks->zoomout = &out->GetGameObject();
@@ -251,23 +200,23 @@ GameObject* BuildZoomHint(Scene& scene, GameObject* root) {
 
 // A pop-up's backdrop is named HubBg: the map takes no touch through it.
 GameObject* Backdrop(Scene& scene, GameObject* parent, const std::string& name) {
-  GameObject* root = Stretched(scene, parent, name);
+  GameObject* root = SceneUi::Fill(scene, name, parent);
   root->SetActive(false);
-  GameObject* shield = Stretched(scene, root, "HubBg");
-  shield->AddComponent<Image>()->Color(kDim);
+  GameObject* shield = SceneUi::Fill(scene, "HubBg", root);
+  shield->AddComponent<Image>()->Color(SceneArt::kDim);
   return root;
 }
 
 void BuildTravelPopUp(Scene& scene, GameObject* root, EarthMapControl* control) {
   GameObject* popUpObject = Backdrop(scene, root, "TravelPopUp");
   auto* popUp = popUpObject->AddComponent<TravelPopUp>();
-  GameObject* panel = Box(scene, popUpObject, "Panel", {0.5f, 0.5f}, {0, 0}, {600, 420});
-  panel->AddComponent<Image>()->Sprite(SceneArt::Picture("UI/panel_popup"));
-  Text* question = Label(scene, panel, "Question", {0.5f, 0.5f}, {0, 60}, {520, 180}, 38);
-  popUp->sYesButton = PlateButton(scene, panel, "YesButton", "UI/plate_yes", {0.5f, 0.5f}, {-135, -120}, {240, 96},
-                                  LangText::Yes, nullptr);
-  popUp->sNoButton = PlateButton(scene, panel, "NoButton", "UI/plate_no", {0.5f, 0.5f}, {135, -120}, {240, 96},
-                                 LangText::No, nullptr);
+  GameObject* panel =
+      &SceneUi::Picture(scene, "Panel", popUpObject, "UI/panel_popup", kCentre, {0, 0}, {600, 420})->GetGameObject();
+  Text* question = SceneUi::Label(scene, "Question", panel, kCentre, {0, 60}, {520, 180}, 38);
+  popUp->sYesButton = SceneUi::PlateButton(scene, "YesButton", panel, "UI/plate_yes", kCentre, {-135, -120}, {240, 96},
+                                           LangText::Yes, nullptr, SceneUi::kMapPlate);
+  popUp->sNoButton = SceneUi::PlateButton(scene, "NoButton", panel, "UI/plate_no", kCentre, {135, -120}, {240, 96},
+                                          LangText::No, nullptr, SceneUi::kMapPlate);
   control->sTravelOkPopUp = popUpObject;
   control->sTravelOkPopUpText = question;
 }
@@ -275,15 +224,18 @@ void BuildTravelPopUp(Scene& scene, GameObject* root, EarthMapControl* control) 
 void BuildPassport(Scene& scene, GameObject* root, CategoryView* view) {
   GameObject* overlay = Backdrop(scene, root, "AllClear");
   view->objAllClear = overlay;
-  Image* closed = Picture(scene, overlay, "PassportOne", "UI/passport_closed", {0, 0}, {300, 400});
-  Image* open = Picture(scene, overlay, "PassportTwo", "UI/passport_open", {0, 0}, {640, 440});
+  Image* closed =
+      SceneUi::Picture(scene, "PassportOne", overlay, "UI/passport_closed", kCentre, {0, 0}, {300, 400}, kDecor);
+  Image* open =
+      SceneUi::Picture(scene, "PassportTwo", overlay, "UI/passport_open", kCentre, {0, 0}, {640, 440}, kDecor);
   // A small stamp for every region on the left page, the new one dropping on the right.
   int n = 0;
   for (MapRegion* region : view->sRegionObjects ? view->sRegionObjects->GetComponentsInChildren<MapRegion>(true)
                                                 : std::vector<MapRegion*>{}) {
     Vec2 at{-245.0f + 85 * static_cast<float>(n % 3), 120.0f - 105 * static_cast<float>(n / 3)};
-    Image* small = Picture(scene, &open->GetGameObject(), "Stamp_" + region->RegionName(), "UI/stamp", at, {72, 72});
-    Text* name = Label(scene, &small->GetGameObject(), "Name", {0.5f, 0.5f}, {0, -44}, {100, 16}, 12);
+    Image* small = SceneUi::Picture(scene, "Stamp_" + region->RegionName(), &open->GetGameObject(), "UI/stamp", kCentre,
+                                    at, {72, 72}, kDecor);
+    Text* name = SceneUi::Label(scene, "Name", &small->GetGameObject(), kCentre, {0, -44}, {100, 16}, 12);
     name->Content(region->sCountryName);
     name->Wrap(false);
     if (auto* label = region->sRegionText ? region->sRegionText->GetComponent<GlobalTextScriptUI>() : nullptr)
@@ -292,9 +244,11 @@ void BuildPassport(Scene& scene, GameObject* root, CategoryView* view) {
     view->sRegionStamps.emplace_back(region, &small->GetGameObject());
     ++n;
   }
-  Image* stamp = Picture(scene, &open->GetGameObject(), "PassportStamp", "UI/passport_stamp", {160, -10}, {180, 180});
+  Image* stamp = SceneUi::Picture(scene, "PassportStamp", &open->GetGameObject(), "UI/passport_stamp", kCentre,
+                                  {160, -10}, {180, 180}, kDecor);
   // Over the passport and clear of it: the closed one grows to twice its size as it opens.
-  TableLabel(scene, overlay, "Title", {0.5f, 0.5f}, {0, 470}, {640, 80}, 48, LangText::JourneyComplete, Color::White());
+  SceneUi::TextLabel(scene, "Title", overlay, kCentre, {0, 470}, {640, 80}, 48, LangText::JourneyComplete,
+                     {.color = Color::White()});
   view->objpassPortOne = &closed->GetGameObject();
   view->objpassPortTwo = &open->GetGameObject();
   view->objpassPortStamp = &stamp->GetGameObject();
@@ -303,21 +257,21 @@ void BuildPassport(Scene& scene, GameObject* root, CategoryView* view) {
 }  // namespace
 
 CategoryView* MapScreen::Build(Scene& scene, GameObject* canvas, ViewController* viewController) {
-  GameObject* root = Stretched(scene, canvas, "CategoryView");
+  GameObject* root = SceneUi::Fill(scene, "CategoryView", canvas);
   root->SetActive(false);
   auto* view = root->AddComponent<CategoryView>();
   view->sViewController = viewController;
 
-  GameObject* sea = Stretched(scene, root, "Sea");
+  GameObject* sea = SceneUi::Fill(scene, "Sea", root);
   sea->Tag("EarthMapBackground");
-  sea->AddComponent<Image>()->Color(kSea);
+  sea->AddComponent<Image>()->Color(SceneArt::kSea);
 
   std::optional<WorldMapContent> content = WorldMapContent::Load(Engine::Current().GetResources());
   Vec2 size = content ? content->size : Vec2{1800, 900};
-  GameObject* map = Box(scene, root, "EarthMap", {0.5f, 0.5f}, {0, 0}, size);
+  GameObject* map = SceneUi::Box(scene, "EarthMap", root, kCentre, {0, 0}, size);
   map->Tag("EarthMap");
   map->GetTransform().LocalScale({EarthMapControl::MAPMINSCALESIZE, EarthMapControl::MAPMINSCALESIZE, 1});
-  map->AddComponent<Image>()->Color(kClear);
+  map->AddComponent<Image>()->Color(SceneArt::kClear);
   auto* control = map->AddComponent<EarthMapControl>();
   control->sViewController = viewController;
   view->sEarthMap = control;
@@ -329,23 +283,24 @@ CategoryView* MapScreen::Build(Scene& scene, GameObject* canvas, ViewController*
   if (content) BuildMarkers(scene, map, *content, view, viewController);
   control->sRegionObjects = view->sRegionObjects;
   // The pinch log, for looking at gestures on a device; never shown in play.
-  control->sTestTextUI = Label(scene, root, "PinchLog", {0, 0}, {0, 0}, {0, 0}, 1);
+  control->sTestTextUI = SceneUi::Label(scene, "PinchLog", root, {0, 0}, {0, 0}, {0, 0}, 1, {}, kCentre);
   control->sTestTextUI->GetGameObject().SetActive(false);
 
   // The score bar: its backdrop keeps the map from taking the bar's touches.
-  GameObject* hud = Stretched(scene, root, "HudUI");
+  GameObject* hud = SceneUi::Fill(scene, "HudUI", root);
   hud->SetActive(false);
-  GameObject* bar = Box(scene, hud, "HubBg", {0.5f, 1}, {0, 0}, {2400, 128}, {0.5f, 1});
-  bar->AddComponent<Image>()->Color(kBar);
+  GameObject* bar = SceneUi::Box(scene, "HubBg", hud, {0.5f, 1}, {0, 0}, {2400, 128});
+  bar->AddComponent<Image>()->Color(SceneArt::kBar);
   // The score in the middle of the bar, after a star.
-  Picture(scene, hud, "ScoreStar", "UI/star_filled", {-90, -64}, {64, 64}, {0.5f, 1});
-  view->sScoreText = Label(scene, hud, "ScoreText", {0.5f, 1}, {50, -64}, {200, 64}, 42);
-  view->sScoreText->HorizontalAlign(TextDraw::Align::Start);
-  GameObject* option = Box(scene, hud, "OptionButton", {1, 1}, {-64, -64}, {96, 96});
-  option->AddComponent<Image>()->Sprite(SceneArt::Picture("UI/btn_option"));
-  option->AddComponent<Button>()->AddListener([viewController] {
-    if (viewController) viewController->ShowOptionPopUp();
-  });
+  SceneUi::Picture(scene, "ScoreStar", hud, "UI/star_filled", {0.5f, 1}, {-90, -64}, {64, 64}, kDecor, kCentre);
+  view->sScoreText = SceneUi::Label(scene, "ScoreText", hud, {0.5f, 1}, {50, -64}, {200, 64}, 42,
+                                    {.align = TextDraw::Align::Start}, kCentre);
+  SceneUi::PictureButton(
+      scene, "OptionButton", hud, "UI/btn_option", {1, 1}, {-64, -64}, {96, 96},
+      [viewController] {
+        if (viewController) viewController->ShowOptionPopUp();
+      },
+      {}, kCentre);
   view->sHudUI = hud;
 
   // The title, until the start tap sends it to the corner; over the score
@@ -353,24 +308,25 @@ CategoryView* MapScreen::Build(Scene& scene, GameObject* canvas, ViewController*
   // the title stays in the middle of a wide window; the title's place and
   // the corner's compare as they share that frame.
   GameObject* frame = SceneUi::Screen(scene, "TitleFrame", root);
-  GameObject* corner = Box(scene, frame, "MovePosition", {0, 1}, {100, -62}, {0, 0});
-  Image* title = Picture(scene, frame, "Title", "UI/title_logo", {360, -290}, {560, 350}, {0, 1});
-  title->PreserveAspect(true);
+  GameObject* corner = SceneUi::Box(scene, "MovePosition", frame, {0, 1}, {100, -62}, {0, 0}, kCentre);
+  Image* title = SceneUi::Picture(scene, "Title", frame, "UI/title_logo", {0, 1}, {360, -290}, {560, 350},
+                                  {.raycast = false, .preserveAspect = true}, kCentre);
   view->sMovePositionObject = corner;
   view->sTitleObject = &title->GetGameObject();
-  Button* start = PlateButton(scene, root, "StartButton", "UI/plate_button", {0.5f, 0}, {0, 300}, {360, 120},
-                              LangText::TapToStart, [view] { view->OnClickTapToStartButton(); });
+  Button* start = SceneUi::PlateButton(
+      scene, "StartButton", root, "UI/plate_button", {0.5f, 0}, {0, 300}, {360, 120}, LangText::TapToStart,
+      [view] { view->OnClickTapToStartButton(); }, SceneUi::kMapPlate, kCentre);
   view->sStartButtonObject = &start->GetGameObject();
   // Above the banner the title shows.
-  view->creditText = Label(scene, root, "CreditText", {0.5f, 0}, {0, 150}, {680, 64}, 20);
-  view->creditText->Bold(false);
-
+  view->creditText =
+      SceneUi::Label(scene, "CreditText", root, {0.5f, 0}, {0, 150}, {680, 64}, 20, {.bold = false}, kCentre);
 
   view->sZoomObject = BuildZoomHint(scene, root);
-  GameObject* hint = Box(scene, root, "FirstStartDescriptPopUp", {0.5f, 0}, {0, 200}, {600, 150});
+  GameObject* hint = &SceneUi::Picture(scene, "FirstStartDescriptPopUp", root, "UI/panel_popup", {0.5f, 0}, {0, 200},
+                                       {600, 150}, {}, kCentre)
+                          ->GetGameObject();
   hint->SetActive(false);
-  hint->AddComponent<Image>()->Sprite(SceneArt::Picture("UI/panel_popup"));
-  TableLabel(scene, hint, "Text", {0.5f, 0.5f}, {0, 0}, {540, 120}, 30, LangText::FirstStartHint)->Wrap(true);
+  SceneUi::TextLabel(scene, "Text", hint, kCentre, {0, 0}, {540, 120}, 30, LangText::FirstStartHint)->Wrap(true);
   view->sFirstStartDescriptPopUp = hint;
   control->sFirstStartDescriptPopUp = hint;
 

@@ -1,5 +1,6 @@
-// Small helpers the scene builders share: pictures by resource name and the
-// animation channels that fade sprites and images.
+// The art the scene builders share: pictures by resource name, the colours
+// of the game's UI, the pop-up panel's frame and the animation channels that
+// fade sprites and images.
 #pragma once
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Color.h"
 #include "engine/core/Rect.h"
 #include "engine/resources/Sprite.h"
 
@@ -20,6 +22,24 @@ class PictureCell;
 
 class SceneArt {
  public:
+  // The palette, one definition each. Ink of the game's texts: a deep sea blue.
+  static constexpr engine::Color kInk{0.04f, 0.22f, 0.33f, 1};
+  // Ink of the lines under a pop-up's question: hints, notes, waiting.
+  static constexpr engine::Color kSoftInk{0.27f, 0.38f, 0.49f, 1};
+  // The open sea round the map's tiles.
+  static constexpr engine::Color kSea{0.18f, 0.61f, 0.84f, 1};
+  // Behind a pop-up: the screen under it, dimmed.
+  static constexpr engine::Color kDim{0.02f, 0.1f, 0.18f, 0.6f};
+  // The map's score bar.
+  static constexpr engine::Color kBar{1.0f, 0.96f, 0.9f, 0.92f};
+  // Nothing drawn, but the pointer is taken.
+  static constexpr engine::Color kClear{1, 1, 1, 0};
+  // White a little see-through: a photograph's mount, a cloud.
+  static constexpr engine::Color kMist{1, 1, 1, 0.85f};
+  // The dark band under a photograph's credit.
+  static constexpr engine::Color kCreditBand{0.04f, 0.16f, 0.28f, 0.7f};
+  // A notice over a screen: the ink, nearly opaque.
+  static constexpr engine::Color kNotice{0.04f, 0.22f, 0.33f, 0.92f};
   // The packaged picture, or none (with a log line) when it is missing.
   static std::shared_ptr<engine::Sprite> Picture(std::string_view name);
   // Every picture name the scene has asked for since the process started,
