@@ -78,6 +78,15 @@ void Board::DestroyBlocks() {
 }
 
 bool Board::MakeBoard(int columnCount, int rowCount, const std::string& categoryName, int stageNum) {
+  ResetPlayState(columnCount, rowCount, categoryName);
+  std::shared_ptr<engine::Sprite> picture = LoadPicture(categoryName, stageNum);
+  if (!picture) return false;
+  if (!LayOutBlocks(columnCount, rowCount, stageNum, picture)) return false;
+  ShuffleFromRecord(columnCount, rowCount, categoryName, stageNum);
+  return true;
+}
+
+void Board::ResetPlayState(int columnCount, int rowCount, const std::string& categoryName) {
   if (sGameView) sGameView->MiniboardColor(false);
   _currentCategoryName = categoryName;
 
@@ -103,7 +112,9 @@ bool Board::MakeBoard(int columnCount, int rowCount, const std::string& category
   GetTransform().LocalScale({1, 1, 1});
 
   if (sMiniBoard) sMiniBoard->ShowPictureBoard();
+}
 
+std::shared_ptr<engine::Sprite> Board::LoadPicture(const std::string& categoryName, int stageNum) {
   std::string pictureName = StageData::PictureName(categoryName, stageNum + 1);
   std::shared_ptr<engine::Sprite> picture = GetEngine().GetResources().LoadSprite(pictureName);
   // A photograph and its grey copy are some 7 MB: the one before goes with
@@ -116,9 +127,12 @@ bool Board::MakeBoard(int columnCount, int rowCount, const std::string& category
                        ": its photograph " + pictureName + " is missing or cannot be read");
     _currentColumn = _currentRow = 0;
     if (sMiniBoard) sMiniBoard->UnShowPictureBoard();
-    return false;
+    return nullptr;
   }
+  return picture;
+}
 
+bool Board::LayOutBlocks(int columnCount, int rowCount, int stageNum, const std::shared_ptr<engine::Sprite>& picture) {
   if (sMiniBoard && sMiniBoard->sPictureBoard) {
     engine::Transform& holder = sMiniBoard->sPictureBoard->GetTransform();
     holder.Position({0, 3, 1});
@@ -172,7 +186,10 @@ bool Board::MakeBoard(int columnCount, int rowCount, const std::string& category
       tempBlocks.push_back(block);
     }
   }
+  return true;
+}
 
+void Board::ShuffleFromRecord(int columnCount, int rowCount, const std::string& categoryName, int stageNum) {
   int exceptBlockCount = 0;
   try {
     exceptBlockCount = RegionClearStageData::GetRegionStageExceptBlockCount(categoryName, stageNum + 1);
@@ -186,7 +203,6 @@ bool Board::MakeBoard(int columnCount, int rowCount, const std::string& category
 
   _inputOK = true;
   if (sPlayTime) sPlayTime->StartTime();
-  return true;
 }
 
 void Board::Place(Block& block, int column, int row) {

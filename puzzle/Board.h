@@ -163,6 +163,15 @@ class Board : public engine::Component, public engine::DumpSection, public Stage
   void Update() override;
 
  private:
+  // The steps of MakeBoard, in its order. The first forgets the last stage's
+  // play; the picture is null (logged) when it cannot be shown, and the
+  // layout false when the block template gives no block.
+  void ResetPlayState(int columnCount, int rowCount, const std::string& categoryName);
+  std::shared_ptr<engine::Sprite> LoadPicture(const std::string& categoryName, int stageNum);
+  bool LayOutBlocks(int columnCount, int rowCount, int stageNum, const std::shared_ptr<engine::Sprite>& picture);
+  // Deals with the record's preset count of blocks already home, then takes taps.
+  void ShuffleFromRecord(int columnCount, int rowCount, const std::string& categoryName, int stageNum);
+
   void SwapPictureBlockTouchPlay();
   void DestroyBlocks();
   void Place(Block& block, int column, int row);
