@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 
 #include "analytics/GlobalAnalyticManager.h"
 #include "engine/Engine.h"
@@ -500,43 +501,25 @@ const std::string& Board::ClearRegion() const {
                                                                    : _currentCategoryName;
 }
 
-void Board::SetCellState(int index, StageCellState state) const {
-  if (sStageView && sStageView->CurrentCategoryName() == ClearRegion() &&
-      index < sStageView->StageCellCount())
-    sStageView->SetStageCellState(index, static_cast<int>(state));
-}
-
-void Board::SetCellFrame(int index, int misses) const {
-  if (sStageView && sStageView->CurrentCategoryName() == ClearRegion() &&
-      index < sStageView->StageCellCount())
-    sStageView->SetStageCellFrame(index, misses);
-}
-
-void Board::RecordClear(const std::string& region, int firstMisses, int misses) {
-  int stage = _currentStageNum + 1;
-  auto state = static_cast<StageCellState>(RegionClearStageData::GetCategoryStageState(region, stage));
-  if (state == StageCellState::UNLOCK || state == StageCellState::ADUNLOCK) {
-    RegionClearStageData::SaveCategoryStageClearData(region, _currentStageNum, firstMisses);
-    SetCellState(_currentStageNum, StageCellState::CLEAR);
-    SetCellFrame(_currentStageNum, firstMisses);
-    OpenFollowingStages(region, _currentStageNum);
-  } else if (misses < RegionClearStageData::GetCategoryStageCorrectData(region, stage)) {
-    RegionClearStageData::SaveCategoryStageClearData(region, _currentStageNum, misses);
-    SetCellFrame(_currentStageNum, misses);
-  }
+void Board::ShowOnStageList(const StageCellChange& change) const {
+  if (!sStageView || sStageView->CurrentCategoryName() != ClearRegion() || change.index >= sStageView->StageCellCount())
+    return;
+  if (change.state) sStageView->SetStageCellState(change.index, static_cast<int>(*change.state));
+  if (change.misses) sStageView->SetStageCellFrame(change.index, *change.misses);
 }
 
 void Board::StageClear() {
   GlobalAnalyticManager::ClearRegion(ClearRegion(), _currentStageNum);
   if (sPlayTime) sPlayTime->StopTime();
   int misses = _currentCorrectCount;
-  RecordClear(ClearRegion(), misses, misses);
+  RegionClearStageData::RecordStageClear(ClearRegion(), _currentStageNum, misses, misses,
+                                         std::bind_front(&Board::ShowOnStageList, this));
   if (sGameView) sGameView->SetBottomUI(false);
   int stars = StarsFor(misses);
   if (sClearMessage) sClearMessage->Sprite(sClearMessages[static_cast<size_t>(3 - stars)]);
   if (sFrameImage) sFrameImage->Sprite(sStampFrameImage);
   if (sAnimator) sAnimator->SetTrigger("StageClear" + std::to_string(stars));
-  GameDefine::TOTALPLAYSTAGECOUNT(engine::SaturatingAdd(GameDefine::TotalPlayStageCount, 1));
+  GameDefine::CountPlayedStage();
   SetBoardEnable(false);
 }
 
@@ -544,8 +527,9 @@ void Board::ClearCurrentStage() {
   // The result a stage cleared by a video keeps: one star.
   constexpr int kVideoClearMisses = 5;
   if (sPlayTime) sPlayTime->StopTime();
-  RecordClear(ClearRegion(), kVideoClearMisses, _currentCorrectCount);
-  GameDefine::TOTALPLAYSTAGECOUNT(engine::SaturatingAdd(GameDefine::TotalPlayStageCount, 1));
+  RegionClearStageData::RecordStageClear(ClearRegion(), _currentStageNum, kVideoClearMisses, _currentCorrectCount,
+                                         std::bind_front(&Board::ShowOnStageList, this));
+  GameDefine::CountPlayedStage();
 }
 
 void Board::BuildAndShow(int stageNum) {
@@ -576,12 +560,7 @@ void Board::UnShowGameViewClearUI() {
 }
 
 void Board::OpenReviewPopUp() {
-  int r = GameDefine::OPENREVIEW();
-  if (r <= 0) return;
-  GameDefine::OPENREVIEW(engine::SaturatingAdd(r, 1));
-  if (r == 5 || (r - 5 >= 7 && (r - 5) % 7 == 0)) {
-    if (sViewController) sViewController->OpenReviewPopUp();
-  }
+  if (GameDefine::CountReviewChance() && sViewController) sViewController->OpenReviewPopUp();
 }
 
 void Board::PlayStageClearSound() {
@@ -593,26 +572,7 @@ void Board::Play_Stamp_Sound() {
 }
 
 void Board::OpenFollowingStages(const std::string& region, int clearedStage) {
-  int total = RegionClearStageData::GetCategoryStageTotalCount(region);
-  if (clearedStage + 1 >= total) return;
-  // Stages are 1-based from here on. Only a stage still locked is opened: a
-  // stage reached earlier (through an ad stage) keeps its state and result.
-  auto openIfLocked = [this, &region](int stage) {
-    if (static_cast<StageCellState>(RegionClearStageData::GetRegionStageState(region, stage)) != StageCellState::LOCK)
-      return;
-    RegionClearStageData::SetRegionStageOpen(region, stage);
-    SetCellState(stage - 1, static_cast<StageType>(RegionClearStageData::GetCategoryStageType(region, stage)) ==
-                                    StageType::AD
-                                ? StageCellState::ADUNLOCK
-                                : StageCellState::UNLOCK);
-  };
-  int next = clearedStage + 2;
-  openIfLocked(next);
-  // Clearing the stage before an ad stage opens the stage behind it too, so
-  // the player may skip the ad.
-  if (static_cast<StageType>(RegionClearStageData::GetCategoryStageType(region, next)) == StageType::AD &&
-      next < total)
-    openIfLocked(next + 1);
+  RegionClearStageData::OpenFollowingStages(region, clearedStage, std::bind_front(&Board::ShowOnStageList, this));
 }
 
 void Board::Dump(nlohmann::ordered_json& out) const {

@@ -26,7 +26,6 @@
 #include "puzzle/Block.h"
 #include "puzzle/BlockGrid.h"
 #include "puzzle/HistoryPlayData.h"
-#include "records/RegionStagePlayData.h"
 
 namespace engine {
 class Animator;
@@ -40,6 +39,7 @@ struct Sprite;
 class GameView;
 class MiniBoard;
 class PlayTime;
+struct StageCellChange;
 
 class Board : public engine::Component, public engine::DumpSection, public StageBoard {
  public:
@@ -180,12 +180,8 @@ class Board : public engine::Component, public engine::DumpSection, public Stage
   std::vector<Block*> BlocksAwayFromHome() const;
   // The region the stage list shows, which the clears are recorded for.
   const std::string& ClearRegion() const;
-  // A first clear records firstMisses, shows it on the stage's cell and
-  // opens the stages after it; a later clear only keeps a better result.
-  void RecordClear(const std::string& region, int firstMisses, int misses);
-  // The stage list's cell, when the list shows this region.
-  void SetCellState(int index, StageCellState state) const;
-  void SetCellFrame(int index, int misses) const;
+  // A record change on the stage's cell, when the list shows this region.
+  void ShowOnStageList(const StageCellChange& change) const;
   // Builds a stage of the current region and shows the item bar; a
   // photograph that cannot be shown sends the player back to the list.
   void BuildAndShow(int stageNum);
