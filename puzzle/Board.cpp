@@ -36,8 +36,6 @@ void WithSound(Fn&& fn) {
 
 }  // namespace
 
-std::mt19937& Board::Random() const { return GetEngine().GetRandom().Generator(); }
-
 engine::Vec3 Board::CellCentre(int column, int row) const {
   // Centred across: the full width is 2 x _xmargin short of the screen's 720,
   // and a board drawn smaller to clear the banner keeps to the middle.

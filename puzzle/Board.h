@@ -185,7 +185,6 @@ class Board : public engine::Component, public engine::DumpSection, public Stage
   // Builds a stage of the current region and shows the item bar; a
   // photograph that cannot be shown sends the player back to the list.
   void BuildAndShow(int stageNum);
-  std::mt19937& Random() const;
   // Board units from the board's top edge down to just above the banner at
   // the screen's bottom (a standard banner, which the ad overlay draws 2
   // canvas units to the dp).
