@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
 
 #include "analytics/GlobalAnalyticManager.h"
 #include "engine/Engine.h"
@@ -34,8 +35,6 @@ void WithSound(Fn&& fn) {
 }
 
 }  // namespace
-
-std::mt19937& Board::Random() const { return GetEngine().GetRandom().Generator(); }
 
 engine::Vec3 Board::CellCentre(int column, int row) const {
   // Centred across: the full width is 2 x _xmargin short of the screen's 720,
@@ -78,6 +77,15 @@ void Board::DestroyBlocks() {
 }
 
 bool Board::MakeBoard(int columnCount, int rowCount, const std::string& categoryName, int stageNum) {
+  ResetPlayState(columnCount, rowCount, categoryName);
+  std::shared_ptr<engine::Sprite> picture = LoadPicture(categoryName, stageNum);
+  if (!picture) return false;
+  if (!LayOutBlocks(columnCount, rowCount, stageNum, picture)) return false;
+  ShuffleFromRecord(columnCount, rowCount, categoryName, stageNum);
+  return true;
+}
+
+void Board::ResetPlayState(int columnCount, int rowCount, const std::string& categoryName) {
   if (sGameView) sGameView->MiniboardColor(false);
   _currentCategoryName = categoryName;
 
@@ -103,7 +111,9 @@ bool Board::MakeBoard(int columnCount, int rowCount, const std::string& category
   GetTransform().LocalScale({1, 1, 1});
 
   if (sMiniBoard) sMiniBoard->ShowPictureBoard();
+}
 
+std::shared_ptr<engine::Sprite> Board::LoadPicture(const std::string& categoryName, int stageNum) {
   std::string pictureName = StageData::PictureName(categoryName, stageNum + 1);
   std::shared_ptr<engine::Sprite> picture = GetEngine().GetResources().LoadSprite(pictureName);
   // A photograph and its grey copy are some 7 MB: the one before goes with
@@ -116,9 +126,12 @@ bool Board::MakeBoard(int columnCount, int rowCount, const std::string& category
                        ": its photograph " + pictureName + " is missing or cannot be read");
     _currentColumn = _currentRow = 0;
     if (sMiniBoard) sMiniBoard->UnShowPictureBoard();
-    return false;
+    return nullptr;
   }
+  return picture;
+}
 
+bool Board::LayOutBlocks(int columnCount, int rowCount, int stageNum, const std::shared_ptr<engine::Sprite>& picture) {
   if (sMiniBoard && sMiniBoard->sPictureBoard) {
     engine::Transform& holder = sMiniBoard->sPictureBoard->GetTransform();
     holder.Position({0, 3, 1});
@@ -172,7 +185,10 @@ bool Board::MakeBoard(int columnCount, int rowCount, const std::string& category
       tempBlocks.push_back(block);
     }
   }
+  return true;
+}
 
+void Board::ShuffleFromRecord(int columnCount, int rowCount, const std::string& categoryName, int stageNum) {
   int exceptBlockCount = 0;
   try {
     exceptBlockCount = RegionClearStageData::GetRegionStageExceptBlockCount(categoryName, stageNum + 1);
@@ -186,7 +202,6 @@ bool Board::MakeBoard(int columnCount, int rowCount, const std::string& category
 
   _inputOK = true;
   if (sPlayTime) sPlayTime->StartTime();
-  return true;
 }
 
 void Board::Place(Block& block, int column, int row) {
@@ -484,43 +499,25 @@ const std::string& Board::ClearRegion() const {
                                                                    : _currentCategoryName;
 }
 
-void Board::SetCellState(int index, StageCellState state) const {
-  if (sStageView && sStageView->CurrentCategoryName() == ClearRegion() &&
-      index < sStageView->StageCellCount())
-    sStageView->SetStageCellState(index, static_cast<int>(state));
-}
-
-void Board::SetCellFrame(int index, int misses) const {
-  if (sStageView && sStageView->CurrentCategoryName() == ClearRegion() &&
-      index < sStageView->StageCellCount())
-    sStageView->SetStageCellFrame(index, misses);
-}
-
-void Board::RecordClear(const std::string& region, int firstMisses, int misses) {
-  int stage = _currentStageNum + 1;
-  auto state = static_cast<StageCellState>(RegionClearStageData::GetCategoryStageState(region, stage));
-  if (state == StageCellState::UNLOCK || state == StageCellState::ADUNLOCK) {
-    RegionClearStageData::SaveCategoryStageClearData(region, _currentStageNum, firstMisses);
-    SetCellState(_currentStageNum, StageCellState::CLEAR);
-    SetCellFrame(_currentStageNum, firstMisses);
-    OpenFollowingStages(region, _currentStageNum);
-  } else if (misses < RegionClearStageData::GetCategoryStageCorrectData(region, stage)) {
-    RegionClearStageData::SaveCategoryStageClearData(region, _currentStageNum, misses);
-    SetCellFrame(_currentStageNum, misses);
-  }
+void Board::ShowOnStageList(const StageCellChange& change) const {
+  if (!sStageView || sStageView->CurrentCategoryName() != ClearRegion() || change.index >= sStageView->StageCellCount())
+    return;
+  if (change.state) sStageView->SetStageCellState(change.index, static_cast<int>(*change.state));
+  if (change.misses) sStageView->SetStageCellFrame(change.index, *change.misses);
 }
 
 void Board::StageClear() {
   GlobalAnalyticManager::ClearRegion(ClearRegion(), _currentStageNum);
   if (sPlayTime) sPlayTime->StopTime();
   int misses = _currentCorrectCount;
-  RecordClear(ClearRegion(), misses, misses);
+  RegionClearStageData::RecordStageClear(ClearRegion(), _currentStageNum, misses, misses,
+                                         std::bind_front(&Board::ShowOnStageList, this));
   if (sGameView) sGameView->SetBottomUI(false);
   int stars = StarsFor(misses);
   if (sClearMessage) sClearMessage->Sprite(sClearMessages[static_cast<size_t>(3 - stars)]);
   if (sFrameImage) sFrameImage->Sprite(sStampFrameImage);
   if (sAnimator) sAnimator->SetTrigger("StageClear" + std::to_string(stars));
-  GameDefine::TOTALPLAYSTAGECOUNT(engine::SaturatingAdd(GameDefine::TotalPlayStageCount, 1));
+  GameDefine::CountPlayedStage();
   SetBoardEnable(false);
 }
 
@@ -528,8 +525,9 @@ void Board::ClearCurrentStage() {
   // The result a stage cleared by a video keeps: one star.
   constexpr int kVideoClearMisses = 5;
   if (sPlayTime) sPlayTime->StopTime();
-  RecordClear(ClearRegion(), kVideoClearMisses, _currentCorrectCount);
-  GameDefine::TOTALPLAYSTAGECOUNT(engine::SaturatingAdd(GameDefine::TotalPlayStageCount, 1));
+  RegionClearStageData::RecordStageClear(ClearRegion(), _currentStageNum, kVideoClearMisses, _currentCorrectCount,
+                                         std::bind_front(&Board::ShowOnStageList, this));
+  GameDefine::CountPlayedStage();
 }
 
 void Board::BuildAndShow(int stageNum) {
@@ -560,12 +558,7 @@ void Board::UnShowGameViewClearUI() {
 }
 
 void Board::OpenReviewPopUp() {
-  int r = GameDefine::OPENREVIEW();
-  if (r <= 0) return;
-  GameDefine::OPENREVIEW(engine::SaturatingAdd(r, 1));
-  if (r == 5 || (r - 5 >= 7 && (r - 5) % 7 == 0)) {
-    if (sViewController) sViewController->OpenReviewPopUp();
-  }
+  if (GameDefine::CountReviewChance() && sViewController) sViewController->OpenReviewPopUp();
 }
 
 void Board::PlayStageClearSound() {
@@ -577,26 +570,7 @@ void Board::Play_Stamp_Sound() {
 }
 
 void Board::OpenFollowingStages(const std::string& region, int clearedStage) {
-  int total = RegionClearStageData::GetCategoryStageTotalCount(region);
-  if (clearedStage + 1 >= total) return;
-  // Stages are 1-based from here on. Only a stage still locked is opened: a
-  // stage reached earlier (through an ad stage) keeps its state and result.
-  auto openIfLocked = [this, &region](int stage) {
-    if (static_cast<StageCellState>(RegionClearStageData::GetRegionStageState(region, stage)) != StageCellState::LOCK)
-      return;
-    RegionClearStageData::SetRegionStageOpen(region, stage);
-    SetCellState(stage - 1, static_cast<StageType>(RegionClearStageData::GetCategoryStageType(region, stage)) ==
-                                    StageType::AD
-                                ? StageCellState::ADUNLOCK
-                                : StageCellState::UNLOCK);
-  };
-  int next = clearedStage + 2;
-  openIfLocked(next);
-  // Clearing the stage before an ad stage opens the stage behind it too, so
-  // the player may skip the ad.
-  if (static_cast<StageType>(RegionClearStageData::GetCategoryStageType(region, next)) == StageType::AD &&
-      next < total)
-    openIfLocked(next + 1);
+  RegionClearStageData::OpenFollowingStages(region, clearedStage, std::bind_front(&Board::ShowOnStageList, this));
 }
 
 void Board::Dump(nlohmann::ordered_json& out) const {

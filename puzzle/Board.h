@@ -26,7 +26,6 @@
 #include "puzzle/Block.h"
 #include "puzzle/BlockGrid.h"
 #include "puzzle/HistoryPlayData.h"
-#include "records/RegionStagePlayData.h"
 
 namespace engine {
 class Animator;
@@ -40,6 +39,7 @@ struct Sprite;
 class GameView;
 class MiniBoard;
 class PlayTime;
+struct StageCellChange;
 
 class Board : public engine::Component, public engine::DumpSection, public StageBoard {
  public:
@@ -163,6 +163,15 @@ class Board : public engine::Component, public engine::DumpSection, public Stage
   void Update() override;
 
  private:
+  // The steps of MakeBoard, in its order. The first forgets the last stage's
+  // play; the picture is null (logged) when it cannot be shown, and the
+  // layout false when the block template gives no block.
+  void ResetPlayState(int columnCount, int rowCount, const std::string& categoryName);
+  std::shared_ptr<engine::Sprite> LoadPicture(const std::string& categoryName, int stageNum);
+  bool LayOutBlocks(int columnCount, int rowCount, int stageNum, const std::shared_ptr<engine::Sprite>& picture);
+  // Deals with the record's preset count of blocks already home, then takes taps.
+  void ShuffleFromRecord(int columnCount, int rowCount, const std::string& categoryName, int stageNum);
+
   void SwapPictureBlockTouchPlay();
   void DestroyBlocks();
   void Place(Block& block, int column, int row);
@@ -171,16 +180,11 @@ class Board : public engine::Component, public engine::DumpSection, public Stage
   std::vector<Block*> BlocksAwayFromHome() const;
   // The region the stage list shows, which the clears are recorded for.
   const std::string& ClearRegion() const;
-  // A first clear records firstMisses, shows it on the stage's cell and
-  // opens the stages after it; a later clear only keeps a better result.
-  void RecordClear(const std::string& region, int firstMisses, int misses);
-  // The stage list's cell, when the list shows this region.
-  void SetCellState(int index, StageCellState state) const;
-  void SetCellFrame(int index, int misses) const;
+  // A record change on the stage's cell, when the list shows this region.
+  void ShowOnStageList(const StageCellChange& change) const;
   // Builds a stage of the current region and shows the item bar; a
   // photograph that cannot be shown sends the player back to the list.
   void BuildAndShow(int stageNum);
-  std::mt19937& Random() const;
   // Board units from the board's top edge down to just above the banner at
   // the screen's bottom (a standard banner, which the ad overlay draws 2
   // canvas units to the dp).

@@ -1,5 +1,6 @@
 #include "records/GameDefine.h"
 
+#include "engine/core/Saturating.h"
 #include "records/SmartPrefs.h"
 
 namespace {
@@ -71,6 +72,15 @@ void GameDefine::UNDOITEM(int32_t value) { Store(UndoItemCount, value, kUndoItem
 void GameDefine::COLORITEM(int32_t value) { Store(ColorItemCount, value, kColorItem); }
 void GameDefine::OPENREVIEW(int32_t value) { Store(OpenReviewCount, value, kOpenReview); }
 void GameDefine::GAMEMODE(int32_t value) { Store(GameMode, value, kGameMode); }
+
+void GameDefine::CountPlayedStage() { TOTALPLAYSTAGECOUNT(engine::SaturatingAdd(TotalPlayStageCount, 1)); }
+
+bool GameDefine::CountReviewChance() {
+  const int32_t r = OpenReviewCount;
+  if (r <= 0) return false;
+  OPENREVIEW(engine::SaturatingAdd(r, 1));
+  return r == 5 || (r - 5 >= 7 && (r - 5) % 7 == 0);
+}
 
 bool GameDefine::IsAdsInterstitialShow() {
   return InterstitialReady && InterstitialReady();

@@ -64,6 +64,14 @@ class GameDefine {
   static int32_t GAMEMODE() { return GameMode; }
   static void GAMEMODE(int32_t value);
 
+  // One more stage finished, stored.
+  static void CountPlayedStage();
+  // Counts a clear presentation for the review prompt while the player has
+  // written no review (OpenReviewCount above 0): true at the count of 5, 12,
+  // 19..., when the prompt is due. With the default 1 that is the fifth
+  // presentation, and every seventh after it.
+  static bool CountReviewChance();
+
   // Whether an interstitial is ready to be shown now; when none is, one starts loading.
   // The ads sit above the records, so they install the answer (InterstitialReady)
   // when they are linked in; without them, or before they start, it is no.

@@ -276,6 +276,37 @@ int RegionClearStageData::GetRegionClearStageCount(const std::string& regionName
   return static_cast<int>(open - stages.begin());
 }
 
+void RegionClearStageData::RecordStageClear(const std::string& regionName, int stageIndex, int firstMisses, int misses,
+                                            const StageCellChanges& show) {
+  int stage = stageIndex + 1;
+  auto state = static_cast<StageCellState>(GetCategoryStageState(regionName, stage));
+  if (state == StageCellState::UNLOCK || state == StageCellState::ADUNLOCK) {
+    SaveCategoryStageClearData(regionName, stageIndex, firstMisses);
+    show({stageIndex, StageCellState::CLEAR, firstMisses});
+    OpenFollowingStages(regionName, stageIndex, show);
+  } else if (misses < GetCategoryStageCorrectData(regionName, stage)) {
+    SaveCategoryStageClearData(regionName, stageIndex, misses);
+    show({stageIndex, std::nullopt, misses});
+  }
+}
+
+void RegionClearStageData::OpenFollowingStages(const std::string& regionName, int clearedStage,
+                                               const StageCellChanges& show) {
+  int total = GetCategoryStageTotalCount(regionName);
+  if (clearedStage + 1 >= total) return;
+  // Stages are 1-based from here on.
+  auto openIfLocked = [&](int stage) {
+    if (static_cast<StageCellState>(GetRegionStageState(regionName, stage)) != StageCellState::LOCK) return;
+    SetRegionStageOpen(regionName, stage);
+    bool isAd = static_cast<StageType>(GetCategoryStageType(regionName, stage)) == StageType::AD;
+    show({stage - 1, isAd ? StageCellState::ADUNLOCK : StageCellState::UNLOCK, std::nullopt});
+  };
+  int next = clearedStage + 2;
+  openIfLocked(next);
+  if (static_cast<StageType>(GetCategoryStageType(regionName, next)) == StageType::AD && next < total)
+    openIfLocked(next + 1);
+}
+
 std::string RegionClearStageData::DataText() {
   std::string text;
   for (const auto& [name, region] : _clearRegionStageDatas) {

@@ -20,6 +20,8 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,6 +37,17 @@ class RegionRecordError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// What a stage's cell on the stage list is to show after a record change: its
+// new state, its new result (the misses its stars stand for), or both.
+struct StageCellChange {
+  int index = 0;  // 0-based, as the list counts its cells
+  std::optional<StageCellState> state;
+  std::optional<int> misses;
+};
+// Told of each change right after the record takes it, so that a later
+// failure leaves the cells as far along as the record.
+using StageCellChanges = std::function<void(const StageCellChange&)>;
 
 class RegionClearStageData {
  public:
@@ -92,6 +105,18 @@ class RegionClearStageData {
   // when none is open. A region without a record gets one, is written, and
   // answers 0.
   static int GetRegionClearStageCount(const std::string& regionName);
+
+  // A finished stage, at the 0-based stageIndex. Its first clear (the stage
+  // UNLOCK or ADUNLOCK) stores firstMisses, makes it CLEAR and opens the
+  // stages after it; a later clear stores misses only when they are fewer
+  // than the stored count, and otherwise changes nothing. Creates.
+  static void RecordStageClear(const std::string& regionName, int stageIndex, int firstMisses, int misses,
+                               const StageCellChanges& show);
+  // Opens the stages after the 0-based clearedStage that are still LOCK: the
+  // next one, and the one behind it when the next is an ad stage, so that the
+  // player may skip the ad. A stage reached earlier keeps its state and
+  // result. Creates.
+  static void OpenFollowingStages(const std::string& regionName, int clearedStage, const StageCellChanges& show);
 
   // Empties the map; only tests call it, through ResetGameStatics.
   static void ResetForTests();

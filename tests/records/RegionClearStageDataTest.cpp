@@ -141,6 +141,53 @@ TEST_F(RegionClearStageDataTest, TheClearCountStopsAtTheFirstOpenNormalStage) {
   }
 }
 
+// What a finished stage writes, and the cell changes it reports on the way,
+// as "index:state/misses" ("-" for what does not change).
+TEST_F(RegionClearStageDataTest, AClearRecordsItsResultOpensWhatFollowsAndReportsEachCell) {
+  std::string reported;
+  const StageCellChanges report = [&reported](const StageCellChange& change) {
+    static constexpr const char* kStates[] = {"LOCK", "UNLOCK", "ADUNLOCK", "CLEAR"};
+    if (!reported.empty()) reported += ' ';
+    reported += std::to_string(change.index) + ':' + (change.state ? kStates[static_cast<int>(*change.state)] : "-") +
+                '/' + (change.misses ? std::to_string(*change.misses) : "-");
+  };
+  struct Case {
+    const char* record;
+    int stageIndex, firstMisses, misses;
+    const char* reported;
+    const char* stored;
+  };
+  const std::vector<Case> cases = {
+      // A first clear keeps firstMisses and opens the ad stage and the one behind it.
+      {"R=4/3:1/3/3/0/0/1/0,2/3/3/0/1/0/-1,3/3/3/0/0/0/-1,4/3/3/0/0/0/-1", 0, 5, 0,
+       "0:CLEAR/5 1:ADUNLOCK/- 2:UNLOCK/-", "R=4/3:1/3/3/0/0/3/5,2/3/3/0/1/2/0,3/3/3/0/0/1/0,4/3/3/0/0/0/-1"},
+      // An ad stage's first clear; the stage after it, reached past the ad, keeps its result.
+      {"R=3/3:1/3/3/0/0/3/0,2/3/3/0/1/2/0,3/3/3/0/0/3/1", 1, 2, 2, "1:CLEAR/2",
+       "R=3/3:1/3/3/0/0/3/0,2/3/3/0/1/3/2,3/3/3/0/0/3/1"},
+      // The last stage opens nothing.
+      {"R=2/3:1/3/3/0/0/3/0,2/3/3/0/0/1/0", 1, 0, 0, "1:CLEAR/0", "R=2/3:1/3/3/0/0/3/0,2/3/3/0/0/3/0"},
+      // A later clear keeps misses, and only fewer than the stored ones.
+      {"R=2/3:1/3/3/0/0/3/4,2/3/3/0/0/1/0", 0, 5, 1, "0:-/1", "R=2/3:1/3/3/0/0/3/1,2/3/3/0/0/1/0"},
+      {"R=2/3:1/3/3/0/0/3/1,2/3/3/0/0/1/0", 0, 0, 1, "", "R=2/3:1/3/3/0/0/3/1,2/3/3/0/0/1/0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    reported.clear();
+    Load(c.record);
+    RCSD::RecordStageClear("R", c.stageIndex, c.firstMisses, c.misses, report);
+    EXPECT_EQ(reported, c.reported);
+    EXPECT_EQ(Stored(), c.stored);
+  }
+
+  // A record that counts more stages than it holds fails while opening the
+  // next one: the cell already shows the clear the record already holds.
+  reported.clear();
+  Load("R=3/3:1/3/3/0/0/1/0");
+  EXPECT_THROW(RCSD::RecordStageClear("R", 0, 0, 0, report), std::out_of_range);
+  EXPECT_EQ(reported, "0:CLEAR/0");
+  EXPECT_EQ(Stored(), "R=3/3:1/3/3/0/0/3/0");
+}
+
 // Regions without a record: the stage operations make one (some also store
 // it at once); the map's own operations fail.
 TEST_F(RegionClearStageDataTest, ARegionWithoutARecordIsMadeOrRefused) {
