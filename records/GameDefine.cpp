@@ -1,6 +1,9 @@
 #include "records/GameDefine.h"
 
+#include "engine/core/Statics.h"
 #include "records/SmartPrefs.h"
+
+[[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&GameDefine::ResetForTests), true);
 
 namespace {
 
