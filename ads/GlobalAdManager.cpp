@@ -12,7 +12,6 @@
 
 [[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&GlobalAdManager::ResetForTests), true);
 
-
 namespace {
 
 // The callback behind it runs on the first call only, whichever of an

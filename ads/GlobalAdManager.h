@@ -73,7 +73,6 @@ class GlobalAdManager : public engine::Component, public engine::SceneManager<Gl
   // Above every canvas of the game, under the ad panel.
   static constexpr int kWaitVeilSortingOrder = 31000;
 
-
  protected:
   void Update() override;
 

@@ -24,8 +24,6 @@ class VideoPlayer;
 
 class VeltoADManager : public engine::Component, public engine::SceneManager<VeltoADManager> {
  public:
-  // The name of the object made to carry Manager.
-  static constexpr const char* kManagerName = "VeltoADManager";
   // The title screen is showing, so the panel may appear.
   static inline bool IsCanShow = true;
   // The service's request address: the house-ad service named by the build.

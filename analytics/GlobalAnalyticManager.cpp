@@ -10,7 +10,6 @@
 
 [[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&GlobalAnalyticManager::ResetForTests), true);
 
-
 void GlobalAnalyticManager::Init() {
   if (Manager) return;
   FindOrMake(engine::Engine::Current().GetScene())->Startup();

@@ -37,7 +37,6 @@ class GlobalAnalyticManager : public engine::Component, public engine::SceneMana
   // A number with at least four digits, zeros in front, the sign before them: -0005, 0011, 12345.
   static std::string D4(int32_t number);
 
-
  protected:
   void OnApplicationPause(bool paused) override;
 

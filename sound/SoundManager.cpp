@@ -11,7 +11,6 @@
 
 [[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&SoundManager::ResetForTests), true);
 
-
 void SoundManager::Init() { FindOrMake(engine::Engine::Current().GetScene())->Startup(); }
 
 void SoundManager::Startup() {

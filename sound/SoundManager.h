@@ -57,7 +57,6 @@ class SoundManager : public engine::Component, public engine::SceneManager<Sound
   bool IsFadingIn() const { return m_bWaveSoundPlayFadeIn; }
   bool IsFadingOut() const { return m_bWaveSoundPlayFadeOut; }
 
-
  protected:
   void Update() override;
   void OnDestroy() override;

@@ -12,7 +12,6 @@
 
 [[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&LangManager::ResetForTests), true);
 
-
 void LangManager::Init() {
   if (!Manager) {
     engine::Scene& scene = engine::Engine::Current().GetScene();
