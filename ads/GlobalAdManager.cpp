@@ -6,11 +6,11 @@
 #include "ads/MobileAdsMgr.h"
 #include "ads/VideoAdsMgr.h"
 #include "engine/Engine.h"
-#include "engine/core/FindOrCreate.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
 #include "records/GameDefine.h"
 
-engine::ObjectRef<GlobalAdManager> GlobalAdManager::Manager;
+[[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&GlobalAdManager::ResetForTests), true);
 
 namespace {
 
@@ -36,8 +36,7 @@ std::function<void(Args...)> Once(std::function<void(Args...)> fn) {
 
 void GlobalAdManager::Init() {
   if (Manager) return;
-  Manager = engine::FindOrCreate<GlobalAdManager>(engine::Engine::Current().GetScene(), "GlobalAdManager");
-  Manager->Startup();
+  FindOrMake(engine::Engine::Current().GetScene())->Startup();
 }
 
 void GlobalAdManager::Startup() {

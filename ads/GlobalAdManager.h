@@ -30,11 +30,12 @@
 #include <functional>
 
 #include "engine/core/Component.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/SceneManager.h"
 
-class GlobalAdManager : public engine::Component {
+class GlobalAdManager : public engine::Component, public engine::SceneManager<GlobalAdManager> {
  public:
-  static engine::ObjectRef<GlobalAdManager> Manager;
+  // The name of the object made to carry Manager.
+  static constexpr const char* kManagerName = "GlobalAdManager";
 
   // The callbacks of the last rewarded and interstitial requests.
   std::function<void(bool)> RewardedVideoFinished;
@@ -71,8 +72,6 @@ class GlobalAdManager : public engine::Component {
 
   // Above every canvas of the game, under the ad panel.
   static constexpr int kWaitVeilSortingOrder = 31000;
-
-  static void ResetForTests() { Manager.Reset(); }
 
  protected:
   void Update() override;

@@ -3,22 +3,22 @@
 #include <utility>
 
 #include "engine/Engine.h"
-#include "engine/core/FindOrCreate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/sdk/MobileAds.h"
 #include "engine/sdk/SdkServices.h"
 #include "settings/BuildSettings.h"
+
+[[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&MobileAdsMgr::ResetForTests), true);
 
 std::string MobileAdsMgr::AppID = BuildSettings::MobileAdsAppId;
 std::string MobileAdsMgr::BannerID = BuildSettings::MobileAdsBannerId;
 std::string MobileAdsMgr::InterstitialID = BuildSettings::MobileAdsInterstitialId;
 std::string MobileAdsMgr::VideoID = BuildSettings::MobileAdsVideoId;
-engine::ObjectRef<MobileAdsMgr> MobileAdsMgr::Manager;
 
 void MobileAdsMgr::Init() {
   if (Manager) return;
-  Manager = engine::FindOrCreate<MobileAdsMgr>(engine::Engine::Current().GetScene(), "MobileAdsMgr");
-  Manager->Startup();
+  FindOrMake(engine::Engine::Current().GetScene())->Startup();
 }
 
 void MobileAdsMgr::Start() { Init(); }

@@ -14,14 +14,14 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/SceneManager.h"
 #include "engine/sdk/MobileAd.h"
 
 namespace engine {
 class MobileAds;
 }
 
-class MobileAdsMgr : public engine::Component {
+class MobileAdsMgr : public engine::Component, public engine::SceneManager<MobileAdsMgr> {
  public:
   static inline bool UseAD = true;
   static inline bool UseBanner = true;
@@ -32,7 +32,8 @@ class MobileAdsMgr : public engine::Component {
   static std::string VideoID;
   static inline engine::MobileAd::Size BannerSize{};
   static inline engine::MobileAd::Position BannerPosition = engine::MobileAd::Position::Bottom;
-  static engine::ObjectRef<MobileAdsMgr> Manager;
+  // The name of the object made to carry Manager.
+  static constexpr const char* kManagerName = "MobileAdsMgr";
 
   // How long a rewarded request waits for its ad to load.
   static constexpr float kLoadWaitSeconds = 3;

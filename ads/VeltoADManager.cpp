@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Saturating.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/device/Device.h"
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -16,6 +17,8 @@
 #include "settings/BuildSettings.h"
 #include "web/JsonReader.h"
 #include "web/WebJsonManager.h"
+
+[[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&VeltoADManager::ResetForTests), true);
 
 namespace {
 

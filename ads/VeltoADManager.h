@@ -11,7 +11,7 @@
 
 #include "ads/VeltoAd.h"
 #include "engine/core/Component.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/SceneManager.h"
 #include "engine/net/Json.h"
 
 namespace engine {
@@ -22,9 +22,8 @@ class Text;
 class VideoPlayer;
 }  // namespace engine
 
-class VeltoADManager : public engine::Component {
+class VeltoADManager : public engine::Component, public engine::SceneManager<VeltoADManager> {
  public:
-  static inline engine::ObjectRef<VeltoADManager> Manager;
   // The title screen is showing, so the panel may appear.
   static inline bool IsCanShow = true;
   // The service's request address: the house-ad service named by the build.

@@ -3,18 +3,18 @@
 #include <utility>
 
 #include "engine/Engine.h"
-#include "engine/core/FindOrCreate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/sdk/SdkServices.h"
 #include "settings/BuildSettings.h"
 
+[[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&VideoAdsMgr::ResetForTests), true);
+
 std::string VideoAdsMgr::AppID = BuildSettings::VideoAdsGameId;
-engine::ObjectRef<VideoAdsMgr> VideoAdsMgr::Manager;
 
 void VideoAdsMgr::Init() {
   if (Manager) return;
-  Manager = engine::FindOrCreate<VideoAdsMgr>(engine::Engine::Current().GetScene(), "VideoAdsMgr");
-  Manager->Startup();
+  FindOrMake(engine::Engine::Current().GetScene())->Startup();
 }
 
 void VideoAdsMgr::Awake() { NotADTime = Now(); }

@@ -19,14 +19,14 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/SceneManager.h"
 #include "engine/sdk/AdNetwork.h"
 
 namespace engine {
 class AdNetwork;
 }
 
-class VideoAdsMgr : public engine::Component, public engine::AdNetwork::Listener {
+class VideoAdsMgr : public engine::Component, public engine::SceneManager<VideoAdsMgr>, public engine::AdNetwork::Listener {
  public:
   // Minutes after a video or rewarded video started during which no
   // non-forced video is shown.
@@ -40,7 +40,8 @@ class VideoAdsMgr : public engine::Component, public engine::AdNetwork::Listener
   // The game ID at the network (a build setting).
   static std::string AppID;
   static inline engine::AdNetwork::BannerPosition BannerPosition = engine::AdNetwork::BannerPosition::BottomCenter;
-  static engine::ObjectRef<VideoAdsMgr> Manager;
+  // The name of the object made to carry Manager.
+  static constexpr const char* kManagerName = "VideoAdsMgr";
 
   // Between two readiness tests.
   static constexpr float kPollSeconds = 0.25f;

@@ -1,19 +1,19 @@
 #include "analytics/EventLogMgr.h"
 
 #include "engine/Engine.h"
-#include "engine/core/FindOrCreate.h"
+#include "engine/core/Statics.h"
 #include "engine/sdk/SdkServices.h"
 #include "engine/sdk/UsageAnalytics.h"
 #include "records/GameDefine.h"
 #include "settings/BuildSettings.h"
 
+[[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&EventLogMgr::ResetForTests), true);
+
 std::string EventLogMgr::EVENTLOG_API_KEY = BuildSettings::EventLogApiKey;
-engine::ObjectRef<EventLogMgr> EventLogMgr::Manager;
 
 void EventLogMgr::Init() {
   if (Manager) return;
-  Manager = engine::FindOrCreate<EventLogMgr>(engine::Engine::Current().GetScene(), "EventLogMgr");
-  Manager->Startup();
+  FindOrMake(engine::Engine::Current().GetScene())->Startup();
 }
 
 void EventLogMgr::Startup() {

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/SceneManager.h"
 
-class EventLogMgr : public engine::Component {
+class EventLogMgr : public engine::Component, public engine::SceneManager<EventLogMgr> {
  public:
   // The game's key at the service (a build setting); never logged.
   static std::string EVENTLOG_API_KEY;
-  static engine::ObjectRef<EventLogMgr> Manager;
+  // The name of the object made to carry Manager.
+  static constexpr const char* kManagerName = "EventLogMgr";
 
   // Nothing when Manager is set; else finds the live instance or makes an
   // object "EventLogMgr" carrying one, and starts it.

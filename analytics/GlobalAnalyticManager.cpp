@@ -4,16 +4,15 @@
 
 #include "analytics/CustomAnalytics.h"
 #include "engine/Engine.h"
-#include "engine/core/FindOrCreate.h"
+#include "engine/core/Statics.h"
 #include "engine/sdk/AppEvents.h"
 #include "engine/sdk/SdkServices.h"
 
-engine::ObjectRef<GlobalAnalyticManager> GlobalAnalyticManager::Manager;
+[[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&GlobalAnalyticManager::ResetForTests), true);
 
 void GlobalAnalyticManager::Init() {
   if (Manager) return;
-  Manager = engine::FindOrCreate<GlobalAnalyticManager>(engine::Engine::Current().GetScene(), "GlobalAnalyticManager");
-  Manager->Startup();
+  FindOrMake(engine::Engine::Current().GetScene())->Startup();
 }
 
 void GlobalAnalyticManager::Startup() {

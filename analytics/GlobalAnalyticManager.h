@@ -14,11 +14,12 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/SceneManager.h"
 
-class GlobalAnalyticManager : public engine::Component {
+class GlobalAnalyticManager : public engine::Component, public engine::SceneManager<GlobalAnalyticManager> {
  public:
-  static engine::ObjectRef<GlobalAnalyticManager> Manager;
+  // The name of the object made to carry Manager.
+  static constexpr const char* kManagerName = "GlobalAnalyticManager";
   bool m_bInit = false;
 
   // Nothing when Manager is set; else finds the live instance or makes an
@@ -35,8 +36,6 @@ class GlobalAnalyticManager : public engine::Component {
 
   // A number with at least four digits, zeros in front, the sign before them: -0005, 0011, 12345.
   static std::string D4(int32_t number);
-
-  static void ResetForTests() { Manager.Reset(); }
 
  protected:
   void OnApplicationPause(bool paused) override;

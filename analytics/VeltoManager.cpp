@@ -6,11 +6,12 @@
 #include <ctime>
 
 #include "engine/Engine.h"
-#include "engine/core/FindOrCreate.h"
 #include "engine/core/Saturating.h"
+#include "engine/core/Statics.h"
 #include "records/SmartPrefs.h"
 
-engine::ObjectRef<VeltoManager> VeltoManager::Manager;
+[[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&VeltoManager::ResetForTests), true);
+
 std::function<VeltoManager::TimePoint()> VeltoManager::Clock = [] { return std::chrono::system_clock::now(); };
 
 namespace {
@@ -36,10 +37,7 @@ bool IsLaterDay(VeltoManager::TimePoint moment, VeltoManager::TimePoint day) {
 
 }  // namespace
 
-void VeltoManager::Init() {
-  if (!Manager) Manager = engine::FindOrCreate<VeltoManager>(engine::Engine::Current().GetScene(), "VeltoManager");
-  Manager->Startup();
-}
+void VeltoManager::Init() { FindOrMake(engine::Engine::Current().GetScene())->Startup(); }
 
 void VeltoManager::Awake() { Init(); }
 

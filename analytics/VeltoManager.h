@@ -13,13 +13,14 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/SceneManager.h"
 
-class VeltoManager : public engine::Component {
+class VeltoManager : public engine::Component, public engine::SceneManager<VeltoManager> {
  public:
   using TimePoint = std::chrono::system_clock::time_point;
 
-  static engine::ObjectRef<VeltoManager> Manager;
+  // The name of the object made to carry Manager.
+  static constexpr const char* kManagerName = "VeltoManager";
   // The local clock; tests put their own in.
   static std::function<TimePoint()> Clock;
 

@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/device/Device.h"
 #include "engine/device/Platform.h"
 #include "engine/render/SdlRenderBackend.h"
@@ -17,7 +18,6 @@
 #include "shell/ViewController.h"
 #include "scene/GameScene.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/GameStatics.h"
 
 namespace {
 
@@ -43,9 +43,9 @@ struct GameOnNull {
     if (auto* tutorial = scene.FindObjectOfType<TutorialPopUp>(true)) tutorial->GetGameObject().SetActive(false);
     engine.Frame(kDt);
   }
-  ~GameOnNull() { testing_support::ResetGameStatics(); }
+  ~GameOnNull() { engine::Statics::ResetAll(); }
   static engine::EngineOptions Options(bool software) {
-    testing_support::ResetGameStatics();
+    engine::Statics::ResetAll();
     engine::Log::SetEcho(false);
     engine::EngineOptions options;
     options.assets = testing_support::EngineFixture::AssetsDir();

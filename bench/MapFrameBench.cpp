@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Engine.h"
+#include "engine/core/Statics.h"
 #include "scene/GameScene.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/GameStatics.h"
 #include "worldmap/CategoryView.h"
 #include "worldmap/EarthMapControl.h"
 #include "worldmap/EarthMapTiles.h"
@@ -18,7 +18,7 @@
 namespace {
 
 void BM_MapFrame(benchmark::State& state) {
-  testing_support::ResetGameStatics();
+  engine::Statics::ResetAll();
   engine::EngineOptions options;
   options.assets = testing_support::EngineFixture::AssetsDir();
   options.seed = 7;
@@ -49,7 +49,7 @@ void BM_MapFrame(benchmark::State& state) {
   }
   state.counters["markers"] = static_cast<double>(markers.size());
   state.counters["tiles_shown"] = engine.GetScene().FindObjectOfType<EarthMapTiles>()->ShownCount();
-  testing_support::ResetGameStatics();
+  engine::Statics::ResetAll();
 }
 BENCHMARK(BM_MapFrame)->Unit(benchmark::kMicrosecond);
 

@@ -12,6 +12,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/device/Device.h"
 #include "engine/device/Platform.h"
 #include "engine/device/ResidentMemory.h"
@@ -21,7 +22,6 @@
 #include "scene/GameScene.h"
 #include "shell/ViewController.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/GameStatics.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ std::vector<std::pair<std::string, int>> Stages() {
 void BM_TwentyStagesInOneSession(benchmark::State& state) {
   double afterFirst = 0, afterAll = 0;
   for (auto _ : state) {
-    testing_support::ResetGameStatics();
+    engine::Statics::ResetAll();
     engine::Log::SetEcho(false);
     engine::EngineOptions options;
     options.assets = testing_support::EngineFixture::AssetsDir();
@@ -66,7 +66,7 @@ void BM_TwentyStagesInOneSession(benchmark::State& state) {
       }
       afterAll = engine::ResidentMemory::Megabytes();
     }
-    testing_support::ResetGameStatics();
+    engine::Statics::ResetAll();
   }
   state.counters["rss_mb_after_first_stage"] = afterFirst;
   state.counters["rss_mb_after_20_stages"] = afterAll;

@@ -17,13 +17,13 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/device/ResidentMemory.h"
 #include "engine/resources/Resources.h"
 #include "records/RegionClearStageData.h"
 #include "scene/GameScene.h"
 #include "shell/ViewController.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/GameStatics.h"
 
 namespace fs = std::filesystem;
 
@@ -68,7 +68,7 @@ fs::path MakeContent(bool cellPictures) {
 void OpenStageList(benchmark::State& state, bool cellPictures) {
   fs::path content = MakeContent(cellPictures);
   {
-    testing_support::ResetGameStatics();
+    engine::Statics::ResetAll();
     engine::Log::SetEcho(false);
     engine::EngineOptions options;
     options.assets = content;
@@ -94,7 +94,7 @@ void OpenStageList(benchmark::State& state, bool cellPictures) {
     }
     state.counters["resident_MB"] = resident;
   }
-  testing_support::ResetGameStatics();
+  engine::Statics::ResetAll();
   fs::remove_all(content);
 }
 

@@ -49,12 +49,12 @@
 #include "app/StateDump.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/device/Device.h"
 #include "engine/device/Platform.h"
 #include "engine/device/ResidentMemory.h"
 #include "scene/GameScene.h"
 #include "tests/support/BoardScript.h"
-#include "tests/support/GameStatics.h"
 #include "tests/support/MapScript.h"
 
 // Last: Xlib defines words such as None and Status as macros.
@@ -144,7 +144,7 @@ class Rehearsal {
  private:
   void Start() {
     Stop();
-    testing_support::ResetGameStatics();
+    engine::Statics::ResetAll();
     dataDir_ = fs::temp_directory_path() / ("globelle-rehearsal-" + std::to_string(::getpid()));
     fs::remove_all(dataDir_);
     fs::create_directories(dataDir_);
@@ -166,7 +166,7 @@ class Rehearsal {
   void Stop() {
     if (!engine_) return;
     engine_.reset();
-    testing_support::ResetGameStatics();
+    engine::Statics::ResetAll();
     fs::remove_all(dataDir_);
   }
 

@@ -61,7 +61,6 @@ class Block : public PictureCell {
   BlockState GetBlockState() const { return _currentState; }
   BlockState CurrentState() const { return _currentState; }
   void CurrentState(BlockState s) { _currentState = s; }
-  int CurrentSortingOrderNum() const { return _currentSortingOrderNum; }
   // On boards of more than 30 blocks a raise of 30 would slide some blocks
   // under resting ones; the board raises them past all of its blocks.
   void MovingOrderRaise(int raise) { _movingOrderRaise = raise > kMovingOrderRaise ? raise : kMovingOrderRaise; }

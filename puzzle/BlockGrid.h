@@ -16,7 +16,6 @@ class BlockGrid {
     cells_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), nullptr);
   }
   void Clear() { Assign(0, 0); }
-  int Columns() const { return columns_; }
   int Rows() const { return rows_; }
   bool Contains(int column, int row) const { return column >= 0 && row >= 0 && column < columns_ && row < rows_; }
   // None outside the grid.

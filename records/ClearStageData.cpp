@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/Statics.h"
 #include "records/SmartPrefs.h"
 #include "records/CsvFileLoad.h"
+
+[[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&ClearStageData::ResetForTests), true);
 
 std::vector<std::pair<std::string, StageClearSaveData>> ClearStageData::_clearCategoryStageDatas;
 

@@ -27,7 +27,7 @@ class ClearStageData {
   // written, so the next question tries again.
   static int GetCategoryClearStageCount(const std::string& categoryname);
 
-  // Empties the records; only tests call it, through ResetGameStatics.
+  // Empties the records; only tests call it, through engine::Statics.
   static void ResetForTests();
 
  private:

@@ -6,7 +6,10 @@
 #include "engine/Engine.h"
 #include "engine/core/DecimalText.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/resources/Resources.h"
+
+[[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&CsvFileLoad::ResetForTests), true);
 
 std::vector<StageData> CsvFileLoad::_stageDatas;
 std::string CsvFileLoad::_currentRegionName;

@@ -57,7 +57,7 @@ class CsvFileLoad {
   // stay in the list.
   static void OnLoadTextAsset(std::string_view data, std::vector<StageData>& stagedatas);
 
-  // Forgets the cached table; only tests call it, through ResetGameStatics.
+  // Forgets the cached table; only tests call it, through engine::Statics.
   static void ResetForTests();
 
  private:

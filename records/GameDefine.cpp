@@ -1,7 +1,10 @@
 #include "records/GameDefine.h"
 
 #include "engine/core/Saturating.h"
+#include "engine/core/Statics.h"
 #include "records/SmartPrefs.h"
+
+[[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&GameDefine::ResetForTests), true);
 
 namespace {
 

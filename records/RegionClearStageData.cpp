@@ -6,8 +6,11 @@
 
 #include "engine/core/DecimalText.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "records/CsvFileLoad.h"
 #include "records/SmartPrefs.h"
+
+[[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&RegionClearStageData::ResetForTests), true);
 
 std::deque<RegionClearStageData::RegionEntry> RegionClearStageData::_clearRegionStageDatas;
 

@@ -118,7 +118,7 @@ class RegionClearStageData {
   // result. Creates.
   static void OpenFollowingStages(const std::string& regionName, int clearedStage, const StageCellChanges& show);
 
-  // Empties the map; only tests call it, through ResetGameStatics.
+  // Empties the map; only tests call it, through engine::Statics.
   static void ResetForTests();
 
  private:

@@ -5,9 +5,12 @@
 
 #include "engine/Engine.h"
 #include "engine/core/DecimalText.h"
+#include "engine/core/Statics.h"
 #include "engine/crypto/Sha1.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "settings/BuildSettings.h"
+
+[[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&SmartPrefs::ResetForTests), true);
 
 std::string SmartPrefs::privateKey = BuildSettings::PrefsPrivateKey;
 std::vector<std::string> SmartPrefs::keys;

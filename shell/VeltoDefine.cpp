@@ -6,12 +6,15 @@
 #include "analytics/GlobalAnalyticManager.h"
 #include "analytics/VeltoManager.h"
 #include "engine/Engine.h"
+#include "engine/core/Statics.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "records/GameDefine.h"
 #include "records/SmartPrefs.h"
 #include "sound/SoundManager.h"
 #include "text/LangManager.h"
+
+[[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&VeltoDefine::ResetForTests), true);
 
 namespace {
 

@@ -20,7 +20,7 @@ class VeltoDefine {
   static std::string GetAccountName(const std::string& defname);
   static void SetAccountName(const std::string& accountname);
 
-  // Forgets that the sequence ran; only tests call it, through ResetGameStatics.
+  // Forgets that the sequence ran; only tests call it, through engine::Statics.
   static void ResetForTests() { m_bInit = false; }
 
  private:

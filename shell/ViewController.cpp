@@ -6,6 +6,7 @@
 #include "analytics/GlobalAnalyticManager.h"
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -20,6 +21,8 @@
 #include "shell/VeltoDefine.h"
 #include "stagelist/StageView.h"
 #include "worldmap/CategoryView.h"
+
+[[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&ViewController::ResetForTests), true);
 
 namespace {
 

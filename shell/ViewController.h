@@ -72,7 +72,7 @@ class ViewController : public engine::Component, public engine::DumpSection, pub
   std::string DumpName() const override { return "views"; }
   void Dump(nlohmann::ordered_json& out) const override;
 
-  // Empties the view stack; only tests call it, through ResetGameStatics.
+  // Empties the view stack; only tests call it, through engine::Statics.
   static void ResetForTests() { _uictrl.clear(); }
 
  protected:

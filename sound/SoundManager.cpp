@@ -5,20 +5,13 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/resources/Resources.h"
 #include "records/GameDefine.h"
 
-engine::ObjectRef<SoundManager> SoundManager::Manager;
+[[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&SoundManager::ResetForTests), true);
 
-void SoundManager::Init() {
-  if (!Manager) {
-    engine::Scene& scene = engine::Engine::Current().GetScene();
-    SoundManager* found = scene.FindObjectOfType<SoundManager>(true);
-    if (!found) found = scene.CreateObject("SoundManager")->AddComponent<SoundManager>();
-    Manager = found;
-  }
-  Manager->Startup();
-}
+void SoundManager::Init() { FindOrMake(engine::Engine::Current().GetScene())->Startup(); }
 
 void SoundManager::Startup() {
   if (m_bInit) return;

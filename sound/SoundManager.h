@@ -8,9 +8,9 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/SceneManager.h"
 
-class SoundManager : public engine::Component {
+class SoundManager : public engine::Component, public engine::SceneManager<SoundManager> {
  public:
   // The sounds by number; 0 (button click) and 1 (block tap) play through
   // their own operations.
@@ -27,8 +27,8 @@ class SoundManager : public engine::Component {
   };
   static constexpr int kSoundCount = 11;
 
-  // The live instance; none until Init found or made one.
-  static engine::ObjectRef<SoundManager> Manager;
+  // The name of the object made to carry Manager.
+  static constexpr const char* kManagerName = "SoundManager";
 
   // Finds the live instance, or makes an object "SoundManager" carrying one,
   // then starts it.
@@ -56,8 +56,6 @@ class SoundManager : public engine::Component {
 
   bool IsFadingIn() const { return m_bWaveSoundPlayFadeIn; }
   bool IsFadingOut() const { return m_bWaveSoundPlayFadeOut; }
-
-  static void ResetForTests() { Manager.Reset(); }
 
  protected:
   void Update() override;

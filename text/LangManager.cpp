@@ -5,11 +5,12 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/device/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 
-engine::ObjectRef<LangManager> LangManager::Manager;
+[[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&LangManager::ResetForTests), true);
 
 void LangManager::Init() {
   if (!Manager) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/SceneManager.h"
 
 enum class eNATIONCODE : int32_t {
   KO = 0,
@@ -108,12 +108,13 @@ inline constexpr int32_t RankingEmpty = 71;
 inline constexpr int32_t AdLoading = 72;
 }  // namespace LangText
 
-class LangManager : public engine::Component {
+class LangManager : public engine::Component, public engine::SceneManager<LangManager> {
  public:
   // The plain stored setting that remembers the player's choice.
   static constexpr const char* kLangKey = "lang";
 
-  static engine::ObjectRef<LangManager> Manager;
+  // The name of the object made to carry Manager.
+  static constexpr const char* kManagerName = "LangManager";
   // Each region's title as a line of the tables (its textId on the map),
   // filled in by the scene from the map's region file.
   static inline std::map<std::string, int32_t, std::less<>> RegionTextIDs;

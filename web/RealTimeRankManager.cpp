@@ -2,11 +2,14 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "records/SmartPrefs.h"
 #include "settings/BuildSettings.h"
 #include "web/JsonReader.h"
 #include "web/WebJsonManager.h"
+
+[[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&RealTimeRankManager::ResetForTests), true);
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 class RealTimeRankManager : public csSingleton<RealTimeRankManager> {
  public:
-  static constexpr const char* kSingletonName = "RealTimeRankManager";
+  static constexpr const char* kManagerName = "RealTimeRankManager";
   using Success = std::function<void()>;
   using Failed = std::function<void(const std::string& errormessage)>;
 

@@ -2,7 +2,10 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "web/JsonReader.h"
+
+[[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&WebJsonManager::ResetForTests), true);
 
 void WebJsonManager::Request(const std::string& url, const std::string& jsonparam, SuccessJson _onSuccess,
                              Failed _onFailed) {

@@ -15,7 +15,7 @@
 
 class WebJsonManager : public csSingleton<WebJsonManager> {
  public:
-  static constexpr const char* kSingletonName = "WebJsonManager";
+  static constexpr const char* kManagerName = "WebJsonManager";
   using SuccessJson = std::function<void(const engine::Json& jsondata)>;
   using Failed = std::function<void(const std::string& errormessage)>;
 

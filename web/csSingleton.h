@@ -11,31 +11,30 @@
 #include "engine/Engine.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
-#include "engine/core/Tracked.h"
+#include "engine/core/SceneManager.h"
 
-// T names itself with `static constexpr const char* kSingletonName`.
+// T names itself with `static constexpr const char* kManagerName`.
 template <class T>
-class csSingleton : public engine::Component {
+class csSingleton : public engine::Component, public engine::SceneManager<T> {
+  using Base = engine::SceneManager<T>;
+
  public:
   // The live instance, found in the scene or made; none after quitting began.
   static T* InitInstance() {
     if (s_applicationIsQuitting) {
-      engine::Log::Warning(std::string(T::kSingletonName) +
+      engine::Log::Warning(std::string(T::kManagerName) +
                            " [Singleton] is already destroyed. Returning null. Please check HasInstance first "
                            "before accessing instance in destructor.");
       return nullptr;
     }
-    if (T* live = s_instance.Get()) return live;
-    engine::Scene& scene = engine::Engine::Current().GetScene();
-    T* found = scene.FindObjectOfType<T>(true);
-    if (!found) found = scene.CreateObject(T::kSingletonName)->template AddComponent<T>();
-    s_instance = found;
+    if (T* live = Base::Manager.Get()) return live;
+    T* found = Base::FindOrMake(engine::Engine::Current().GetScene());
     found->Startup();
     return found;
   }
-  static bool HasInstance() { return static_cast<bool>(s_instance); }
+  static bool HasInstance() { return static_cast<bool>(Base::Manager); }
   // The live instance without making one; none when there is none.
-  static T* Instance() { return s_instance.Get(); }
+  static T* Instance() { return Base::Manager.Get(); }
 
   // Runs OnStartup the first time only.
   void Startup() {
@@ -45,7 +44,7 @@ class csSingleton : public engine::Component {
   }
 
   static void ResetForTests() {
-    s_instance.Reset();
+    Base::ResetForTests();
     s_applicationIsQuitting = false;
   }
 
@@ -56,13 +55,12 @@ class csSingleton : public engine::Component {
 
   // An instance placed in the scene by hand starts the same way.
   void Awake() override {
-    if (!s_instance) s_instance = static_cast<T*>(this);
-    if (s_instance.Get() == this) Startup();
+    if (!Base::Manager) Base::Manager = static_cast<T*>(this);
+    if (Base::Manager.Get() == this) Startup();
   }
   void OnApplicationQuit() override { s_applicationIsQuitting = true; }
 
  private:
-  inline static engine::ObjectRef<T> s_instance;
   inline static bool s_applicationIsQuitting = false;
   bool m_bStartup = false;
 };

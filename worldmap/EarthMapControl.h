@@ -63,7 +63,6 @@ class EarthMapControl : public engine::Component, public engine::DumpSection {
   std::string TravelOkPopUpText() const;
   void TravelOkPopUpText(const std::string& text);
   bool IsInputOK() const { return _inputOK; }
-  bool IsDrag() const { return _isDrag; }
   engine::Vec2 ScreenSize() const { return _screenSize; }
   const std::vector<MapRegion*>& Regions() const { return _regions; }
 

@@ -68,7 +68,6 @@ class MapRegion : public engine::Component {
   // Shows the state's picture and keeps the state; starts and stops nothing.
   void CurrentState(TravelState value);
   int TravelingTweenId() const { return _travelingTweenId; }
-  int ShakeTweenId() const { return _shakeTweenId; }
   bool IdleLoopRunning() const { return _idleRoutine != 0; }
 
   void RegionFirstTravelStartLoop();

@@ -23,8 +23,6 @@ class Wave : public engine::Component {
   std::vector<std::shared_ptr<engine::Sprite>> sWaveImages;
 
   AnimStyle Style() const { return _animStyle; }
-  // The picture index each of the three objects shows next.
-  const std::array<int, 3>& AnimNumbers() const { return _animNumbers; }
 
  protected:
   void OnEnable() override;

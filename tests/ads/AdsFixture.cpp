@@ -5,12 +5,10 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/sdk/SdkServices.h"
 #include "engine/ui/Text.h"
-#include "tests/support/GameStatics.h"
 
 namespace testing_support {
 
 void AdsFixture::SetUp() {
-  ResetGameStatics();
   EngineFixture::SetUp();
   engine::Log::SetEcho(false);
   UseAds("");
@@ -19,7 +17,6 @@ void AdsFixture::SetUp() {
 void AdsFixture::TearDown() {
   EngineFixture::TearDown();
   engine::Log::SetEcho(true);
-  ResetGameStatics();
 }
 
 void AdsFixture::UseAds(std::string_view settings) {

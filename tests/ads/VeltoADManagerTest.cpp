@@ -19,7 +19,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/GameStatics.h"
 #include "tests/support/LocalHttpServer.h"
 
 using engine::Json;
@@ -35,7 +34,6 @@ std::string ReadFile(const std::filesystem::path& path) {
 class VeltoADManagerTest : public testing_support::EngineFixture {
  protected:
   void SetUp() override {
-    testing_support::ResetGameStatics();
     EngineFixture::SetUp();
     engine::Log::SetEcho(false);
     engine::Log::SetListener([this](engine::Log::Level, std::string_view line) {
@@ -62,7 +60,6 @@ class VeltoADManagerTest : public testing_support::EngineFixture {
     engine::Log::SetListener({});
     engine::Log::SetEcho(true);
     EngineFixture::TearDown();
-    testing_support::ResetGameStatics();
   }
 
   void ServeList(const std::string& json) {

@@ -15,20 +15,11 @@
 #include "stagelist/StageView.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/MapFixture.h"
-#include "tests/support/GameStatics.h"
 
 namespace {
 
 class AnalyticsEventsTest : public testing_support::EngineFixture {
  public:
-  void SetUp() override {
-    testing_support::ResetGameStatics();
-    EngineFixture::SetUp();
-  }
-  void TearDown() override {
-    EngineFixture::TearDown();
-    testing_support::ResetGameStatics();
-  }
   // Every line written so far, without its time: {"service":…,"event":…,"params":{…}}.
   std::vector<std::string> Lines() {
     std::vector<std::string> lines;

@@ -7,7 +7,6 @@
 #include "analytics/VeltoManager.h"
 #include "records/SmartPrefs.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/GameStatics.h"
 
 namespace {
 
@@ -28,13 +27,11 @@ TimePoint Dec24(int hour) {
 class VeltoManagerTest : public testing_support::EngineFixture {
  public:
   void SetUp() override {
-    testing_support::ResetGameStatics();
     EngineFixture::SetUp();
     VeltoManager::Clock = [this] { return now; };
   }
   void TearDown() override {
     EngineFixture::TearDown();
-    testing_support::ResetGameStatics();
   }
   // A start of the game at `now`: the instance of the run before is gone.
   VeltoManager& Launch() {

@@ -12,8 +12,8 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "engine/core/Statics.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/GameStatics.h"
 #include "tests/support/MapScript.h"
 
 namespace {
@@ -28,7 +28,7 @@ class PopUpScriptTest : public ::testing::Test {
 
   // Runs the headless game on the script's lines, then the dump it wrote.
   nlohmann::json Play(const std::string& lang, const std::string& script) {
-    testing_support::ResetGameStatics();
+    engine::Statics::ResetAll();
     // A run that ends before its dump must not read as the last one's.
     std::filesystem::remove(dir / "dump.json");
     std::ofstream(dir / "script.txt") << script << "dump " << (dir / "dump.json").string() << "\nquit\n";
@@ -41,7 +41,7 @@ class PopUpScriptTest : public ::testing::Test {
     if (line) {
       EXPECT_EQ(GameApp(*line).Run(), 0);
     }
-    testing_support::ResetGameStatics();
+    engine::Statics::ResetAll();
     return nlohmann::json::parse(std::ifstream(dir / "dump.json"), nullptr, false);
   }
   static std::vector<std::string> Texts(const nlohmann::json& dump) {

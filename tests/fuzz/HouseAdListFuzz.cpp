@@ -10,8 +10,8 @@
 #include "ads/VeltoADManager.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "tests/support/GameStatics.h"
 #include "web/JsonReader.h"
 
 namespace {
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Without GIF and video players nothing is fetched: only the list is read.
   static VeltoADManager* ad = [&engine] {
-    testing_support::ResetGameStatics();
+    engine::Statics::ResetAll();
     engine.Prefs().SetInt("veltoadcount", 10);
     engine.Prefs().SetInt("veltoadclick", 2);
     engine.Prefs().SetString("veltod_0", "lumen");

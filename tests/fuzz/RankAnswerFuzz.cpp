@@ -10,7 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
-#include "tests/support/GameStatics.h"
+#include "engine/core/Statics.h"
 #include "web/JsonReader.h"
 #include "web/RealTimeRankManager.h"
 
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadEveryWay(answer);
 
   static RealTimeRankManager* ranking = [] {
-    testing_support::ResetGameStatics();
+    engine::Statics::ResetAll();
     RealTimeRankManager::Init("fuzz", "ZGV2LWtleS0xMjM0NTY3OA==");
     return RealTimeRankManager::Instance();
   }();

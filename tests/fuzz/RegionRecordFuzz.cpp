@@ -7,9 +7,9 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "records/RegionClearStageData.h"
 #include "records/SmartPrefs.h"
-#include "tests/support/GameStatics.h"
 
 namespace {
 engine::Engine& FuzzEngine() {
@@ -27,7 +27,7 @@ std::string StoredText() { return SmartPrefs::GetString(RegionClearStageData::Sa
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEngine();
-  testing_support::ResetGameStatics();
+  engine::Statics::ResetAll();
   SmartPrefs::SetString(RegionClearStageData::SaveKey, std::string(reinterpret_cast<const char*>(data), size));
   try {
     RegionClearStageData::LoadDatas();

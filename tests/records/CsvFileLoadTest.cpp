@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "tests/support/EngineFixture.h"
-#include "tests/support/GameStatics.h"
 
 namespace fs = std::filesystem;
 
@@ -22,10 +21,6 @@ class CsvFileLoadTest : public testing_support::EngineFixture {
   void Configure(engine::EngineOptions& options) override {
     fs::copy(TestDataDir() / "assets", Assets(), fs::copy_options::recursive);
     options.assets = Assets();
-  }
-  void SetUp() override {
-    testing_support::ResetGameStatics();
-    EngineFixture::SetUp();
   }
   fs::path Assets() const { return DataDir() / "assets"; }
   void Rewrite(const std::string& table, const std::string& text) const {

@@ -26,7 +26,6 @@
 #include "scene/GameScene.h"
 #include "text/LangManager.h"
 #include "tests/support/MapFixture.h"
-#include "tests/support/GameStatics.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -147,14 +146,6 @@ namespace {
 
 class GameSceneTest : public testing_support::EngineFixture {
  public:
-  void SetUp() override {
-    testing_support::ResetGameStatics();
-    EngineFixture::SetUp();
-  }
-  void TearDown() override {
-    EngineFixture::TearDown();
-    testing_support::ResetGameStatics();
-  }
   // "service event" of every analytics line written so far.
   std::vector<std::string> AnalyticsEvents() {
     std::vector<std::string> events;

@@ -29,6 +29,7 @@ std::vector<engine::Json> EngineFixture::AnalyticsLines() {
 }
 
 void EngineFixture::SetUp() {
+  StaticsFixture::SetUp();
   auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::random_device seed;
   dataDir_ = std::filesystem::temp_directory_path() /
@@ -56,6 +57,7 @@ void EngineFixture::TearDown() {
   engine_.reset();
   std::error_code ignored;
   std::filesystem::remove_all(dataDir_, ignored);
+  StaticsFixture::TearDown();
 }
 
 void EngineFixture::Step(double seconds, float dt) {

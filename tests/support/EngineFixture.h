@@ -1,5 +1,6 @@
 // A fresh engine on the null backends for every test: a temporary data
-// folder, a fixed seed and a fixed frame length.
+// folder, a fixed seed and a fixed frame length, with the game's statics reset
+// before the engine is made and after it is gone.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,10 +12,11 @@
 
 #include "engine/Engine.h"
 #include "engine/net/Json.h"
+#include "tests/support/StaticsFixture.h"
 
 namespace testing_support {
 
-class EngineFixture : public ::testing::Test {
+class EngineFixture : public StaticsFixture {
  public:
   static constexpr float kDt = 1.0f / 60.0f;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Statics.h"
 #include "engine/device/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/input/Camera.h"
@@ -12,12 +13,10 @@
 #include "puzzle/GameView.h"
 #include "shell/ViewController.h"
 #include "scene/GameScene.h"
-#include "tests/support/GameStatics.h"
 
 namespace testing_support {
 
 void GameFixture::SetUp() {
-  ResetGameStatics();
   EngineFixture::SetUp();
   GameScene::Build(GetEngine());
   Frames(1);
@@ -27,15 +26,10 @@ void GameFixture::Restart() {
   // What the program does when it quits: the stored settings reach the disk.
   GetEngine().NotifyQuit();
   GetEngine().Prefs().Save();
-  ResetGameStatics();
+  engine::Statics::ResetAll();
   RestartEngine();
   GameScene::Build(GetEngine());
   Frames(1);
-}
-
-void GameFixture::TearDown() {
-  EngineFixture::TearDown();
-  ResetGameStatics();
 }
 
 void GameFixture::Tap(float x, float y) {

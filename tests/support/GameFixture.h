@@ -19,7 +19,6 @@ namespace testing_support {
 class GameFixture : public EngineFixture {
  public:
   void SetUp() override;
-  void TearDown() override;
   // The game started again over the data it stored: a later start.
   void Restart();
 

@@ -1,7 +1,6 @@
 #include "tests/support/ProgressFixture.h"
 
 #include "records/SmartPrefs.h"
-#include "tests/support/GameStatics.h"
 
 namespace testing_support {
 
@@ -11,7 +10,6 @@ void ProgressFixture::Configure(engine::EngineOptions& options) { options.assets
 
 void ProgressFixture::SetUp() {
   EngineFixture::SetUp();
-  ResetGameStatics();
   SmartPrefs::SetSecretsForTests(kPrivateKey, kKeys);
 }
 

@@ -15,7 +15,6 @@
 #include "text/GlobalTextScriptUI.h"
 #include "text/LangManager.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/GameStatics.h"
 
 using namespace engine;
 
@@ -74,14 +73,6 @@ class LangManagerTest : public testing_support::EngineFixture {
     auto device = std::make_unique<Device>();
     device->SystemLanguage(language_);
     options.device = std::move(device);
-  }
-  void SetUp() override {
-    testing_support::ResetGameStatics();
-    EngineFixture::SetUp();
-  }
-  void TearDown() override {
-    EngineFixture::TearDown();
-    testing_support::ResetGameStatics();
   }
 
   // The manager as a new process finds it: nothing in memory, the stored

@@ -9,20 +9,20 @@
 
 #include "engine/core/Log.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/GameStatics.h"
+#include "tests/support/StaticsFixture.h"
 #include "tools/ContentChecker.h"
 
 namespace {
 
-class ContentCheckerTest : public ::testing::Test {
+class ContentCheckerTest : public testing_support::StaticsFixture {
  public:
   void SetUp() override {
-    testing_support::ResetGameStatics();
+    StaticsFixture::SetUp();
     copy = std::filesystem::temp_directory_path() / ("globelle-content-" + std::to_string(std::random_device{}()));
   }
   void TearDown() override {
     std::filesystem::remove_all(copy);
-    testing_support::ResetGameStatics();
+    StaticsFixture::TearDown();
   }
   // A copy of the shipped tree that a test may break.
   void CopyAssets() {

@@ -18,7 +18,6 @@
 #include "records/SmartPrefs.h"
 #include "scene/HouseAdLayout.h"
 #include "settings/BuildSettings.h"
-#include "tests/support/GameStatics.h"
 #include "tests/support/ProgressFixture.h"
 #include "tests/tools/RedisProcess.h"
 #include "tests/tools/RunningService.h"
@@ -51,7 +50,6 @@ class StandInServicesTest : public testing_support::ProgressFixture, public ::te
     std::filesystem::remove_all(dir);
     engine::Log::SetEcho(true);
     EngineFixture::TearDown();
-    testing_support::ResetGameStatics();
   }
   std::string StoreSpec() const { return redis ? redis->Spec() : "sqlite:" + (dir / "ranking.sqlite").string(); }
 

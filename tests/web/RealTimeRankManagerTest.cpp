@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "records/SmartPrefs.h"
-#include "tests/support/GameStatics.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/RankServiceAnswers.h"
 #include "tests/support/ProgressFixture.h"
@@ -33,8 +32,7 @@ class RealTimeRankManagerTest : public testing_support::ProgressFixture {
   void TearDown() override {
     engine::Log::SetListener({});
     engine::Log::SetEcho(true);
-    EngineFixture::TearDown();
-    testing_support::ResetGameStatics();
+    ProgressFixture::TearDown();
   }
 
   void Answer(const std::string& endpoint, const std::string& json) { service.Answer(endpoint, json); }

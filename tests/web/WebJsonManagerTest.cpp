@@ -10,7 +10,6 @@
 
 #include "engine/core/Log.h"
 #include "tests/support/EngineFixture.h"
-#include "tests/support/GameStatics.h"
 #include "tests/support/LocalHttpServer.h"
 
 using engine::Json;
@@ -30,7 +29,6 @@ class WebJsonManagerTest : public testing_support::EngineFixture {
   };
 
   void SetUp() override {
-    testing_support::ResetGameStatics();
     EngineFixture::SetUp();
     engine::Log::SetEcho(false);
     engine::Log::SetListener([this](engine::Log::Level, std::string_view line) { logged.emplace_back(line); });
@@ -39,7 +37,6 @@ class WebJsonManagerTest : public testing_support::EngineFixture {
     engine::Log::SetListener({});
     engine::Log::SetEcho(true);
     EngineFixture::TearDown();
-    testing_support::ResetGameStatics();
   }
 
   void Send(Outcome& outcome, const std::string& url, const std::string& json = "") {
