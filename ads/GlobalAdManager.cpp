@@ -28,9 +28,10 @@ std::function<void(Args...)> Once(std::function<void(Args...)> fn) {
 
 // The records' interstitial question, answered here: before the ads have
 // started there is no interstitial to show.
-[[maybe_unused]] const bool kInterstitialAnswer = (GameDefine::InterstitialReady = [] {
-  return GlobalAdManager::Manager && GlobalAdManager::Manager->LoadInterstitial();
-}, true);
+[[maybe_unused]] const bool kInterstitialAnswer = (
+    GameDefine::InterstitialReady =
+        [] { return GlobalAdManager::Manager && GlobalAdManager::Manager->LoadInterstitial(); },
+    true);
 
 }  // namespace
 

@@ -87,8 +87,10 @@ bool MobileAdsMgr::ShowBanner() {
   if (!UseAD || !UseBanner) return false;
   if (m_bBannerShow) return true;
   m_bBannerShow = true;
-  if (m_bBannerInit) m_BannerView->Show();
-  else RequestBanner();
+  if (m_bBannerInit)
+    m_BannerView->Show();
+  else
+    RequestBanner();
   return true;
 }
 
@@ -101,8 +103,10 @@ void MobileAdsMgr::RequestBanner() {
   m_BannerView = Sdk().CreateBannerView(BannerID, BannerSize, BannerPosition);
   m_BannerView->OnLoaded([this] {
     m_bBannerInit = true;
-    if (m_bBannerShow) m_BannerView->Show();
-    else m_BannerView->Hide();
+    if (m_bBannerShow)
+      m_BannerView->Show();
+    else
+      m_BannerView->Hide();
   });
   m_BannerView->OnFailedToLoad([this](const std::string& message) {
     engine::Log::Warning("OnBannerLoadFailed : " + message);

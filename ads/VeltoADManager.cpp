@@ -4,8 +4,8 @@
 
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Saturating.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturating.h"
 #include "engine/core/Statics.h"
 #include "engine/device/Device.h"
 #include "engine/net/HttpClient.h"

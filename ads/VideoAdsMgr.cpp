@@ -104,16 +104,20 @@ void VideoAdsMgr::NotShown(const std::string& why) {
   request_ = Request::None;
   std::function<void(bool)> callback = std::exchange(RewardedVideoFinished, nullptr);
   std::function<void()> notShown = std::exchange(notShown_, nullptr);
-  if (notShown) notShown();
-  else if (callback) callback(false);
+  if (notShown)
+    notShown();
+  else if (callback)
+    callback(false);
 }
 
 bool VideoAdsMgr::ShowBanner() {
   if (!UseAD || !UseBanner) return false;
   if (m_bBannerShow) return true;
   m_bBannerShow = true;
-  if (m_bBannerInit) ShowBannerNow();
-  else if (network_) StartRoutine(WaitForBanner());
+  if (m_bBannerInit)
+    ShowBannerNow();
+  else if (network_)
+    StartRoutine(WaitForBanner());
   return true;
 }
 

@@ -26,7 +26,9 @@ namespace engine {
 class AdNetwork;
 }
 
-class VideoAdsMgr : public engine::Component, public engine::SceneManager<VideoAdsMgr>, public engine::AdNetwork::Listener {
+class VideoAdsMgr : public engine::Component,
+                    public engine::SceneManager<VideoAdsMgr>,
+                    public engine::AdNetwork::Listener {
  public:
   // Minutes after a video or rewarded video started during which no
   // non-forced video is shown.

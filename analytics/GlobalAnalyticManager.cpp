@@ -8,7 +8,8 @@
 #include "engine/sdk/AppEvents.h"
 #include "engine/sdk/SdkServices.h"
 
-[[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&GlobalAnalyticManager::ResetForTests), true);
+[[maybe_unused]] static const bool kJoinedStatics =
+    (engine::Statics::Join(&GlobalAnalyticManager::ResetForTests), true);
 
 void GlobalAnalyticManager::Init() {
   if (Manager) return;

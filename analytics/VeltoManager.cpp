@@ -89,8 +89,8 @@ int32_t VeltoManager::GetTotalPlayTimeSec() {
   // A clock set backwards gives a negative period: it adds nothing rather
   // than taking time off the lifetime total.
   if (seconds > 0)
-    m_playtimetotal = engine::SaturatingAdd(m_playtimetotal,
-                                            static_cast<int32_t>(std::min<int64_t>(seconds, INT32_MAX)));
+    m_playtimetotal =
+        engine::SaturatingAdd(m_playtimetotal, static_cast<int32_t>(std::min<int64_t>(seconds, INT32_MAX)));
   m_startgametime = now;
   SmartPrefs::SetInt(kPlayTime, m_playtimetotal);
   return m_playtimetotal;
@@ -110,8 +110,10 @@ int32_t VeltoManager::GetTotalPlayDayCount() {
 
 void VeltoManager::OnApplicationPause(bool paused) {
   _inBackground = paused;
-  if (paused) GetTotalPlayTimeSec();
-  else m_startgametime = Clock();
+  if (paused)
+    GetTotalPlayTimeSec();
+  else
+    m_startgametime = Clock();
 }
 
 void VeltoManager::OnApplicationQuit() {

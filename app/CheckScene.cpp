@@ -100,8 +100,8 @@ CheckScene* CheckScene::Build(engine::Engine& engine) {
   const Color ink = Hex("#1b3a57"), soft = Hex("#44627d");
   Label(Box(scene, "Title", canvas, {360, 85}, {680, 90}), "<b>Globelle</b> engine check", 46, ink);
   Label(Box(scene, "Korean", canvas, {360, 660}, {680, 80}), "안녕하세요, 세계 여행!", 50, ink, true);
-  Label(Box(scene, "English", canvas, {360, 745}, {680, 70}),
-        "Hello, <color=#e8742a><b>world journey</b></color>!", 42, ink);
+  Label(Box(scene, "English", canvas, {360, 745}, {680, 70}), "Hello, <color=#e8742a><b>world journey</b></color>!", 42,
+        ink);
   Label(Box(scene, "About", canvas, {360, 845}, {640, 110}),
         "사진을 맞추며 세계를 여행하세요. Swap the blocks back into place and earn three stars.", 28, soft);
 

@@ -82,9 +82,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       if (flag == "--platform") line.platform = v;
     } else if (flag == "--renderer") {
       if (!value(v)) return std::nullopt;
-      if (v == "auto") line.renderer = engine::RendererChoice::Auto;
-      else if (v == "gpu") line.renderer = engine::RendererChoice::Gpu;
-      else if (v == "software") line.renderer = engine::RendererChoice::Software;
+      if (v == "auto")
+        line.renderer = engine::RendererChoice::Auto;
+      else if (v == "gpu")
+        line.renderer = engine::RendererChoice::Gpu;
+      else if (v == "software")
+        line.renderer = engine::RendererChoice::Software;
       else {
         error = "--renderer needs auto, gpu or software, not \"" + v + "\"";
         return std::nullopt;

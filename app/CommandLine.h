@@ -11,14 +11,14 @@
 
 class CommandLine {
  public:
-  std::filesystem::path dataDir;     // --data-dir; empty: the system's folder for user data
-  std::filesystem::path assets;      // --assets; empty: found next to the program
-  uint32_t seed = 0;                 // --seed; 0 with seeded false: from the clock
+  std::filesystem::path dataDir;  // --data-dir; empty: the system's folder for user data
+  std::filesystem::path assets;   // --assets; empty: found next to the program
+  uint32_t seed = 0;              // --seed; 0 with seeded false: from the clock
   bool seeded = false;
-  std::optional<float> fixedDt;      // --fixed-dt; none: the measured frame time
+  std::optional<float> fixedDt;               // --fixed-dt; none: the measured frame time
   int windowWidth = 450, windowHeight = 800;  // --window WxH, in points
   bool fullscreen = false;
-  std::string lang;                  // --lang; empty: the system's language
+  std::string lang;  // --lang; empty: the system's language
   bool headless = false;
   std::filesystem::path script;      // --script
   std::filesystem::path screenshot;  // --screenshot

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "app/CheckScene.h"
-#include "scene/GameScene.h"
 #include "engine/Engine.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/core/Log.h"
-#include "engine/device/SdlDevice.h"
 #include "engine/device/ResidentMemory.h"
+#include "engine/device/SdlDevice.h"
 #include "engine/device/SdlPlatform.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/resources/Resources.h"
+#include "scene/GameScene.h"
 #include "settings/BuildSettings.h"
 
 namespace {
@@ -78,8 +78,8 @@ std::filesystem::path GameApp::FindAssets() const {
 }
 
 std::filesystem::path GameApp::FindDataDir() const {
-  std::filesystem::path dir = options_.dataDir.empty() ? engine::SdlDevice::UserDataFolder("Globelle", "Globelle")
-                                                       : options_.dataDir;
+  std::filesystem::path dir =
+      options_.dataDir.empty() ? engine::SdlDevice::UserDataFolder("Globelle", "Globelle") : options_.dataDir;
   if (dir.empty()) return dir;
   std::error_code error;
   std::filesystem::create_directories(dir, error);
@@ -148,8 +148,10 @@ bool GameApp::Start() {
   engine::Resources& resources = engine_->GetResources();
   auto regular = resources.PathOf("Fonts/NanumSquareRoundR");
   auto bold = resources.PathOf("Fonts/NanumSquareRoundB");
-  if (!regular) engine::Log::Error("the font Fonts/NanumSquareRoundR is missing; text is not drawn");
-  else renderer->LoadFonts(*regular, bold.value_or(std::filesystem::path()));
+  if (!regular)
+    engine::Log::Error("the font Fonts/NanumSquareRoundR is missing; text is not drawn");
+  else
+    renderer->LoadFonts(*regular, bold.value_or(std::filesystem::path()));
 
   // The game talks to its own web services and nowhere else.
   std::vector<std::string> hosts = {HostOf(BuildSettings::RankServer), HostOf(BuildSettings::HouseAdServer)};
@@ -212,7 +214,8 @@ int GameApp::Run() {
     return 1;
   }
   Loop();
-  if (quitSignal) engine::Log::Info(std::string("globelle: quitting on ") + (quitSignal == SIGTERM ? "SIGTERM" : "SIGINT"));
+  if (quitSignal)
+    engine::Log::Info(std::string("globelle: quitting on ") + (quitSignal == SIGTERM ? "SIGTERM" : "SIGINT"));
   engine_->NotifyQuit();
   if (!options_.screenshot.empty()) {
     if (!engine_->Renderer().SaveScreenshot(options_.screenshot)) return 1;

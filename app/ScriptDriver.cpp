@@ -81,7 +81,9 @@ std::optional<ScriptCommand> ScriptDriver::ParseLine(std::string_view text, std:
     c.kind = ScriptCommand::Kind::Tap;
     ok = arity(2, "tap X Y") && point(1);
   } else if (verb == "down" || verb == "move" || verb == "up") {
-    c.kind = verb == "down" ? ScriptCommand::Kind::Down : verb == "move" ? ScriptCommand::Kind::Move : ScriptCommand::Kind::Up;
+    c.kind = verb == "down"   ? ScriptCommand::Kind::Down
+             : verb == "move" ? ScriptCommand::Kind::Move
+                              : ScriptCommand::Kind::Up;
     ok = arity(3, (verb + " ID X Y").c_str()) && finger() && point(2);
   } else if (verb == "pinch") {
     c.kind = ScriptCommand::Kind::Pinch;

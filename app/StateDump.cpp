@@ -48,7 +48,8 @@ ordered_json Ui(const engine::Scene& scene, engine::Vec2 screen) {
 
 ordered_json Device(const engine::Device& device) {
   ordered_json shared = ordered_json::array();
-  for (const auto& s : device.SharedTexts()) shared.push_back({{"subject", s.subject}, {"title", s.title}, {"text", s.text}});
+  for (const auto& s : device.SharedTexts())
+    shared.push_back({{"subject", s.subject}, {"title", s.title}, {"text", s.text}});
   return {{"language", engine::Device::LanguageName(device.SystemLanguage())},
           {"platform", device.PlatformName()},
           {"openedUrls", device.OpenedUrls()},

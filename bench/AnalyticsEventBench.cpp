@@ -6,10 +6,10 @@
 // so the figures hold no disk wait. Target: under 20 us an event.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "analytics/CustomAnalytics.h"
 #include "analytics/GlobalAnalyticManager.h"

@@ -9,14 +9,14 @@
 #include "engine/core/Statics.h"
 #include "engine/device/Device.h"
 #include "engine/device/Platform.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/resources/Resources.h"
-#include "engine/render/NullRenderBackend.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameView.h"
+#include "scene/GameScene.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/ViewController.h"
-#include "scene/GameScene.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -27,6 +27,11 @@ void BM_ShadowThresholdPass(benchmark::State& state) {
   }
   state.counters["pixels"] = double(width) * height;
 }
-BENCHMARK(BM_ShadowThresholdPass)->Args({450, 800, 0})->Args({450, 800, 1})->Args({1280, 800, 0})->Args({1280, 800, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShadowThresholdPass)
+    ->Args({450, 800, 0})
+    ->Args({450, 800, 1})
+    ->Args({1280, 800, 0})
+    ->Args({1280, 800, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -36,14 +36,16 @@ constexpr const char* kRegion = "Journey";
 // The packaged content plus the 30-stage region, with or without the cells' small copies.
 fs::path MakeContent(bool cellPictures) {
   fs::path assets = testing_support::EngineFixture::AssetsDir();
-  fs::path copy = fs::temp_directory_path() / ("globelle-stagelist-" + std::to_string(::getpid()) +
-                                               (cellPictures ? "-cells" : "-photos"));
+  fs::path copy = fs::temp_directory_path() /
+                  ("globelle-stagelist-" + std::to_string(::getpid()) + (cellPictures ? "-cells" : "-photos"));
   fs::remove_all(copy);
   fs::create_directories(copy);
   for (const auto& entry : fs::recursive_directory_iterator(assets)) {
     fs::path target = copy / fs::relative(entry.path(), assets);
-    if (entry.is_directory()) fs::create_directories(target);
-    else fs::create_hard_link(entry.path(), target);
+    if (entry.is_directory())
+      fs::create_directories(target);
+    else
+      fs::create_hard_link(entry.path(), target);
   }
   std::vector<fs::path> photos;
   for (const auto& entry : fs::recursive_directory_iterator(assets / "Pictures"))
@@ -58,7 +60,9 @@ fs::path MakeContent(bool cellPictures) {
     std::snprintf(name, sizeof name, "%s_%03d.jpg", kRegion, n);
     const fs::path& photo = photos[static_cast<size_t>(n - 1) % photos.size()];
     fs::create_hard_link(photo, copy / "Pictures" / kRegion / name);
-    if (cellPictures) fs::create_hard_link(photo.parent_path() / "Cells" / photo.filename(), copy / "Pictures" / kRegion / "Cells" / name);
+    if (cellPictures)
+      fs::create_hard_link(photo.parent_path() / "Cells" / photo.filename(),
+                           copy / "Pictures" / kRegion / "Cells" / name);
   }
   if (!cellPictures)
     for (const auto& region : fs::directory_iterator(copy / "Pictures")) fs::remove_all(region.path() / "Cells");

@@ -38,8 +38,8 @@ void BM_Startup(benchmark::State& state) {
   double loggedMs = 0, peakMb = 0;
   for (auto _ : state) {
     std::filesystem::remove_all(work / "data");
-    std::vector<std::string> args = {program.string(), "--headless", "--data-dir", (work / "data").string(),
-                                     "--script", script.string()};
+    std::vector<std::string> args = {program.string(),         "--headless", "--data-dir",
+                                     (work / "data").string(), "--script",   script.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -66,7 +66,8 @@ void BM_Startup(benchmark::State& state) {
     std::ifstream in(log);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string mark = "first frame presented after ";
-    if (size_t at = text.find(mark); at != std::string::npos) loggedMs = std::max(loggedMs, std::stod(text.substr(at + mark.size())));
+    if (size_t at = text.find(mark); at != std::string::npos)
+      loggedMs = std::max(loggedMs, std::stod(text.substr(at + mark.size())));
     peakMb = std::max(peakMb, usage.ru_maxrss / 1024.0);  // kilobytes on Linux
   }
   // The worst of the runs, as a target is a bound, not an average.

@@ -54,8 +54,7 @@ void BM_RegionMapWrite(benchmark::State& state) {
   SmartPrefs::SetString(RegionClearStageData::SaveKey, FullWorldRecord());
   RegionClearStageData::LoadDatas();
   for (auto _ : state) RegionClearStageData::SaveDataToDisk();
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(FullWorldRecord().size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(FullWorldRecord().size()));
 }
 BENCHMARK(BM_RegionMapWrite)->Unit(benchmark::kMicrosecond);
 

@@ -92,7 +92,7 @@ struct Size {
 
 struct Options {
   double seconds = 10;
-  int starts = 3;       // starts a size for the start-up figures
+  int starts = 3;  // starts a size for the start-up figures
   bool memoryAtEverySize = true;
   std::vector<Size> sizes = {{450, 800}, {1280, 800}, {1920, 1080}, {1080, 2400, true}};
   fs::path program, out;
@@ -133,8 +133,10 @@ class Rehearsal {
   json Play(const std::string& markedScript) {
     const std::string script = WithMarkers(markedScript, {});
     std::string rest = script;
-    if (engine_ && script.rfind(played_, 0) == 0) rest = script.substr(played_.size());
-    else Start();
+    if (engine_ && script.rfind(played_, 0) == 0)
+      rest = script.substr(played_.size());
+    else
+      Start();
     ScriptDriver driver = ScriptDriver::FromText(rest, "rehearsal");
     while (driver.BeforeFrame(*engine_)) engine_->Frame(dt_);
     played_ = script;
@@ -186,7 +188,7 @@ std::string CellName(int stage) {
 std::string Wait(double seconds) { return "wait " + Seconds(seconds) + "\n"; }
 
 struct Plan {
-  std::string script;  // with markers
+  std::string script;   // with markers
   std::string problem;  // why the rehearsal could not write it
 };
 
@@ -248,11 +250,14 @@ void PutInterruptionsAway(Rehearsal& rehearsal, std::string& script) {
       showing |= e["path"].get<std::string>().rfind("AdStandIn/AdFullScreen", 0) == 0;
     }
     for (const auto& screen : dump["screens"]) showing |= screen == "AdWaitVeil";
-    if (close) script += "tap " + testing_support::MapScript::CentreOf(dump, "AdClose") + "\n" + Wait(1);
-    else if (showing) script += Wait(0.5);
+    if (close)
+      script += "tap " + testing_support::MapScript::CentreOf(dump, "AdClose") + "\n" + Wait(1);
+    else if (showing)
+      script += Wait(0.5);
     else if (dump["sections"]["views"]["reviewPopUp"] == true)
       script += "tap " + testing_support::MapScript::CentreOf(dump, "LaterButton") + "\n" + Wait(1);
-    else return;
+    else
+      return;
   }
 }
 
@@ -295,7 +300,8 @@ Plan TenStages(Size size) {
       // An interstitial may come first; the cell is tapped again after it.
       json dealt;
       for (int attempt = 0; attempt < 2 && dealt["sections"]["views"]["game"] != true; ++attempt) {
-        script += "tap " + testing_support::MapScript::CentreOf(rehearsal.Play(script), CellName(stage)) + "\n" + Wait(1);
+        script +=
+            "tap " + testing_support::MapScript::CentreOf(rehearsal.Play(script), CellName(stage)) + "\n" + Wait(1);
         PutInterruptionsAway(rehearsal, script);
         dealt = rehearsal.Play(script);
       }
@@ -416,12 +422,12 @@ struct Watched {
 };
 
 struct Watch {
-  std::vector<std::string> markers;   // noted in this order
-  std::set<std::string> measured;     // with the share of a core after them
+  std::vector<std::string> markers;  // noted in this order
+  std::set<std::string> measured;    // with the share of a core after them
   double seconds = 10;
-  bool content = false;               // poll the window for its first content
-  double stopAfterContent = -1;       // end the process that long after content (the peer)
-  double limit = 300;                 // seconds before it is stopped
+  bool content = false;          // poll the window for its first content
+  double stopAfterContent = -1;  // end the process that long after content (the peer)
+  double limit = 300;            // seconds before it is stopped
 };
 
 Watched RunWatched(const std::vector<std::string>& args, const fs::path& dir, Xvfb& x, const Watch& w) {
@@ -464,8 +470,8 @@ Watched RunWatched(const std::vector<std::string>& args, const fs::path& dir, Xv
       gone = true;
       break;
     }
-    if (now > w.limit || (w.stopAfterContent >= 0 && result.firstContent >= 0 &&
-                          now > result.firstContent + w.stopAfterContent)) {
+    if (now > w.limit ||
+        (w.stopAfterContent >= 0 && result.firstContent >= 0 && now > result.firstContent + w.stopAfterContent)) {
       if (now > w.limit) result.problem = args[0] + " was stopped after " + Seconds(w.limit) + " s";
       ::kill(pid, SIGTERM);
       for (int i = 0; i < 100 && ::waitpid(pid, &status, WNOHANG) != pid; ++i)
@@ -592,10 +598,23 @@ std::string Format(const FrameTimes& t) {
 }
 
 std::vector<std::string> ProgramArgs(const Options& o, Size size, const fs::path& dir, std::optional<float> dt) {
-  std::vector<std::string> args = {o.program.string(), "--window", size.Name(), "--renderer", "software", "--lang",
-                                   kLanguage, "--seed", std::to_string(kSeed), "--data-dir", (dir / "data").string(),
-                                   "--assets", GLOBELLE_SOURCE_ASSETS, "--script",
-                                   (dir / "script.txt").string(), "--frame-log", (dir / "frames.txt").string()};
+  std::vector<std::string> args = {o.program.string(),
+                                   "--window",
+                                   size.Name(),
+                                   "--renderer",
+                                   "software",
+                                   "--lang",
+                                   kLanguage,
+                                   "--seed",
+                                   std::to_string(kSeed),
+                                   "--data-dir",
+                                   (dir / "data").string(),
+                                   "--assets",
+                                   GLOBELLE_SOURCE_ASSETS,
+                                   "--script",
+                                   (dir / "script.txt").string(),
+                                   "--frame-log",
+                                   (dir / "frames.txt").string()};
   if (dt) {
     char text[32];
     std::snprintf(text, sizeof text, "%.9g", double(*dt));
@@ -710,7 +729,9 @@ int main(int argc, char** argv) {
     if (!frames.empty()) firstFrame.push_back(frames.front().end);
     firstContent.push_back(a.firstContent);
     rssAfterContent.push_back(a.rssAfterContent);
-    if (a.at.count("map")) table.Set("frames on the map: p50/p95 ms, over 16.7", name, Format(Between(frames, a.at["map"], a.at["map"] + o.seconds)));
+    if (a.at.count("map"))
+      table.Set("frames on the map: p50/p95 ms, over 16.7", name,
+                Format(Between(frames, a.at["map"], a.at["map"] + o.seconds)));
 
     // The stage list, a board at rest, its blocks sliding, the clear.
     progress("a stage");
@@ -766,14 +787,16 @@ int main(int argc, char** argv) {
       json played = json::parse(std::ifstream(dir / "played.json"), nullptr, false);
       int cleared = played.is_discarded() ? 0 : ClearedStages(played);
       if (m.problem.empty() && cleared < kStages)
-        note(name + " ten stages", "the window run cleared " + std::to_string(cleared) + " stages, not " +
-                                       std::to_string(kStages));
+        note(name + " ten stages",
+             "the window run cleared " + std::to_string(cleared) + " stages, not " + std::to_string(kStages));
       table.Set("RSS MB: after 10 stages played", name, m.rss.count("played") ? Format("%.1f", m.rss["played"]) : "?");
     }
   }
 
-  std::printf("\nWindowCostBench: globelle --renderer software under Xvfb, %s s a screen, seed %u, load %.1f at the start, %.0f s in all\n\n",
-              Seconds(o.seconds).c_str(), kSeed, load, SecondsSince(began));
+  std::printf(
+      "\nWindowCostBench: globelle --renderer software under Xvfb, %s s a screen, seed %u, load %.1f at the start, "
+      "%.0f s in all\n\n",
+      Seconds(o.seconds).c_str(), kSeed, load, SecondsSince(began));
   table.Print(order);
 
   // Beside the desktop jigsaw peer: our start at the first size and the
@@ -785,7 +808,8 @@ int main(int argc, char** argv) {
     std::vector<double> ours, oursRss, theirs, theirsRss;
     for (int start = 0; start < o.starts; ++start) {
       fs::path dir = Prepare(o.out / ("beside-peer-" + std::to_string(start)), Wait(3.5) + "quit\n");
-      Watched s = RunWatched(ProgramArgs(o, o.sizes.front(), dir, std::nullopt), dir, x, Watch{{}, {}, 0, true, 3.2, 60});
+      Watched s =
+          RunWatched(ProgramArgs(o, o.sizes.front(), dir, std::nullopt), dir, x, Watch{{}, {}, 0, true, 3.2, 60});
       ours.push_back(s.firstContent);
       oursRss.push_back(s.rssAfterContent);
       dir = Prepare(o.out / ("peer-" + std::to_string(start)), "");
@@ -795,12 +819,13 @@ int main(int argc, char** argv) {
       theirsRss.push_back(p.rssAfterContent);
     }
     auto ratio = [](double a, double b) { return Format("%.2f", a > 0 && b > 0 ? a / b : -1); };
-    std::printf("\nbeside palapeli (globelle at %s, medians of %d starts each, in turns): first content %s ms against %s ms, "
-                "ratio %s; resident 3 s after it %s MB against %s MB, ratio %s\n",
-                o.sizes.front().Name().c_str(), o.starts, Format("%.0f", Median(ours) * 1000).c_str(),
-                Format("%.0f", Median(theirs) * 1000).c_str(), ratio(Median(ours), Median(theirs)).c_str(),
-                Format("%.1f", Median(oursRss)).c_str(), Format("%.1f", Median(theirsRss)).c_str(),
-                ratio(Median(oursRss), Median(theirsRss)).c_str());
+    std::printf(
+        "\nbeside palapeli (globelle at %s, medians of %d starts each, in turns): first content %s ms against %s ms, "
+        "ratio %s; resident 3 s after it %s MB against %s MB, ratio %s\n",
+        o.sizes.front().Name().c_str(), o.starts, Format("%.0f", Median(ours) * 1000).c_str(),
+        Format("%.0f", Median(theirs) * 1000).c_str(), ratio(Median(ours), Median(theirs)).c_str(),
+        Format("%.1f", Median(oursRss)).c_str(), Format("%.1f", Median(theirsRss)).c_str(),
+        ratio(Median(oursRss), Median(theirsRss)).c_str());
   }
   for (const auto& p : problems) std::printf("problem: %s\n", p.c_str());
   return problems.empty() ? 0 : 1;

@@ -38,11 +38,11 @@ void Block::Slide(Vec3 dest, void (Block::*onArrival)()) {
   engine::TweenEngine& tweens = GetEngine().Tweens();
   tweens.Cancel(_slideTweenId);
   _slideTweenId = tweens.Board()
-      .Move(&GetGameObject(), dest, 0.3f)
-      .Ease(engine::Ease::OutQuad)
-      .OnStart([this] { StartSwapAnimation(); })
-      .OnComplete([this, onArrival] { (this->*onArrival)(); })
-      .Start();
+                      .Move(&GetGameObject(), dest, 0.3f)
+                      .Ease(engine::Ease::OutQuad)
+                      .OnStart([this] { StartSwapAnimation(); })
+                      .OnComplete([this, onArrival] { (this->*onArrival)(); })
+                      .Start();
 }
 
 void Block::BlockMoveTo(Vec3 dest) { Slide(dest, &Block::StopSwapAnimation); }
@@ -81,10 +81,8 @@ void Block::MatchSelectScaleTo() {
   tweens.Cancel(_matchSelectTweenId);
   sMatchSelect->SetActive(true);
   sMatchSelect->GetTransform().LocalScale({0, 0, 1});
-  _matchSelectTweenId = tweens.Board()
-                            .Scale(sMatchSelect, _matchSelectScale, 0.2f)
-                            .OnComplete([this] { MatchSelectUnShow(); })
-                            .Start();
+  _matchSelectTweenId =
+      tweens.Board().Scale(sMatchSelect, _matchSelectScale, 0.2f).OnComplete([this] { MatchSelectUnShow(); }).Start();
 }
 
 void Block::MatchSelectUnShow() {

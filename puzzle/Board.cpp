@@ -287,8 +287,7 @@ void Board::RandomShuffle() {
     size_t b = static_cast<size_t>(random.Range(0, static_cast<int>(away.size())));
     Block* second = away[b];
     away.erase(away.begin() + static_cast<long>(b));
-    SwapBlock(first->CurrentColumn(), first->CurrentRow(), second->CurrentColumn(), second->CurrentRow(), false,
-              true);
+    SwapBlock(first->CurrentColumn(), first->CurrentRow(), second->CurrentColumn(), second->CurrentRow(), false, true);
   }
 }
 
@@ -436,9 +435,7 @@ void Board::InitSelectBlock() {
   _isSwapping = false;
 }
 
-bool Board::IsExchangeRunning() const {
-  return _isSwapBlock || _isUndoSwapBlock || !IsStopAnimationPlayAllBlock();
-}
+bool Board::IsExchangeRunning() const { return _isSwapBlock || _isUndoSwapBlock || !IsStopAnimationPlayAllBlock(); }
 
 void Board::InitSwapBlock() {
   _swappingBlock1.Reset();
@@ -496,7 +493,7 @@ int Board::StarsFor(int misses) { return misses <= 0 ? 3 : misses == 1 ? 2 : 1; 
 
 const std::string& Board::ClearRegion() const {
   return sStageView && !sStageView->CurrentCategoryName().empty() ? sStageView->CurrentCategoryName()
-                                                                   : _currentCategoryName;
+                                                                  : _currentCategoryName;
 }
 
 void Board::ShowOnStageList(const StageCellChange& change) const {

@@ -88,10 +88,12 @@ void GameView::ShowGameView() {
   if (sBoard) sBoard->GetGameObject().SetActive(true);
   GetGameObject().SetActive(true);
   if (_bottomUICall) GetEngine().Routines().CancelInvoke(_bottomUICall);
-  _bottomUICall = Invoke([this] {
-    _bottomUICall = 0;
-    ShowBottomUI();
-  }, kBottomUIDelay);
+  _bottomUICall = Invoke(
+      [this] {
+        _bottomUICall = 0;
+        ShowBottomUI();
+      },
+      kBottomUIDelay);
 }
 
 void GameView::UnShowGameView() {
@@ -117,9 +119,9 @@ void GameView::SetClearUI(bool onoff) {
     const PhotoCredit* credit =
         credits.Find(StageData::PictureName(sBoard->CurrentCategoryName(), sBoard->CurrentStageNum() + 1));
     const bool korean = LangManager::GetGameNationCode() == eNATIONCODE::KO;
-    sPhotoCredit->Content(credit ? LangManager::FillIn(LangManager::GetString(LangText::PhotoCredit),
-                                                       PhotoCredits::Line(*credit, korean))
-                                 : "");
+    sPhotoCredit->Content(
+        credit ? LangManager::FillIn(LangManager::GetString(LangText::PhotoCredit), PhotoCredits::Line(*credit, korean))
+               : "");
   }
   if (sClearUI) sClearUI->SetActive(onoff);
 }
@@ -271,8 +273,7 @@ void GameView::PlayNextStage() {
       }
       NextStageInterstitial();
       break;
-    default:
-      return;
+    default: return;
   }
   LeaveBoard();
   sViewController->ShowStageView(true);
@@ -294,9 +295,7 @@ void GameView::ReplayStage() {
   if (GameDefine::IsAdsInterstitialShow()) GlobalAdManager::Manager->ShowInterstitial(false, nullptr);
 }
 
-void GameView::OnClickShareButton() {
-  GetEngine().GetDevice().Share("Globelle", "Globelle", BuildSettings::StorePage);
-}
+void GameView::OnClickShareButton() { GetEngine().GetDevice().Share("Globelle", "Globelle", BuildSettings::StorePage); }
 
 void GameView::OnClickAdSkipPlayButton() { ShowRewardedVideo(&GameView::OnCallbackSkipReward); }
 
@@ -340,4 +339,3 @@ void GameView::LeaveForMissingPicture() {
   sViewController->ShowCategoryView(false);
   sViewController->ShowPictureMissing();
 }
-

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Statics.h"
-#include "records/SmartPrefs.h"
 #include "records/CsvFileLoad.h"
+#include "records/SmartPrefs.h"
 
 [[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&ClearStageData::ResetForTests), true);
 
@@ -39,8 +39,8 @@ void ClearStageData::SaveData() {
     text += name + "=" + std::to_string(record._TotalStageCount) + ":";
     for (const StagePlayData& stage : record._stagePlayDatas) {
       if (&stage != &record._stagePlayDatas.front()) text += ',';
-      text += std::to_string(stage._stageNum) + "/" + std::to_string(stage._type) + "/" +
-              std::to_string(stage._state) + "/" + std::to_string(stage._correctData);
+      text += std::to_string(stage._stageNum) + "/" + std::to_string(stage._type) + "/" + std::to_string(stage._state) +
+              "/" + std::to_string(stage._correctData);
     }
   }
   SmartPrefs::SetString(SaveKey, text);

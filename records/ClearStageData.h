@@ -9,9 +9,9 @@
 // category answers 0.
 #pragma once
 
-#include <vector>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "records/StageClearSaveData.h"
 

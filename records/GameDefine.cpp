@@ -85,9 +85,7 @@ bool GameDefine::CountReviewChance() {
   return r == 5 || (r - 5 >= 7 && (r - 5) % 7 == 0);
 }
 
-bool GameDefine::IsAdsInterstitialShow() {
-  return InterstitialReady && InterstitialReady();
-}
+bool GameDefine::IsAdsInterstitialShow() { return InterstitialReady && InterstitialReady(); }
 
 void GameDefine::ResetForTests() {
   CountryCode = ePlayCode::Korean;

@@ -114,7 +114,8 @@ void RegionClearStageData::ParseDatas(std::string_view text) {
   for (size_t i = 0; i < entries.size(); ++i) {
     try {
       auto region = ParseRegion(entries[i]);
-      if (Find(region.first)) throw MalformedRecord("the region " + engine::Log::Quote(region.first) + " appears twice");
+      if (Find(region.first))
+        throw MalformedRecord("the region " + engine::Log::Quote(region.first) + " appears twice");
       _clearRegionStageDatas.push_back(std::move(region));
     } catch (const MalformedRecord& error) {
       // The start of the unread part goes to the log, to show what was lost
@@ -191,8 +192,7 @@ RegionSaveData& RegionClearStageData::Created(const std::string& regionName, boo
   return made;
 }
 
-RegionStagePlayData& RegionClearStageData::Stage(const std::string& regionName, RegionSaveData& region,
-                                                 int stageNum) {
+RegionStagePlayData& RegionClearStageData::Stage(const std::string& regionName, RegionSaveData& region, int stageNum) {
   auto& stages = region.StagePlayDatas();
   if (stageNum < 1 || stageNum > static_cast<int>(stages.size()))
     throw std::out_of_range("stage " + std::to_string(stageNum) + " of " + regionName + ", which has " +

@@ -35,7 +35,8 @@ GameObject* BlockTemplate::Build(Scene& scene) {
   // Arrival: the block pops a little and glows as it settles home.
   block->sAnimator = root->AddComponent<Animator>();
   Timeline arrival(0.45f);
-  arrival.LocalScale("", {{0, {1, 1, 1}}, {0.12f, {1.08f, 1.08f, 1}, Ease::OutQuad}, {0.3f, {1, 1, 1}, Ease::InOutQuad}})
+  arrival
+      .LocalScale("", {{0, {1, 1, 1}}, {0.12f, {1.08f, 1.08f, 1}, Ease::OutQuad}, {0.3f, {1, 1, 1}, Ease::InOutQuad}})
       .Active("Glow", {{0, true}, {0.45f, false}})
       .Channel("Glow", SceneArt::SpriteAlpha, {{0, 0.9f}, {0.45f, 0, Ease::OutQuad}});
   block->sAnimator->AddTimeline("BlockPosMatch", std::move(arrival));

@@ -47,8 +47,8 @@ namespace {
 
 // The eleven sounds by number, as SoundManager plays them.
 constexpr std::array<const char*, SoundManager::kSoundCount> kSoundClips = {
-    "Sounds/00_button_click", "Sounds/01_block_tap",      "Sounds/02_swap_success", "Sounds/03_swap_fail",
-    "Sounds/04_stage_clear",  "Sounds/05_region_click",   "Sounds/06_stamp",        "Sounds/07_open_passport",
+    "Sounds/00_button_click",   "Sounds/01_block_tap",      "Sounds/02_swap_success", "Sounds/03_swap_fail",
+    "Sounds/04_stage_clear",    "Sounds/05_region_click",   "Sounds/06_stamp",        "Sounds/07_open_passport",
     "Sounds/08_close_passport", "Sounds/09_passport_stamp", "Sounds/10_bgm"};
 constexpr float kMusicVolume = 0.6f;
 

@@ -34,7 +34,8 @@ struct PopUps {
 class PopUpLayouts {
  public:
   // Every pop-up under one canvas that draws over the screens and takes the
-  // pointer first, wired into the screen controller that opens and closes them. `transition` is the overlay the difficulty pop-ups show.
+  // pointer first, wired into the screen controller that opens and closes them. `transition` is the overlay the
+  // difficulty pop-ups show.
   static PopUps Build(engine::Scene& scene, Board* board, ViewController* viewController, GameView* gameView,
                       engine::GameObject* transition);
 

@@ -25,7 +25,8 @@ engine::Rect SceneArt::InsideFrame(const engine::Image& image) {
   const engine::Sprite* sprite = image.Sprite().get();
   if (sprite && sprite == Picture("UI/panel_popup").get()) {
     return {box.x + box.width * kPanelFrame.left, box.y + box.height * kPanelFrame.top,
-            box.width * (1 - kPanelFrame.left - kPanelFrame.right), box.height * (1 - kPanelFrame.top - kPanelFrame.bottom)};
+            box.width * (1 - kPanelFrame.left - kPanelFrame.right),
+            box.height * (1 - kPanelFrame.top - kPanelFrame.bottom)};
   }
   return image.Fitted(box);
 }

@@ -1,11 +1,11 @@
 #include "scene/TransitionOverlay.h"
 
-#include "engine/anim/Animator.h"
 #include <cstdint>
+#include "engine/anim/Animator.h"
 
 #include "engine/core/Color.h"
-#include "engine/resources/Texture.h"
 #include "engine/core/Scene.h"
+#include "engine/resources/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -27,12 +27,21 @@ constexpr float kUncovered = 0.45f;
 // through, then uncovers it and closes the overlay.
 Timeline Cover(std::initializer_list<const char*> coveredEvents) {
   Timeline timeline(TransitionOverlay::kLength);
-  timeline.Channel("", SceneArt::ImageAlpha, {{0, 0}, {TransitionOverlay::kCovered, 1, Ease::OutQuad},
-                                              {kUncovered, 1}, {TransitionOverlay::kLength, 0, Ease::InQuad}})
-      .Channel("Cover", SceneArt::ImageAlpha, {{0, 0}, {TransitionOverlay::kCovered, 1, Ease::OutQuad},
-                                               {kUncovered, 1}, {TransitionOverlay::kLength, 0, Ease::InQuad}})
-      .LocalScale("Cover", {{0, {0.85f, 0.85f, 1}}, {TransitionOverlay::kCovered, {1, 1, 1}, Ease::OutBack},
-                            {kUncovered, {1, 1, 1}}, {TransitionOverlay::kLength, {1.1f, 1.1f, 1}, Ease::InQuad}});
+  timeline
+      .Channel("", SceneArt::ImageAlpha,
+               {{0, 0},
+                {TransitionOverlay::kCovered, 1, Ease::OutQuad},
+                {kUncovered, 1},
+                {TransitionOverlay::kLength, 0, Ease::InQuad}})
+      .Channel("Cover", SceneArt::ImageAlpha,
+               {{0, 0},
+                {TransitionOverlay::kCovered, 1, Ease::OutQuad},
+                {kUncovered, 1},
+                {TransitionOverlay::kLength, 0, Ease::InQuad}})
+      .LocalScale("Cover", {{0, {0.85f, 0.85f, 1}},
+                            {TransitionOverlay::kCovered, {1, 1, 1}, Ease::OutBack},
+                            {kUncovered, {1, 1, 1}},
+                            {TransitionOverlay::kLength, {1.1f, 1.1f, 1}, Ease::InQuad}});
   for (const char* event : coveredEvents) timeline.Event(TransitionOverlay::kCovered, event);
   timeline.Event(TransitionOverlay::kLength, "UnShow");
   return timeline;
@@ -50,7 +59,8 @@ BackgroundTransition* TransitionOverlay::Build(Scene& scene, GameObject* stageVi
   root->SetActive(false);
   root->AddComponent<RectTransform>()->Stretch();
   // Keeps every touch from the screens while it plays.
-  root->AddComponent<Image>()->Sprite(Sprite::Whole(Texture::VerticalGradient("transition_sea", kSeaTop, kSeaBottom, 256)));
+  root->AddComponent<Image>()->Sprite(
+      Sprite::Whole(Texture::VerticalGradient("transition_sea", kSeaTop, kSeaBottom, 256)));
   GameObject* cover = scene.CreateObject("Cover", root);
   cover->AddComponent<RectTransform>()->Stretch();
   auto* picture = cover->AddComponent<Image>();

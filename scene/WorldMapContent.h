@@ -17,17 +17,17 @@ class Resources;
 struct WorldMapContent {
   struct Region {
     std::string name;
-    std::string title;    // English
-    std::string titleKo;  // Korean
+    std::string title;      // English
+    std::string titleKo;    // Korean
     engine::Vec2 position;  // map units from the picture's centre, y up
     int stages = 0;
     int textId = -1;  // its title's line in the text tables; -1 for none
   };
 
-  std::string picture;      // the tiles are picture + "_rR_cC"
-  engine::Vec2 size;        // map units at scale 1
+  std::string picture;  // the tiles are picture + "_rR_cC"
+  engine::Vec2 size;    // map units at scale 1
   int pixelWidth = 0, pixelHeight = 0;
-  int tile = 0;             // pixels of a full tile's side
+  int tile = 0;  // pixels of a full tile's side
   int columns = 0, rows = 0;
   std::vector<Region> regions;
 

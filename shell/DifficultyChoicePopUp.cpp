@@ -1,8 +1,8 @@
 #include "shell/DifficultyChoicePopUp.h"
 
 #include "engine/core/GameObject.h"
-#include "records/GameDefine.h"
 #include "puzzle/Board.h"
+#include "records/GameDefine.h"
 #include "shell/DifficultyModeSelectPopUp.h"
 
 void DifficultyChoicePopUp::SetInitValue(int32_t column, int32_t row, const std::string& currentcategoryName,

@@ -1,8 +1,8 @@
 #include "shell/DifficultyModeSelectPopUp.h"
 
 #include "engine/core/GameObject.h"
-#include "records/GameDefine.h"
 #include "puzzle/GameView.h"
+#include "records/GameDefine.h"
 
 void DifficultyModeSelectPopUp::Start() { GameDefine::GAMEMODE(1); }
 

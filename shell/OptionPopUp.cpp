@@ -34,8 +34,10 @@ void OptionPopUp::OnEnable() {
 }
 
 void OptionPopUp::ChangeLangButton(ePlayCode code) {
-  if (code == ePlayCode::English) ShowLanguage("English", 1);
-  else if (code == ePlayCode::Korean) ShowLanguage("Korean", 0);
+  if (code == ePlayCode::English)
+    ShowLanguage("English", 1);
+  else if (code == ePlayCode::Korean)
+    ShowLanguage("Korean", 0);
 }
 
 void OptionPopUp::SetSoundOnOff(bool onoff) { SoundSwitch(sSoundButton, sSoundButtonImages, onoff); }
@@ -89,8 +91,10 @@ void OptionPopUp::MusicSwitch(engine::Button* button, const Pictures& pictures, 
   ShowState(button, pictures, onoff);
   GameDefine::MUSICON(onoff);
   if (!SoundManager::Manager) return;
-  if (onoff) SoundManager::Manager->BgmStart();
-  else SoundManager::Manager->BgmStop();
+  if (onoff)
+    SoundManager::Manager->BgmStart();
+  else
+    SoundManager::Manager->BgmStop();
 }
 
 void OptionPopUp::ShowPlatformGroups(engine::GameObject* android, engine::GameObject* ios) {

@@ -2,8 +2,8 @@
 
 #include "ads/GlobalAdManager.h"
 #include "engine/core/GameObject.h"
-#include "records/GameDefine.h"
 #include "puzzle/Board.h"
+#include "records/GameDefine.h"
 #include "shell/ViewController.h"
 
 void PausePopUp::Start() {

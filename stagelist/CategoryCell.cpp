@@ -14,7 +14,8 @@ std::string CategoryCell::CountText(int cleared, int total) {
 void CategoryCell::OnEnable() {
   if (sStageName) sStageName->Content(sCellName);
   if (sPicture) sPicture->Sprite(sImage);
-  if (sStageCount) sStageCount->Content(CountText(ClearStageData::GetCategoryClearStageCount(sCellName), sTotalStageCount));
+  if (sStageCount)
+    sStageCount->Content(CountText(ClearStageData::GetCategoryClearStageCount(sCellName), sTotalStageCount));
 }
 
 void CategoryCell::OnClickCategoryCell() {

@@ -15,7 +15,6 @@ class Text;
 struct Sprite;
 }  // namespace engine
 
-
 class CategoryCell : public engine::Component {
  public:
   // Wired by the scene.

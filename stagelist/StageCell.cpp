@@ -26,8 +26,8 @@ void StageCell::SetState(int state) {
     if (sPicture && index < Materials.size()) sPicture->Look(Materials[index]);
   };
   if (state >= static_cast<int>(StageCellState::LOCK) && state <= static_cast<int>(StageCellState::CLEAR))
-    SetActive(sCreditObject, static_cast<StageCellState>(state) == StageCellState::CLEAR && sCredit &&
-                                 !sCredit->Content().empty());
+    SetActive(sCreditObject,
+              static_cast<StageCellState>(state) == StageCellState::CLEAR && sCredit && !sCredit->Content().empty());
   switch (static_cast<StageCellState>(state)) {
     case StageCellState::LOCK:
       SetActive(sNormalMarking, !isAd);
@@ -51,8 +51,7 @@ void StageCell::SetState(int state) {
       SetActive(sStampImageObject, true);
       look(0);
       break;
-    default:
-      return;
+    default: return;
   }
   _state = state;
 }
@@ -77,9 +76,7 @@ void StageCell::OnClickStageCell() {
   if (SoundManager* sound = SoundManager::Manager.Get()) sound->ButtonClickSound();
   switch (static_cast<StageCellState>(_state)) {
     case StageCellState::UNLOCK:
-    case StageCellState::CLEAR:
-      OpenStage();
-      break;
+    case StageCellState::CLEAR: OpenStage(); break;
     case StageCellState::ADUNLOCK:
       if (GlobalAdManager* ads = GlobalAdManager::Manager.Get()) {
         // The list may be rebuilt while the video plays; its cells go then.
@@ -88,8 +85,7 @@ void StageCell::OnClickStageCell() {
         });
       }
       break;
-    case StageCellState::LOCK:
-      break;
+    case StageCellState::LOCK: break;
   }
 }
 

@@ -33,8 +33,10 @@ void StageView::CurrentCategoryName(std::string value) {
   auto* label = sStageName->GetComponent<GlobalTextScriptUI>();
   int32_t title = LangManager::GetRegionTextID(_currentCategoryName);
   if (label) label->TextID = title;
-  if (label && title >= 0) label->OnSetText();
-  else sStageName->Content(_currentCategoryName);
+  if (label && title >= 0)
+    label->OnSetText();
+  else
+    sStageName->Content(_currentCategoryName);
 }
 
 void StageView::DestroyCells() {
@@ -160,10 +162,12 @@ void StageView::ShowPictureMissing() {
   engine::RoutineScheduler& routines = GetEngine().Routines();
   if (_noticeCall) routines.CancelInvoke(_noticeCall);
   engine::GameObject* notice = sNotice;
-  _noticeCall = Invoke([this, notice] {
-    _noticeCall = 0;
-    notice->SetActive(false);
-  }, sNoticeSeconds);
+  _noticeCall = Invoke(
+      [this, notice] {
+        _noticeCall = 0;
+        notice->SetActive(false);
+      },
+      sNoticeSeconds);
 }
 
 void StageView::Dump(nlohmann::ordered_json& out) const {

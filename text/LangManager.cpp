@@ -44,9 +44,7 @@ void LangManager::Startup() {
   loadString();
 }
 
-std::string LangManager::GetString(int index) {
-  return Manager ? Manager->GetLangString(index) : std::string();
-}
+std::string LangManager::GetString(int index) { return Manager ? Manager->GetLangString(index) : std::string(); }
 
 std::string LangManager::GetLangString(int index) const {
   if (index < 0 || static_cast<size_t>(index) >= stringList.size()) return {};

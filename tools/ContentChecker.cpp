@@ -13,14 +13,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
-#include "records/PhotoCredits.h"
-#include "stagelist/StageView.h"
 #include "records/CsvFileLoad.h"
+#include "records/PhotoCredits.h"
 #include "scene/BlockTemplate.h"
 #include "scene/GameScene.h"
 #include "scene/MiniBlockTemplate.h"
 #include "scene/SceneArt.h"
 #include "scene/WorldMapContent.h"
+#include "stagelist/StageView.h"
 #include "text/GlobalTextScript.h"
 #include "text/LangManager.h"
 
@@ -37,7 +37,7 @@ std::string Placeholders(const std::string& text) {
   std::set<std::string> found;
   for (size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1))
     if (size_t end = text.find('}', at); end != std::string::npos && end - at <= 3 &&
-        text.find_first_not_of("0123456789", at + 1) == end && end > at + 1)
+                                         text.find_first_not_of("0123456789", at + 1) == end && end > at + 1)
       found.insert(text.substr(at, end - at + 1));
   std::string all;
   for (const std::string& slot : found) all += slot;
@@ -206,8 +206,8 @@ void ContentChecker::CheckTextTables() {
               std::to_string(reference.size()));
     for (size_t id = 0; id < std::min(texts.size(), reference.size()); ++id)
       if (Placeholders(texts[id]) != Placeholders(reference[id]))
-        Problem(table + " text " + std::to_string(id) + " fills in " + Placeholders(texts[id]) + ", " +
-                tables.front() + " fills in " + Placeholders(reference[id]));
+        Problem(table + " text " + std::to_string(id) + " fills in " + Placeholders(texts[id]) + ", " + tables.front() +
+                " fills in " + Placeholders(reference[id]));
   }
 }
 
@@ -218,7 +218,8 @@ void ContentChecker::CheckSceneAssets() {
   BlockTemplate::Build(engine.GetScene());
   MiniBlockTemplate::Build(engine.GetScene());
   for (const std::string& picture : SceneArt::AskedFor())
-    if (!engine.GetResources().Exists(picture)) Problem("the scene names the picture " + picture + ", which is missing");
+    if (!engine.GetResources().Exists(picture))
+      Problem("the scene names the picture " + picture + ", which is missing");
   for (engine::AudioSource* source : engine.GetScene().FindObjectsOfType<engine::AudioSource>(true))
     if (!engine.GetResources().Exists(source->Clip()))
       Problem("the scene names the sound " + source->Clip() + ", which is missing");

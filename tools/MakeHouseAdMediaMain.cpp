@@ -45,8 +45,22 @@ struct Picture {
 // The two games the stand-in ranks among its house ads. Frame counts keep
 // both files small: the GIF is 2 s, the video 3 s.
 const Picture kPictures[] = {
-    {"Pictures/NorthAmerica/NorthAmerica_002.jpg", "lumen.gif", 200, 150, 8, 16, {0.05f, 0.05f, 0.6f}, {0.35f, 0.2f, 0.6f}},
-    {"Pictures/NorthAmerica/NorthAmerica_005.jpg", "tidal.mp4", 320, 180, 30, 90, {0.0f, 0.0f, 1.0f}, {0.2f, 0.2f, 0.6f}},
+    {"Pictures/NorthAmerica/NorthAmerica_002.jpg",
+     "lumen.gif",
+     200,
+     150,
+     8,
+     16,
+     {0.05f, 0.05f, 0.6f},
+     {0.35f, 0.2f, 0.6f}},
+    {"Pictures/NorthAmerica/NorthAmerica_005.jpg",
+     "tidal.mp4",
+     320,
+     180,
+     30,
+     90,
+     {0.0f, 0.0f, 1.0f},
+     {0.2f, 0.2f, 0.6f}},
 };
 
 using Rgb = std::array<uint8_t, 3>;
@@ -129,7 +143,8 @@ std::vector<Rgb> Palette(const std::vector<Frame>& frames) {
     for (size_t i = box.begin; i < box.end; ++i)
       for (int c = 0; c < 3; ++c) sum[c] += pixels[i][c];
     size_t n = std::max<size_t>(1, box.end - box.begin);
-    palette.push_back({static_cast<uint8_t>(sum[0] / n), static_cast<uint8_t>(sum[1] / n), static_cast<uint8_t>(sum[2] / n)});
+    palette.push_back(
+        {static_cast<uint8_t>(sum[0] / n), static_cast<uint8_t>(sum[1] / n), static_cast<uint8_t>(sum[2] / n)});
   }
   palette.resize(256, Rgb{0, 0, 0});
   return palette;
@@ -197,16 +212,15 @@ bool Write(const fs::path& out, const Picture& picture, const std::vector<Frame>
   frame->height = picture.height;
   ok = ok && av_frame_get_buffer(frame, 0) >= 0;
   std::vector<Rgb> palette = gif ? Palette(frames) : std::vector<Rgb>{};
-  SwsContext* scale = gif ? nullptr
-                          : sws_getContext(picture.width, picture.height, AV_PIX_FMT_RGB24, picture.width,
-                                           picture.height, AV_PIX_FMT_YUV420P, SWS_BICUBIC | SWS_BITEXACT, nullptr,
-                                           nullptr, nullptr);
+  SwsContext* scale =
+      gif ? nullptr
+          : sws_getContext(picture.width, picture.height, AV_PIX_FMT_RGB24, picture.width, picture.height,
+                           AV_PIX_FMT_YUV420P, SWS_BICUBIC | SWS_BITEXACT, nullptr, nullptr, nullptr);
   for (size_t i = 0; ok && i < frames.size(); ++i) {
     ok = av_frame_make_writable(frame) >= 0;
     if (gif) {
       auto* colours = reinterpret_cast<uint32_t*>(frame->data[1]);
-      for (int c = 0; c < 256; ++c)
-        colours[c] = 0xff000000u | palette[c][0] << 16 | palette[c][1] << 8 | palette[c][2];
+      for (int c = 0; c < 256; ++c) colours[c] = 0xff000000u | palette[c][0] << 16 | palette[c][1] << 8 | palette[c][2];
       for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
           frame->data[0][y * frame->linesize[0] + x] = Nearest(palette, frames[i][y * picture.width + x]);

@@ -140,13 +140,15 @@ RankingStore::Ranking RedisRankingStore::Answer(const Exchange& exchange) {
     commands.push_back({"SET", TokenKey(exchange.token), std::to_string(exchange.uid), "PX",
                         std::to_string(MillisFromNow(exchange.tokenUntil))});
   if (!exchange.replaced.empty())
-    commands.push_back({"PEXPIRE", TokenKey(exchange.replaced), std::to_string(MillisFromNow(exchange.replacedUntil)), "LT"});
+    commands.push_back(
+        {"PEXPIRE", TokenKey(exchange.replaced), std::to_string(MillisFromNow(exchange.replacedUntil)), "LT"});
   size_t first = commands.size();
   if (exchange.ranking) {
     commands.push_back({"ZREVRANK", key, member});
     commands.push_back({"ZSCORE", key, member});
     commands.push_back({"HGET", PlayerKey(exchange.uid), "name"});
-    if (!exchange.onlyMine) commands.push_back({"ZREVRANGE", key, "0", std::to_string(exchange.rows - 1), "WITHSCORES"});
+    if (!exchange.onlyMine)
+      commands.push_back({"ZREVRANGE", key, "0", std::to_string(exchange.rows - 1), "WITHSCORES"});
   }
   auto replies = first > 0 ? Write(commands) : Run(commands);
 
@@ -187,8 +189,8 @@ bool RedisRankingStore::Healthy() {
 }
 
 std::vector<int64_t> RedisRankingStore::AddPlayers(const std::vector<std::string>& names) {
-  auto ids = Run({{"SET", kUidKey, std::to_string(kFirstUid - 1), "NX"},
-                  {"INCRBY", kUidKey, std::to_string(names.size())}});
+  auto ids =
+      Run({{"SET", kUidKey, std::to_string(kFirstUid - 1), "NX"}, {"INCRBY", kUidKey, std::to_string(names.size())}});
   int64_t first = ids[1]->integer - static_cast<int64_t>(names.size()) + 1;
   std::vector<int64_t> uids;
   std::vector<Command> commands;

@@ -161,21 +161,29 @@ int Drive(const Flags& flags) {
 
 int main(int argc, char** argv) {
   if (argc < 2 || (std::strcmp(argv[1], "fill") && std::strcmp(argv[1], "drive"))) {
-    std::fprintf(stderr, "usage: services-load fill --store SPEC --players N --puts M\n"
-                         "       services-load drive --port P --players N [--clients C] [--seconds S] [--label TEXT]\n");
+    std::fprintf(stderr,
+                 "usage: services-load fill --store SPEC --players N --puts M\n"
+                 "       services-load drive --port P --players N [--clients C] [--seconds S] [--label TEXT]\n");
     return 2;
   }
   Flags flags;
   for (int i = 2; i + 1 < argc; i += 2) {
     std::string flag = argv[i];
     const char* value = argv[i + 1];
-    if (flag == "--store") flags.store = value;
-    else if (flag == "--label") flags.label = value;
-    else if (flag == "--players") flags.players = std::atoll(value);
-    else if (flag == "--puts") flags.puts = std::atoll(value);
-    else if (flag == "--port") flags.port = std::atoi(value);
-    else if (flag == "--clients") flags.clients = std::atoi(value);
-    else if (flag == "--seconds") flags.seconds = std::atoi(value);
+    if (flag == "--store")
+      flags.store = value;
+    else if (flag == "--label")
+      flags.label = value;
+    else if (flag == "--players")
+      flags.players = std::atoll(value);
+    else if (flag == "--puts")
+      flags.puts = std::atoll(value);
+    else if (flag == "--port")
+      flags.port = std::atoi(value);
+    else if (flag == "--clients")
+      flags.clients = std::atoi(value);
+    else if (flag == "--seconds")
+      flags.seconds = std::atoi(value);
     else {
       std::fprintf(stderr, "services-load: unknown flag %s\n", flag.c_str());
       return 2;
@@ -183,8 +191,9 @@ int main(int argc, char** argv) {
   }
   if (flags.players < 1 || flags.players > 2000000 || flags.puts > 20000000 || flags.clients < 1 ||
       flags.clients > 256 || flags.seconds < 1 || flags.seconds > 60) {
-    std::fprintf(stderr, "services-load: out of bounds (players 1..2000000, puts ..20000000, clients 1..256, "
-                         "seconds 1..60)\n");
+    std::fprintf(stderr,
+                 "services-load: out of bounds (players 1..2000000, puts ..20000000, clients 1..256, "
+                 "seconds 1..60)\n");
     return 2;
   }
   // Only a store on this machine is filled.

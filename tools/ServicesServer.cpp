@@ -33,8 +33,8 @@ struct ServicesServer::Impl {
   void Log(const httplib::Request& in, int status, const std::string& result, double seconds) {
     if (!settings.log) return;
     // The path only: bodies carry tokens and keys, and no query is read.
-    std::fprintf(settings.log, "%s %s -> %d %s %.2f ms\n", in.method.c_str(), in.path.c_str(), status,
-                 result.c_str(), seconds * 1000);
+    std::fprintf(settings.log, "%s %s -> %d %s %.2f ms\n", in.method.c_str(), in.path.c_str(), status, result.c_str(),
+                 seconds * 1000);
     std::fflush(settings.log);
   }
   void AddCors(const httplib::Request& in, httplib::Response& out) const {
@@ -128,16 +128,16 @@ void ServicesServer::Listen(StandInServices& services, RankingStore& store) {
   impl.server.Delete(".*", serve);
   // What the server answers by itself (a body over the limit, a broken
   // request) gets the game's error form and CORS too.
-  impl.server.set_error_handler(httplib::Server::HandlerWithResponse(
-      [&impl](const httplib::Request& in, httplib::Response& out) {
-    impl.AddCors(in, out);
-    if (!out.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-    std::string code = std::to_string(out.status);
-    out.set_content("{\"error\":" + code + "}", "application/json; charset=UTF-8");
-    impl.metrics.Count(EndpointOf(in.path), code, 0);
-    impl.Log(in, out.status, code, 0);
-    return httplib::Server::HandlerResponse::Handled;
-  }));
+  impl.server.set_error_handler(
+      httplib::Server::HandlerWithResponse([&impl](const httplib::Request& in, httplib::Response& out) {
+        impl.AddCors(in, out);
+        if (!out.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+        std::string code = std::to_string(out.status);
+        out.set_content("{\"error\":" + code + "}", "application/json; charset=UTF-8");
+        impl.metrics.Count(EndpointOf(in.path), code, 0);
+        impl.Log(in, out.status, code, 0);
+        return httplib::Server::HandlerResponse::Handled;
+      }));
   impl.server.listen_after_bind();
 }
 

@@ -227,7 +227,11 @@ RankingStore::Ranking SqliteRankingStore::Answer(const Exchange& exchange) {
 RankingStore::Ranking SqliteRankingStore::Apply(const Exchange& exchange) {
   if (exchange.score) PutScore({exchange.uid, exchange.stage, *exchange.score});
   if (!exchange.token.empty()) {
-    Statement(*this, kPutToken).Bind(1, exchange.token).Bind(2, exchange.uid).Bind(3, Millis(exchange.tokenUntil)).Step();
+    Statement(*this, kPutToken)
+        .Bind(1, exchange.token)
+        .Bind(2, exchange.uid)
+        .Bind(3, Millis(exchange.tokenUntil))
+        .Step();
     if (++tokenWrites_ % 1000 == 0) Statement(*this, kSweepTokens).Bind(1, Millis(Clock::now())).Step();
   }
   if (!exchange.replaced.empty())

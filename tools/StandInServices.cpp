@@ -48,9 +48,11 @@ std::optional<std::vector<char32_t>> CodePoints(const std::string& text) {
   std::vector<char32_t> points;
   for (size_t i = 0; i < text.size();) {
     auto lead = static_cast<unsigned char>(text[i]);
-    size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                                  : lead >= 0xF0 && lead < 0xF5   ? 4
-                                                                  : 0;
+    size_t length = lead < 0x80                   ? 1
+                    : lead >= 0xC2 && lead < 0xE0 ? 2
+                    : lead >= 0xE0 && lead < 0xF0 ? 3
+                    : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                  : 0;
     if (length == 0 || i + length > text.size()) return std::nullopt;
     char32_t point = length == 1 ? lead : lead & (0x7F >> length);
     for (size_t k = 1; k < length; ++k) {
@@ -222,7 +224,8 @@ StandInServices::Reply StandInServices::HouseAds(const engine::Json& request) co
       {"lumen", "Lumen Lines - a puzzle of light", "lumen.gif"},
       {"tidal", "Tidal Tiles - slide the sea home", "tidal.mp4"},
   };
-  std::string clicked = request.contains("click") && request["click"].is_string() ? request["click"].get<std::string>() : "";
+  std::string clicked =
+      request.contains("click") && request["click"].is_string() ? request["click"].get<std::string>() : "";
   engine::Json list = engine::Json::array();
   for (const Game& game : games) {
     if (clicked.find(std::string(game.code) + "|") != std::string::npos) continue;

@@ -109,24 +109,38 @@ int main(int argc, char** argv) {
       return flag == "--help" ? 0 : 2;
     }
     ++i;
-    if (flag == "--store") storeSpec = value;
-    else if (flag == "--data-dir") dataDir = value;
-    else if (flag == "--host") host = value;
-    else if (flag == "--port") port = std::atoi(value);
-    else if (flag == "--origin") origin = value;
+    if (flag == "--store")
+      storeSpec = value;
+    else if (flag == "--data-dir")
+      dataDir = value;
+    else if (flag == "--host")
+      host = value;
+    else if (flag == "--port")
+      port = std::atoi(value);
+    else if (flag == "--origin")
+      origin = value;
     else if (flag == "--cors-origin") {
       if (!corsGiven) serverSettings.corsOrigins.clear();
       corsGiven = true;
       serverSettings.corsOrigins.push_back(value);
-    } else if (flag == "--stages") stages = value;
-    else if (flag == "--max-score") maxScore = std::atoll(value);
-    else if (flag == "--media") media = value;
-    else if (flag == "--rank-key-file") rankKeyFile = value;
-    else if (flag == "--house-ad-key-file") houseAdKeyFile = value;
-    else if (flag == "--token-hours") settings.tokenLife = std::chrono::hours(std::max(1, std::atoi(value)));
-    else if (flag == "--player-rate") settings.perPlayer = Rate(value);
-    else if (flag == "--address-rate") serverSettings.perAddress = Rate(value);
-    else if (flag == "--threads") serverSettings.threads = std::max(1, std::atoi(value));
+    } else if (flag == "--stages")
+      stages = value;
+    else if (flag == "--max-score")
+      maxScore = std::atoll(value);
+    else if (flag == "--media")
+      media = value;
+    else if (flag == "--rank-key-file")
+      rankKeyFile = value;
+    else if (flag == "--house-ad-key-file")
+      houseAdKeyFile = value;
+    else if (flag == "--token-hours")
+      settings.tokenLife = std::chrono::hours(std::max(1, std::atoi(value)));
+    else if (flag == "--player-rate")
+      settings.perPlayer = Rate(value);
+    else if (flag == "--address-rate")
+      serverSettings.perAddress = Rate(value);
+    else if (flag == "--threads")
+      serverSettings.threads = std::max(1, std::atoi(value));
     else {
       std::fputs(kUsage, stderr);
       return 2;
@@ -177,8 +191,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     server.Stop();
   });
-  std::printf("globelle-services: ranking %s/realrank/v1/, house ads %s/veltod/get, media from %s\n",
-              origin.c_str(), origin.c_str(), media.c_str());
+  std::printf("globelle-services: ranking %s/realrank/v1/, house ads %s/veltod/get, media from %s\n", origin.c_str(),
+              origin.c_str(), media.c_str());
   std::printf("globelle-services: stage tables %s: %zu stages, highest total %lld\n", stages.c_str(),
               settings.maxScores.size() - 1, static_cast<long long>(settings.maxScores[0]));
   std::printf("globelle-services: store %s\n", storeSpec.c_str());

@@ -43,7 +43,8 @@ Int Truncate(double value) {
 
 }  // namespace
 
-JsonReader::NestedTooDeep::NestedTooDeep() : exception(0, ("nested deeper than " + std::to_string(kMaxDepth)).c_str()) {}
+JsonReader::NestedTooDeep::NestedTooDeep()
+    : exception(0, ("nested deeper than " + std::to_string(kMaxDepth)).c_str()) {}
 
 engine::Json JsonReader::GetJsonData(std::string_view _txt) {
   // The parser itself keeps its place without recursing; the callback sees
@@ -58,7 +59,10 @@ engine::Json JsonReader::GetJsonData(std::string_view _txt) {
 
 size_t JsonReader::CharacterBytes(std::string_view text, size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
-  size_t length = lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 && lead < 0xF0 ? 3 : lead >= 0xC0 && lead < 0xE0 ? 2 : 1;
+  size_t length = lead >= 0xF0 && lead < 0xF8   ? 4
+                  : lead >= 0xE0 && lead < 0xF0 ? 3
+                  : lead >= 0xC0 && lead < 0xE0 ? 2
+                                                : 1;
   size_t bytes = 1;
   while (bytes < length && at + bytes < text.size() && (static_cast<unsigned char>(text[at + bytes]) & 0xC0) == 0x80)
     ++bytes;
@@ -98,12 +102,9 @@ int32_t JsonReader::ToInt(const engine::Json& subdata) {
     case engine::Json::value_t::number_unsigned:
       // Low 32 bits, as a 64-bit value narrowed on the platform.
       return static_cast<int32_t>(static_cast<uint32_t>(subdata.get<uint64_t>()));
-    case engine::Json::value_t::number_float:
-      return Truncate<int32_t>(subdata.get<double>());
-    case engine::Json::value_t::string:
-      return ParseInteger<int32_t>(subdata.get_ref<const std::string&>());
-    default:
-      return 0;
+    case engine::Json::value_t::number_float: return Truncate<int32_t>(subdata.get<double>());
+    case engine::Json::value_t::string: return ParseInteger<int32_t>(subdata.get_ref<const std::string&>());
+    default: return 0;
   }
 }
 
@@ -113,16 +114,11 @@ int32_t JsonReader::ToInt(const engine::Json& _jsonData, const std::string& _pro
 
 int64_t JsonReader::ToLong(const engine::Json& subdata) {
   switch (subdata.type()) {
-    case engine::Json::value_t::number_integer:
-      return subdata.get<int64_t>();
-    case engine::Json::value_t::number_unsigned:
-      return static_cast<int64_t>(subdata.get<uint64_t>());
-    case engine::Json::value_t::number_float:
-      return Truncate<int64_t>(subdata.get<double>());
-    case engine::Json::value_t::string:
-      return ParseInteger<int64_t>(subdata.get_ref<const std::string&>());
-    default:
-      return 0;
+    case engine::Json::value_t::number_integer: return subdata.get<int64_t>();
+    case engine::Json::value_t::number_unsigned: return static_cast<int64_t>(subdata.get<uint64_t>());
+    case engine::Json::value_t::number_float: return Truncate<int64_t>(subdata.get<double>());
+    case engine::Json::value_t::string: return ParseInteger<int64_t>(subdata.get_ref<const std::string&>());
+    default: return 0;
   }
 }
 
@@ -146,19 +142,15 @@ double JsonReader::RoundHalfToEven(double value, int decimals) {
 
 float JsonReader::ToFloat(const engine::Json& subdata, int decimals) {
   switch (subdata.type()) {
-    case engine::Json::value_t::number_integer:
-      return static_cast<float>(subdata.get<int64_t>());
-    case engine::Json::value_t::number_unsigned:
-      return static_cast<float>(subdata.get<uint64_t>());
-    case engine::Json::value_t::number_float:
-      return static_cast<float>(subdata.get<double>());
+    case engine::Json::value_t::number_integer: return static_cast<float>(subdata.get<int64_t>());
+    case engine::Json::value_t::number_unsigned: return static_cast<float>(subdata.get<uint64_t>());
+    case engine::Json::value_t::number_float: return static_cast<float>(subdata.get<double>());
     case engine::Json::value_t::string: {
       double value = 0;
       if (!ParseDouble(subdata.get_ref<const std::string&>(), value)) return 0;
       return static_cast<float>(RoundHalfToEven(value, decimals));
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -190,7 +182,8 @@ std::chrono::sys_seconds JsonReader::ToDateTime(const engine::Json& _jsonData, c
     if ((i == 13 || i == 16) && c != ':') return MinDateTime;
   }
   auto number = [&](size_t at, size_t length) { return ParseInteger<int>(text.substr(at, length)); };
-  std::chrono::year_month_day date{std::chrono::year{number(0, 4)}, std::chrono::month{static_cast<unsigned>(number(5, 2))},
+  std::chrono::year_month_day date{std::chrono::year{number(0, 4)},
+                                   std::chrono::month{static_cast<unsigned>(number(5, 2))},
                                    std::chrono::day{static_cast<unsigned>(number(8, 2))}};
   int hour = text.size() == 19 ? number(11, 2) : 0;
   int minute = text.size() == 19 ? number(14, 2) : 0;

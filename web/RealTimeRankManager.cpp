@@ -107,7 +107,9 @@ void RealTimeRankManager::Send(const std::string& endpoint, const engine::Json& 
   // The request's own routine carries the callbacks; it ends with the instance.
   instance->StartRoutine(WebJsonManager::fnRequestReturnJson(
       WebJsonManager::PutRequest(webServerAddress + endpoint, request.dump()),
-      [instance, _onSuccess, _onFailed](const engine::Json& answer) { instance->ApplyAnswer(answer, _onSuccess, _onFailed); },
+      [instance, _onSuccess, _onFailed](const engine::Json& answer) {
+        instance->ApplyAnswer(answer, _onSuccess, _onFailed);
+      },
       _onFailed));
 }
 

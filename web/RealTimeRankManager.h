@@ -11,8 +11,8 @@
 #include <string>
 
 #include "engine/net/Json.h"
-#include "web/csSingleton.h"
 #include "web/RankerList.h"
+#include "web/csSingleton.h"
 
 class RealTimeRankManager : public csSingleton<RealTimeRankManager> {
  public:

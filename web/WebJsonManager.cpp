@@ -35,8 +35,7 @@ engine::HttpRequest WebJsonManager::PutRequest(const std::string& url, const std
                              .body = json};
 }
 
-engine::Routine WebJsonManager::fnRequestReturnJson(engine::HttpRequest www, SuccessJson _onSuccess,
-                                                    Failed _onFailed) {
+engine::Routine WebJsonManager::fnRequestReturnJson(engine::HttpRequest www, SuccessJson _onSuccess, Failed _onFailed) {
   auto fail = [&](const std::string& text) {
     if (_onFailed) _onFailed(text);
   };

@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Routine.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/Json.h"
-#include "engine/core/Routine.h"
 #include "web/csSingleton.h"
 
 class WebJsonManager : public csSingleton<WebJsonManager> {

@@ -102,17 +102,12 @@ void CategoryView::ShowRegions() {
   if (sRegionObjects)
     for (Graphic* graphic : sRegionObjects->GetComponentsInChildren<Graphic>(true)) graphic->Enabled(_mapStarted);
   for (MapRegion* region : _regionCells) {
-    region->CurrentState(static_cast<MapRegion::TravelState>(RegionClearStageData::GetRegionState(region->RegionName())));
+    region->CurrentState(
+        static_cast<MapRegion::TravelState>(RegionClearStageData::GetRegionState(region->RegionName())));
     switch (region->CurrentState()) {
-      case MapRegion::FIRSTTRAVEL:
-        region->RegionFirstTravelStartLoop();
-        break;
-      case MapRegion::TRAVELING:
-        region->PlayRegionTravelingAnimation();
-        break;
-      default:
-        region->StopRegionTravelingAnimation(true);
-        break;
+      case MapRegion::FIRSTTRAVEL: region->RegionFirstTravelStartLoop(); break;
+      case MapRegion::TRAVELING: region->PlayRegionTravelingAnimation(); break;
+      default: region->StopRegionTravelingAnimation(true); break;
     }
   }
 }
@@ -208,7 +203,9 @@ void CategoryView::ShowAllClear() {
 void CategoryView::PassportViewFinished() {
   TweenFacility& tweens = GetEngine().Tweens().Screen();
   if (objpassPortOne)
-    (void)tweens.Scale(objpassPortOne, {0, 0, 0}, 0.1f).OnComplete([this] { objpassPortOne->SetActive(false); }).Start();
+    (void)tweens.Scale(objpassPortOne, {0, 0, 0}, 0.1f)
+        .OnComplete([this] { objpassPortOne->SetActive(false); })
+        .Start();
   Play(SoundManager::openPassport);
   // The waits are timers of this component, not of the overlay: they run
   // out even when the screen is hidden meanwhile.

@@ -223,21 +223,13 @@ void EarthMapControl::ClickRegionProcess() {
   }
   auto inputOK = [this] { InputOK(); };
   switch (region->CurrentState()) {
-    case MapRegion::NOTTRAVEL:
-      region->MoveRegionToMiddleOfTheMap(inputOK);
-      break;
+    case MapRegion::NOTTRAVEL: region->MoveRegionToMiddleOfTheMap(inputOK); break;
     case MapRegion::FIRSTTRAVEL:
       region->MoveRegionToMiddleOfTheMapAndPopUp([this] { ShowTravelOkPopUp(); }, *this);
       break;
-    case MapRegion::TRAVELOK:
-      region->MoveRegionToMiddleOfTheMapAndStageViewTravelOk(inputOK);
-      break;
-    case MapRegion::TRAVELING:
-      region->MoveRegionToMiddleOfTheMapAndStageView(inputOK);
-      break;
-    case MapRegion::TRAVELCOMPLETE:
-      region->MoveRegionToMiddleOfTheMapAndClickAnimStageView(inputOK);
-      break;
+    case MapRegion::TRAVELOK: region->MoveRegionToMiddleOfTheMapAndStageViewTravelOk(inputOK); break;
+    case MapRegion::TRAVELING: region->MoveRegionToMiddleOfTheMapAndStageView(inputOK); break;
+    case MapRegion::TRAVELCOMPLETE: region->MoveRegionToMiddleOfTheMapAndClickAnimStageView(inputOK); break;
   }
 }
 

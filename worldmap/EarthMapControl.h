@@ -33,7 +33,6 @@ class RectTransform;
 class Text;
 }  // namespace engine
 
-
 class EarthMapControl : public engine::Component, public engine::DumpSection {
  public:
   static constexpr float MAPMAXSCALESIZE = 3.0f;

@@ -100,8 +100,12 @@ void MapRegion::PlayRegionTravelingAnimation() {
   _regionState = ANIMATING;
   // A hop already running would be lost to its id otherwise, and never stop.
   if (_travelingTweenId != -1) GetEngine().Tweens().Cancel(_travelingTweenId);
-  _travelingTweenId =
-      GetEngine().Tweens().Screen().MoveAnchoredY(&_stageImageRectTransform->GetGameObject(), kHopY, 0.4f).PingPong(-1).Start();
+  _travelingTweenId = GetEngine()
+                          .Tweens()
+                          .Screen()
+                          .MoveAnchoredY(&_stageImageRectTransform->GetGameObject(), kHopY, 0.4f)
+                          .PingPong(-1)
+                          .Start();
 }
 
 void MapRegion::StopRegionTravelingAnimation(bool isoriginpos) {
@@ -202,7 +206,9 @@ void MapRegion::MoveRegionToMiddleOfTheMapAndStageView(std::function<void()> cal
         .Tweens()
         .Screen()
         .MoveAnchoredY(sStateImage, kTapRestY, 0.2f)
-        .OnComplete([this, scale, callFunc] { Squash({scale.x, scale.y, 0}, [this, callFunc] { FinishToStageView(callFunc); }); })
+        .OnComplete([this, scale, callFunc] {
+          Squash({scale.x, scale.y, 0}, [this, callFunc] { FinishToStageView(callFunc); });
+        })
         .Start();
   });
 }
@@ -220,7 +226,9 @@ void MapRegion::MoveRegionToMiddleOfTheMapAndStageViewTravelOk(std::function<voi
         .Tweens()
         .Screen()
         .MoveAnchoredY(sStateImage, kTapRestY, 0.2f)
-        .OnComplete([this, scale, finish] { Squash({scale.x, scale.y, 0}, finish); })
+        .OnComplete([this, scale, finish] {
+          Squash({scale.x, scale.y, 0}, finish);
+        })
         .Start();
   });
 }

@@ -21,8 +21,8 @@ Vec3 Scalar(float v) { return {v, 0}; }
 Vec3 Track::Sample(float time) const {
   if (keys.empty()) return {};
   // The first key later than the time; the one before it is where we are.
-  auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const Keyframe& key) { return t < key.time; });
+  auto next =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& key) { return t < key.time; });
   if (next == keys.begin()) return keys.front().value;
   auto previous = next - 1;
   if (next == keys.end() || property == TrackProperty::Active) return previous->value;

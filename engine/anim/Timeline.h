@@ -77,8 +77,7 @@ class Timeline {
   Timeline& Event(float time, std::string name);
 
  private:
-  Timeline& AddTrack(std::string path, TrackProperty property, std::vector<Keyframe> keys,
-                     ChannelSetter channel = {});
+  Timeline& AddTrack(std::string path, TrackProperty property, std::vector<Keyframe> keys, ChannelSetter channel = {});
 
   float length_;
   bool loop_;

@@ -24,9 +24,7 @@ void AudioSource::Stop() {
   if (voice_ != AudioBackend::kNone) GetServices().audio->Stop(voice_);
 }
 
-bool AudioSource::IsPlaying() const {
-  return voice_ != AudioBackend::kNone && GetServices().audio->IsPlaying(voice_);
-}
+bool AudioSource::IsPlaying() const { return voice_ != AudioBackend::kNone && GetServices().audio->IsPlaying(voice_); }
 
 void AudioSource::OnDestroy() {
   if (voice_ == AudioBackend::kNone) return;

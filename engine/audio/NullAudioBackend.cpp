@@ -13,7 +13,9 @@ uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
   return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
-uint64_t Le64(const std::vector<uint8_t>& b, size_t at) { return uint64_t(Le32(b, at)) | uint64_t(Le32(b, at + 4)) << 32; }
+uint64_t Le64(const std::vector<uint8_t>& b, size_t at) {
+  return uint64_t(Le32(b, at)) | uint64_t(Le32(b, at + 4)) << 32;
+}
 
 bool TagAt(const std::vector<uint8_t>& b, size_t at, const char* tag) {
   size_t n = std::strlen(tag);

@@ -16,7 +16,7 @@ class NullAudioBackend : public AudioBackend {
   struct PlayRecord {
     std::string source;  // the owner the voice was opened for
     std::string clip;
-    double time = 0;     // game time of the Play call
+    double time = 0;  // game time of the Play call
     float volume = 1;
     bool loop = false;
   };

@@ -50,7 +50,8 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::Open() {
   Uint16 format = 0;
   Mix_QuerySpec(&frequency, &format, &channels);
   char spec[160];
-  std::snprintf(spec, sizeof spec, "audio: device %s, %d Hz, %d channels, %d-bit %s%s, %d-frame buffers, master volume %.3f",
+  std::snprintf(spec, sizeof spec,
+                "audio: device %s, %d Hz, %d channels, %d-bit %s%s, %d-frame buffers, master volume %.3f",
                 SDL_GetCurrentAudioDriver(), frequency, channels, int(SDL_AUDIO_BITSIZE(format)),
                 SDL_AUDIO_ISFLOAT(format) ? "float" : "integer", SDL_AUDIO_ISBIGENDIAN(format) ? " big-endian" : "",
                 kBufferFrames, double(MixerVolume(kMasterVolume)) / MIX_MAX_VOLUME);

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/core/Tracked.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Tracked.h"
 
 namespace engine {
 

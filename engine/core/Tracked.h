@@ -20,7 +20,8 @@ class Tracked {
   void MarkDead() { *alive_ = false; }
 
  private:
-  template <class T> friend class ObjectRef;
+  template <class T>
+  friend class ObjectRef;
   std::shared_ptr<bool> alive_;
 };
 

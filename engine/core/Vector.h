@@ -17,8 +17,16 @@ struct Vec2 {
   constexpr Vec2 operator/(float k) const { return {x / k, y / k}; }
   constexpr Vec2 operator-() const { return {-x, -y}; }
   constexpr bool operator==(const Vec2&) const = default;
-  Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-  Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+  Vec2& operator+=(Vec2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  Vec2& operator-=(Vec2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
 
   float Length() const { return std::sqrt(x * x + y * y); }
   static float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
@@ -37,7 +45,12 @@ struct Vec3 {
   constexpr Vec3 operator/(float k) const { return {x / k, y / k, z / k}; }
   constexpr Vec3 operator-() const { return {-x, -y, -z}; }
   constexpr bool operator==(const Vec3&) const = default;
-  Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+  Vec3& operator+=(Vec3 o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
 
   constexpr Vec2 XY() const { return {x, y}; }
   float Length() const { return std::sqrt(x * x + y * y + z * z); }

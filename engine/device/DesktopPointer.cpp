@@ -23,8 +23,7 @@ void DesktopPointer::LeftUp(Input& input, Vec2 position) {
 
 void DesktopPointer::Motion(Input& input, Vec2 position) {
   if (leftHeld_) input.InjectMove(kMouseFinger, position);
-  if (dragging_)
-    targetSpread_ = std::max(kPinchMinSpread, kPinchStartSpread + (dragAnchor_.y - position.y) / 2);
+  if (dragging_) targetSpread_ = std::max(kPinchMinSpread, kPinchStartSpread + (dragAnchor_.y - position.y) / 2);
 }
 
 void DesktopPointer::RightDown(Vec2 position) {

@@ -2,9 +2,9 @@
 // world units of the portrait design whole on every screen: 7.2 across on
 // screens as narrow as 9:16 or narrower (phones; the height follows the
 // aspect ratio, 16 on a 9:20 phone), and 12.8 down on wider ones (tablets,
-// desktop windows), whose sides then show more of the background. Screen pixels have y growing downward, world units and
-// the viewport (0..1 across, 0 at the bottom) y growing upward. The camera
-// has no depth of its own: a point's z passes through the conversions.
+// desktop windows), whose sides then show more of the background. Screen pixels have y growing downward, world units
+// and the viewport (0..1 across, 0 at the bottom) y growing upward. The camera has no depth of its own: a point's z
+// passes through the conversions.
 #pragma once
 
 #include <algorithm>

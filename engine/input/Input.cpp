@@ -24,7 +24,8 @@ void Input::Reset() {
 }
 
 void Input::BeginFrame() {
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
@@ -75,9 +76,7 @@ void Input::BeginFrame() {
         }
         t->phase = e.kind == Kind::Up ? TouchPhase::Ended : TouchPhase::Canceled;
         break;
-      case Kind::Back:
-        backKeyUp_ = true;
-        break;
+      case Kind::Back: backKeyUp_ = true; break;
     }
   }
   queue_ = std::move(later);

@@ -174,11 +174,15 @@ void HttpClient::SetAllowedHosts(std::vector<std::string> hosts) {
 }
 
 HttpHandle HttpClient::Get(std::string url, HttpHeaders headers, Callback onDone) {
-  return Send(HttpRequest{.method = HttpMethod::Get, .url = std::move(url), .headers = std::move(headers)}, std::move(onDone));
+  return Send(HttpRequest{.method = HttpMethod::Get, .url = std::move(url), .headers = std::move(headers)},
+              std::move(onDone));
 }
 
 HttpHandle HttpClient::Put(std::string url, std::string body, HttpHeaders headers, Callback onDone) {
-  return Send(HttpRequest{.method = HttpMethod::Put, .url = std::move(url), .headers = std::move(headers), .body = std::move(body)}, std::move(onDone));
+  return Send(
+      HttpRequest{
+          .method = HttpMethod::Put, .url = std::move(url), .headers = std::move(headers), .body = std::move(body)},
+      std::move(onDone));
 }
 
 HttpHandle HttpClient::Send(HttpRequest request, Callback onDone) {
@@ -304,8 +308,8 @@ void HttpClient::Finish(Transfer& transfer, HttpResult result) {
       Log::Warning("web service " + origin + " cannot be reached (" + result.errorText +
                    "); the game goes on without it");
   } else if (result.error) {
-    Log::Warning(std::string("HTTP ") + MethodName(transfer.method) + " " + transfer.urlText + " failed: " +
-                 result.errorText);
+    Log::Warning(std::string("HTTP ") + MethodName(transfer.method) + " " + transfer.urlText +
+                 " failed: " + result.errorText);
   }
   transfer.state->result = std::move(result);
   transfer.state->done = true;

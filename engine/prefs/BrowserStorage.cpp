@@ -26,19 +26,21 @@ EM_JS(void, globelle_storage_mount, (const char* folder), {
       return;
     }
     state.busy = true;
-    FS.syncfs(false, function(error) {
-      state.busy = false;
-      if (error) _globelle_storage_answer(0, 0);
-      if (state.again) {
-        state.again = false;
-        state.flush();
-      }
-    });
+    FS.syncfs(
+        false, function(error) {
+          state.busy = false;
+          if (error) _globelle_storage_answer(0, 0);
+          if (state.again) {
+            state.again = false;
+            state.flush();
+          }
+        });
   };
   window.addEventListener("pagehide", state.flush);
-  document.addEventListener("visibilitychange", function() {
-    if (document.visibilityState === "hidden") state.flush();
-  });
+  document.addEventListener(
+      "visibilitychange", function() {
+        if (document.visibilityState == = "hidden") state.flush();
+      });
   try {
     FS.mkdirTree(path);
     FS.mount(IDBFS, {}, path);
@@ -46,7 +48,8 @@ EM_JS(void, globelle_storage_mount, (const char* folder), {
     _globelle_storage_answer(1, 0);
     return;
   }
-  FS.syncfs(true, function(error) { _globelle_storage_answer(1, error ? 0 : 1); });
+  FS.syncfs(
+      true, function(error) { _globelle_storage_answer(1, error ? 0 : 1); });
 });
 
 EM_JS(void, globelle_storage_flush, (), {

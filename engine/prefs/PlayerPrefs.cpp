@@ -176,8 +176,8 @@ bool PlayerPrefs::FromBytes(std::string_view bytes, Entries& entries, std::vecto
     } else if (std::optional<Value> decoded = Decode(value)) {
       entries.emplace(key, std::move(*decoded));
     } else {
-      dropped.push_back(Log::Quote(key) + " (" + Log::Quote(value.dump(-1, ' ', false, json::error_handler_t::replace)) +
-                        ")");
+      dropped.push_back(Log::Quote(key) + " (" +
+                        Log::Quote(value.dump(-1, ' ', false, json::error_handler_t::replace)) + ")");
     }
   }
   return true;
@@ -300,7 +300,9 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
   if (entries_.erase(key) > 0) Changed();
 }
 
-void PlayerPrefs::DeleteAll() { Change([&] { entries_.clear(); }); }
+void PlayerPrefs::DeleteAll() {
+  Change([&] { entries_.clear(); });
+}
 
 void PlayerPrefs::ForEach(const std::function<void(const std::string& key, const Value& value)>& fn) const {
   // A copy: fn may read or change the entries.
@@ -339,8 +341,8 @@ bool PlayerPrefs::WriteFile(const std::string& bytes) {
   std::filesystem::path temp = file_;
   temp += ".tmp";
   auto fail = [&](const char* step, int error) {
-    Log::Error("cannot save stored settings to " + file_.string() + ": " + step + " failed (" +
-               std::strerror(error) + ")");
+    Log::Error("cannot save stored settings to " + file_.string() + ": " + step + " failed (" + std::strerror(error) +
+               ")");
     ::unlink(temp.c_str());
     return false;
   };

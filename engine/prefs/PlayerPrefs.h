@@ -31,11 +31,11 @@
 // for the disk then; Save still writes at once (pause, quit).
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <chrono>
-#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -55,8 +55,7 @@ class PlayerPrefs {
   // The file's format in memory. FromBytes: false (and why) when the bytes
   // are not a stored-settings file; entries that do not read are left out,
   // each named in dropped with its bytes. ToBytes: the file for entries.
-  static bool FromBytes(std::string_view bytes, Entries& entries, std::vector<std::string>& dropped,
-                        std::string& why);
+  static bool FromBytes(std::string_view bytes, Entries& entries, std::vector<std::string>& dropped, std::string& why);
   static std::string ToBytes(const Entries& entries);
 
   // Loads the file when it exists; an empty path keeps everything in memory.

@@ -18,19 +18,19 @@ struct DrawRecord {
   Kind kind = Kind::Sprite;
   std::string texture;  // the texture's name (sprites)
   Texture::Look look = Texture::Look::Color;
-  Rect source;          // pixels inside the texture (sprites)
+  Rect source;  // pixels inside the texture (sprites)
   // Screen pixels, top-left origin: a sprite's box before its turn, a text's
   // box, a fill, the bounds of a line's points.
   Rect rect;
-  float angle = 0;      // degrees clockwise (sprites)
+  float angle = 0;  // degrees clockwise (sprites)
   bool flipX = false, flipY = false;
-  Color tint;           // a sprite's tint, a fill's colour, a text's first run, a line's start, a pass's colour
+  Color tint;  // a sprite's tint, a fill's colour, a text's first run, a line's start, a pass's colour
   bool clipped = false;
   Rect clip;
-  std::string text;     // a text's words without markup
-  float fontSize = 0;   // pixels (texts)
+  std::string text;                                                 // a text's words without markup
+  float fontSize = 0;                                               // pixels (texts)
   ScreenPass::Shader shader = ScreenPass::Shader::ShadowThreshold;  // passes
-  float threshold = 0;  // passes
+  float threshold = 0;                                              // passes
 };
 
 class NullRenderBackend : public RenderBackend {

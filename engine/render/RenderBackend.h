@@ -16,13 +16,13 @@ namespace engine {
 struct SpriteDraw {
   const Texture* texture = nullptr;
   Texture::Look look = Texture::Look::Color;
-  Rect source;   // pixels inside the texture, top-left origin
-  Vec2 center;   // screen pixels
-  Vec2 size;     // screen pixels; a negative width or height mirrors
+  Rect source;      // pixels inside the texture, top-left origin
+  Vec2 center;      // screen pixels
+  Vec2 size;        // screen pixels; a negative width or height mirrors
   float angle = 0;  // degrees, clockwise on screen
   Color tint;
   bool clipped = false;
-  Rect clip;     // screen pixels, top-left origin
+  Rect clip;  // screen pixels, top-left origin
   bool operator==(const SpriteDraw&) const = default;
 };
 

@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Transform.h"
 #include "engine/core/Rect.h"
+#include "engine/core/Transform.h"
 #include "engine/render/DrawLayer.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderBackend.h"

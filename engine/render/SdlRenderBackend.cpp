@@ -253,7 +253,8 @@ void SdlRenderBackend::Draw(const SpriteDraw& sprite) {
     // The width goes up in steps of an eighth to a sixteenth of it, so that
     // a bouncing or zooming picture reuses a few rasters instead of
     // rasterising again every frame.
-    float scale = std::min({wanted, float(kMaxRaster) / float(texture.Width()), float(kMaxRaster) / float(texture.Height())});
+    float scale =
+        std::min({wanted, float(kMaxRaster) / float(texture.Width()), float(kMaxRaster) / float(texture.Height())});
     int width = std::max(1, static_cast<int>(std::ceil(texture.Width() * scale)));
     int step = std::max(4, static_cast<int>(std::bit_floor(unsigned(width))) / 8);
     rasterWidth = std::min(kMaxRaster, (width + step - 1) / step * step);
@@ -263,7 +264,8 @@ void SdlRenderBackend::Draw(const SpriteDraw& sprite) {
   if (!uploaded.texture || !ApplyClip(sprite.clipped, sprite.clip)) return;
 
   // The source rectangle is in the picture's natural pixels; a raster has its own.
-  const float sx = float(uploaded.width) / float(texture.Width()), sy = float(uploaded.height) / float(texture.Height());
+  const float sx = float(uploaded.width) / float(texture.Width()),
+              sy = float(uploaded.height) / float(texture.Height());
   SDL_Rect src{static_cast<int>(std::lround(source.x * sx)), static_cast<int>(std::lround(source.y * sy)),
                std::max(1, static_cast<int>(std::lround(source.width * sx))),
                std::max(1, static_cast<int>(std::lround(source.height * sy)))};
@@ -281,7 +283,8 @@ void SdlRenderBackend::Draw(const SpriteDraw& sprite) {
   // a picture that runs past the screen's edge, and a block's photograph is
   // the whole board's, cut down to one cell by its mask.
   if (sprite.angle == 0 && flip == 0 && !CropToVisible(src, dst)) return;
-  SDL_RenderCopyExF(renderer_, uploaded.texture, &src, &dst, sprite.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderCopyExF(renderer_, uploaded.texture, &src, &dst, sprite.angle, nullptr,
+                    static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRenderBackend::Draw(const TextDraw& text) {
@@ -305,9 +308,10 @@ void SdlRenderBackend::Draw(const TextDraw& text) {
   it->second.lastUsed = frame_;
   if (!it->second.texture || !ApplyClip(text.clipped, text.clip)) return;
   // Whole pixels and the picture's own size: one texel per pixel keeps the letters crisp.
-  SDL_Rect dst{static_cast<int>(std::lround(Aligned(text.horizontal, text.box.x, text.box.width, float(it->second.width)))),
-               static_cast<int>(std::lround(Aligned(text.vertical, text.box.y, text.box.height, float(it->second.height)))),
-               it->second.width, it->second.height};
+  SDL_Rect dst{
+      static_cast<int>(std::lround(Aligned(text.horizontal, text.box.x, text.box.width, float(it->second.width)))),
+      static_cast<int>(std::lround(Aligned(text.vertical, text.box.y, text.box.height, float(it->second.height)))),
+      it->second.width, it->second.height};
   SDL_RenderCopy(renderer_, it->second.texture, nullptr, &dst);
 }
 

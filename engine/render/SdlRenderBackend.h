@@ -88,7 +88,7 @@ class SdlRenderBackend : public RenderBackend {
     int width = 0, height = 0;       // its pixels
     uint64_t revision = 0;           // the picture's revision it holds
     uint64_t lastUsed = 0;
-    bool opaque = false;             // every pixel fully covers what is under it
+    bool opaque = false;  // every pixel fully covers what is under it
   };
   // The picture's texture in the draw's look (and, for SVG, raster size),
   // uploaded the first time it is drawn and again after its pixels changed.

@@ -49,7 +49,8 @@ void AppendGlyphs(const std::string& text, size_t run, std::vector<Glyph>& out) 
     }
     bool newline = code == '\n';
     bool space = code == ' ' || code == '\t' || code == 0x3000;
-    if (code != '\r') out.push_back({space ? std::string(" ") : text.substr(i, length), run, space, newline, IsCjk(code)});
+    if (code != '\r')
+      out.push_back({space ? std::string(" ") : text.substr(i, length), run, space, newline, IsCjk(code)});
     i += length;
   }
 }
@@ -183,14 +184,16 @@ TextLayout SdlTextRenderer::Layout(const TextDraw& text) {
     if (g.newline || g.space) {
       if (g.newline) newLine(false);
       // A wrapped line starts at its first letter.
-      else if (!lines.back().empty() || !wrapped) lines.back().push_back(g);
+      else if (!lines.back().empty() || !wrapped)
+        lines.back().push_back(g);
       ++i;
       continue;
     }
     size_t end = i + 1;
     if (!g.cjk)
       while (end < glyphs.size() && !glyphs[end].space && !glyphs[end].newline && !glyphs[end].cjk) ++end;
-    bool lineHasLetters = std::any_of(lines.back().begin(), lines.back().end(), [](const Glyph& x) { return !x.space; });
+    bool lineHasLetters =
+        std::any_of(lines.back().begin(), lines.back().end(), [](const Glyph& x) { return !x.space; });
     if (lineHasLetters && !fits(lines.back(), &glyphs[i], &glyphs[0] + end)) newLine(true);
     if (fits(lines.back(), &glyphs[i], &glyphs[0] + end)) {
       lines.back().insert(lines.back().end(), glyphs.begin() + i, glyphs.begin() + end);
@@ -225,7 +228,7 @@ TextLayout SdlTextRenderer::Layout(const TextDraw& text) {
   layout.height = (layout.lineCount - 1) * lineSkip + std::max(lineSkip, TTF_FontHeight(regular));
   for (size_t l = 0; l < placed.size(); ++l) {
     int lineWidth = placed[l].empty() ? 0 : placed[l].back().x + placed[l].back().width;
-    int shift = text.horizontal == TextDraw::Align::Start ? 0
+    int shift = text.horizontal == TextDraw::Align::Start    ? 0
                 : text.horizontal == TextDraw::Align::Center ? (layout.width - lineWidth) / 2
                                                              : layout.width - lineWidth;
     for (auto& p : placed[l]) {

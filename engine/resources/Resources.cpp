@@ -13,8 +13,8 @@ namespace engine {
 
 namespace {
 // When two files differ only by extension, the first of these wins.
-constexpr std::string_view kPreferredExtensions[] = {".png", ".jpg", ".jpeg", ".svg", ".txt", ".csv",
-                                                     ".json", ".wav", ".ogg", ".ttf", ".gif", ".mp4"};
+constexpr std::string_view kPreferredExtensions[] = {".png",  ".jpg", ".jpeg", ".svg", ".txt", ".csv",
+                                                     ".json", ".wav", ".ogg",  ".ttf", ".gif", ".mp4"};
 
 int ExtensionRank(const std::filesystem::path& path) {
   std::string ext = Resources::Key(path.extension().string());
@@ -42,7 +42,8 @@ bool IsCutShortJpeg(const std::vector<uint8_t>& bytes) {
 std::string Resources::Key(std::string_view name) {
   std::string key(name);
   std::replace(key.begin(), key.end(), '\\', '/');
-  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(key.begin(), key.end(), key.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return key;
 }
 

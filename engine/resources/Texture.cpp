@@ -113,7 +113,8 @@ std::shared_ptr<Texture> Texture::VerticalGradient(std::string name, uint32_t to
     for (int x = 0; x < kGradientWidth; ++x)
       for (int c = 0; c < 4; ++c) {
         int shift = 24 - 8 * c;
-        row[x * 4 + c] = static_cast<Uint8>(channel(top, shift) + (channel(bottom, shift) - channel(top, shift)) * t + 0.5f);
+        row[x * 4 + c] =
+            static_cast<Uint8>(channel(top, shift) + (channel(bottom, shift) - channel(top, shift)) * t + 0.5f);
       }
   }
   SDL_UnlockSurface(surface);

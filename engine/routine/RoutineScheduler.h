@@ -67,7 +67,10 @@ class RoutineScheduler final : public RoutineHost {
   static RoutineEntry& EntryOf(Routine::Handle handle);
 
   // The time source for routines started before the first step.
-  void SetClock(double now, uint64_t frame) { now_ = now; frame_ = frame; }
+  void SetClock(double now, uint64_t frame) {
+    now_ = now;
+    frame_ = frame;
+  }
 
  private:
   friend struct Routine::ChildAwaiter;

@@ -19,7 +19,15 @@ class AdNetwork {
   // tried again until the placement is shown).
   enum class PlacementState { Ready, Waiting, NoFill, NotAvailable };
   // Where the banner sits; the numbers are the network's own.
-  enum class BannerPosition { TopLeft = 0, TopCenter = 1, TopRight = 2, BottomLeft = 3, BottomCenter = 4, BottomRight = 5, Center = 6 };
+  enum class BannerPosition {
+    TopLeft = 0,
+    TopCenter = 1,
+    TopRight = 2,
+    BottomLeft = 3,
+    BottomCenter = 4,
+    BottomRight = 5,
+    Center = 6
+  };
 
   class Listener {
    public:

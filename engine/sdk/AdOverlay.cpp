@@ -21,13 +21,14 @@ namespace {
 
 constexpr Vec2 kReference{720, 1280};
 constexpr Vec2 kPanelSize{600, 780};
-constexpr Color kInk{0.043f, 0.224f, 0.329f};     // #0B3954, the game's deep blue
-constexpr Color kOrange{1.0f, 0.624f, 0.263f};    // #FF9F43
+constexpr Color kInk{0.043f, 0.224f, 0.329f};   // #0B3954, the game's deep blue
+constexpr Color kOrange{1.0f, 0.624f, 0.263f};  // #FF9F43
 
 // The panel: a warm card with an orange header and, in the middle, a little
 // landscape where the advert's picture would play. Drawn at the panel's size
 // in canvas units, so it is rasterised sharp at any screen size.
-constexpr const char* kPanelSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="600" height="780" viewBox="0 0 600 780">
+constexpr const char* kPanelSvg =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="600" height="780" viewBox="0 0 600 780">
 <defs>
 <linearGradient id="head" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#FFC27A"/><stop offset="1" stop-color="#FF9F43"/></linearGradient>
 <linearGradient id="card" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#FFFBF3"/><stop offset="1" stop-color="#FBEBD0"/></linearGradient>
@@ -49,7 +50,8 @@ constexpr const char* kPanelSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" 
 </svg>)svg";
 
 // The close button: an orange pill, like the game's own plates.
-constexpr const char* kButtonSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="280" height="100" viewBox="0 0 280 100">
+constexpr const char* kButtonSvg =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="280" height="100" viewBox="0 0 280 100">
 <defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#FFC27A"/><stop offset="1" stop-color="#FF9F43"/></linearGradient></defs>
 <rect x="4" y="8" width="272" height="90" rx="45" ry="45" fill="#0B3954" opacity="0.22"/>
 <rect x="4" y="2" width="272" height="90" rx="45" ry="45" fill="#D9771C"/>
@@ -58,7 +60,8 @@ constexpr const char* kButtonSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg"
 </svg>)svg";
 
 // A banner strip of the standard 320 x 50 shape: white, an orange edge and an "AD" badge.
-constexpr const char* kBannerSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="640" height="100" viewBox="0 0 640 100">
+constexpr const char* kBannerSvg =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="640" height="100" viewBox="0 0 640 100">
 <rect x="3" y="3" width="634" height="94" rx="18" ry="18" fill="#FFFBF3" stroke="#FF9F43" stroke-width="4"/>
 <rect x="18" y="28" width="64" height="44" rx="10" ry="10" fill="#FF9F43"/>
 </svg>)svg";
@@ -245,8 +248,9 @@ void AdOverlay::Refresh() {
       button = ended ? "Close" : "Skip";
       break;
     case Kind::SkippableVideo:
-      caption = ended ? "Thanks for watching!" : CanClose() ? "You can skip this video now."
-                                                            : "You can skip in " + std::to_string(skipIn) + " s";
+      caption = ended        ? "Thanks for watching!"
+                : CanClose() ? "You can skip this video now."
+                             : "You can skip in " + std::to_string(skipIn) + " s";
       button = ended ? "Close" : "Skip";
       break;
     case Kind::Interstitial:

@@ -96,8 +96,8 @@ void AdStandInSettings::Apply(std::string_view text) {
     entry = Trim(entry);
     if (entry.empty()) continue;
     size_t equals = entry.find('=');
-    bool applied = equals != std::string_view::npos &&
-                   ApplyEntry(Trim(entry.substr(0, equals)), Trim(entry.substr(equals + 1)));
+    bool applied =
+        equals != std::string_view::npos && ApplyEntry(Trim(entry.substr(0, equals)), Trim(entry.substr(equals + 1)));
     if (!applied) Log::Warning("ad stand-ins: skipped the setting \"" + std::string(entry) + "\" that does not parse");
   }
 }

@@ -49,9 +49,8 @@ struct AdStandInSettings {
   };
 
   // The game's placements at the placement network.
-  std::vector<Placement> placements = {{"video", Format::SkippableVideo},
-                                       {"rewardedVideo", Format::RewardedVideo},
-                                       {"banner", Format::Banner}};
+  std::vector<Placement> placements = {
+      {"video", Format::SkippableVideo}, {"rewardedVideo", Format::RewardedVideo}, {"banner", Format::Banner}};
   AdFill mobileBanner, mobileInterstitial, mobileRewarded;
 
   // Countdowns of the full-screen ads, in game seconds.

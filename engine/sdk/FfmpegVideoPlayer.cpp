@@ -234,8 +234,8 @@ void FfmpegVideoPlayer::Open(std::string bytes) {
   auto decoder = std::make_unique<Decoder>();
   if (std::string problem = decoder->Open(std::move(bytes)); !problem.empty()) return Fail(problem);
   std::optional<double> first = decoder->Next();
-  auto texture = first ? Texture::Solid("video " + Url(), decoder->picture->width, decoder->picture->height, 0x000000ff)
-                       : nullptr;
+  auto texture =
+      first ? Texture::Solid("video " + Url(), decoder->picture->width, decoder->picture->height, 0x000000ff) : nullptr;
   if (!texture || !decoder->Convert(*texture)) return Fail("no picture could be read from it");
   preparing_ = false;
   decoder_ = std::move(decoder);

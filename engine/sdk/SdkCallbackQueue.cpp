@@ -1,6 +1,5 @@
 #include "engine/sdk/SdkCallbackQueue.h"
 
-
 #include "engine/core/ErrorBoundary.h"
 #include "engine/time/Time.h"
 

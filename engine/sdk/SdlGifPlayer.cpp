@@ -6,9 +6,9 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <mutex>
-#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -346,8 +346,8 @@ void SdlGifPlayer::Fail(const std::string& why) {
   NotifyLoaded(false);
 }
 
-SdlGifPlayer::Decoded SdlGifPlayer::Decode(uint64_t load, const std::string& source,
-                                           const std::vector<uint8_t>& bytes, size_t maxDecodedBytes) {
+SdlGifPlayer::Decoded SdlGifPlayer::Decode(uint64_t load, const std::string& source, const std::vector<uint8_t>& bytes,
+                                           size_t maxDecodedBytes) {
   Decoded out;
   out.load = load;
   GifReader gif(bytes, maxDecodedBytes);

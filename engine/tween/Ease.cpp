@@ -15,17 +15,27 @@ constexpr float kBackInOut = kBack * 1.525f;
 float OutBounce(float t) {
   constexpr float n = 7.5625f, d = 2.75f;
   if (t < 1 / d) return n * t * t;
-  if (t < 2 / d) { t -= 1.5f / d; return n * t * t + 0.75f; }
-  if (t < 2.5f / d) { t -= 2.25f / d; return n * t * t + 0.9375f; }
+  if (t < 2 / d) {
+    t -= 1.5f / d;
+    return n * t * t + 0.75f;
+  }
+  if (t < 2.5f / d) {
+    t -= 2.25f / d;
+    return n * t * t + 0.9375f;
+  }
   t -= 2.625f / d;
   return n * t * t + 0.984375f;
 }
 
 // Ease-in and ease-in-out built from an ease-out curve by symmetry.
 template <class Out>
-float InFrom(Out out, float t) { return 1 - out(1 - t); }
+float InFrom(Out out, float t) {
+  return 1 - out(1 - t);
+}
 template <class Out>
-float InOutFrom(Out out, float t) { return t < 0.5f ? (1 - out(1 - 2 * t)) / 2 : (1 + out(2 * t - 1)) / 2; }
+float InOutFrom(Out out, float t) {
+  return t < 0.5f ? (1 - out(1 - 2 * t)) / 2 : (1 + out(2 * t - 1)) / 2;
+}
 
 float OutPower(float t, int power) { return 1 - std::pow(1 - t, static_cast<float>(power)); }
 
@@ -39,7 +49,10 @@ float Eased(Ease ease, float t) {
   auto expo = [](float x) { return 1 - std::exp2(-10 * x); };
   auto sine = [](float x) { return std::sin(x * kPi / 2); };
   auto circ = [](float x) { return std::sqrt(1 - (1 - x) * (1 - x)); };
-  auto back = [](float x) { float u = x - 1; return 1 + (kBack + 1) * u * u * u + kBack * u * u; };
+  auto back = [](float x) {
+    float u = x - 1;
+    return 1 + (kBack + 1) * u * u * u + kBack * u * u;
+  };
   auto elastic = [](float x) { return std::exp2(-10 * x) * std::sin((x * 10 - 0.75f) * (2 * kPi / 3)) + 1; };
   switch (ease) {
     case Ease::Linear: return t;

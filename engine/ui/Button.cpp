@@ -45,7 +45,8 @@ void Button::OnDisable() {
 }
 
 void Button::ShowState() {
-  if (Graphic* graphic = GetComponent<Graphic>()) graphic->StateTint(IsPressed() ? kPressedTint : engine::Color::White());
+  if (Graphic* graphic = GetComponent<Graphic>())
+    graphic->StateTint(IsPressed() ? kPressedTint : engine::Color::White());
 }
 
 }  // namespace engine

@@ -71,8 +71,7 @@ Vec2 Canvas::ScreenToCanvasPoint(Vec2 screen) const { return CanvasToScreen().In
 
 namespace {
 
-void WalkFrom(GameObject& object, const Affine& parentToScreen, bool clipped, Rect clip,
-              const Canvas::Visitor& visit) {
+void WalkFrom(GameObject& object, const Affine& parentToScreen, bool clipped, Rect clip, const Canvas::Visitor& visit) {
   if (!object.ActiveInHierarchy() || object.IsDestroying()) return;
   RectTransform* rect = object.GetComponent<RectTransform>();
   if (rect) rect->Validate();

@@ -13,9 +13,9 @@ enum class PointerEvent { Down, Up, Click, Enter, Exit, InitializePotentialDrag,
 
 struct PointerEventData {
   int pointerId = 0;
-  Vec2 position;       // screen pixels, y down
-  Vec2 delta;          // since the previous frame
-  Vec2 pressPosition;  // where the pointer went down
+  Vec2 position;            // screen pixels, y down
+  Vec2 delta;               // since the previous frame
+  Vec2 pressPosition;       // where the pointer went down
   float scrollNotches = 0;  // a wheel's turn, positive away from the user
 };
 

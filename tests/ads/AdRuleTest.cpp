@@ -26,7 +26,7 @@ TEST(AdRuleTest, CountingRuleIsTrueEveryNthCallWithinALevelAndRestartsOnANewLeve
   for (int i = 0; i < 4; ++i) answers.push_back(rule.RequestInterstialAdOK(1));
   EXPECT_EQ(answers, (std::vector<bool>{false, true, false, true}));
   answers.clear();
-  rule.RequestInterstialAdOK(1);  // one counted in level 1...
+  rule.RequestInterstialAdOK(1);                                                 // one counted in level 1...
   for (int i = 0; i < 3; ++i) answers.push_back(rule.RequestInterstialAdOK(0));  // ...forgotten in level 0
   EXPECT_EQ(answers, (std::vector<bool>{false, false, true}));
 }

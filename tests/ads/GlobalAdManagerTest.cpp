@@ -15,16 +15,16 @@
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/SdkServices.h"
 #include "engine/ui/RectTransform.h"
-#include "records/GameDefine.h"
-#include "records/RegionClearStageData.h"
-#include "stagelist/StageCell.h"
-#include "stagelist/StageView.h"
 #include "puzzle/Block.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameView.h"
 #include "puzzle/HintUseCount.h"
+#include "records/GameDefine.h"
+#include "records/RegionClearStageData.h"
 #include "shell/PausePopUp.h"
 #include "shell/ViewController.h"
+#include "stagelist/StageCell.h"
+#include "stagelist/StageView.h"
 #include "tests/ads/AdsFixture.h"
 #include "tests/support/GameFixture.h"
 
@@ -364,8 +364,8 @@ TEST_F(AdsInAWindowTest, AWindowHiddenAndShownAroundTheBackKeyNeitherRunsNorEnds
     for (const Away& away : ways) {
       // Escape in the frame the window comes back, or in the next one.
       for (bool sameFrame : {true, false}) {
-        SCOPED_TRACE(std::string(away.name) + (sameFrame ? ", Escape as it comes back" : ", Escape after") +
-                     ", ad " + std::to_string(static_cast<int>(ad)));
+        SCOPED_TRACE(std::string(away.name) + (sameFrame ? ", Escape as it comes back" : ", Escape after") + ", ad " +
+                     std::to_string(static_cast<int>(ad)));
         TearDown();
         SetUp();
         GameDefine::TOTALPLAYSTAGECOUNT(10);

@@ -105,8 +105,10 @@ TEST_F(MobileAdsMgrTest, RewardedAdAnswersOnceOnEveryPath) {
     ASSERT_TRUE(Mobile().ShowRewardedVideo(true, [&](bool r) { answers.push_back(r); }));
     EXPECT_FALSE(Mobile().ShowRewardedVideo(true, [&](bool r) { answers.push_back(r); })) << "one at a time";
     const bool loads = std::string(c.ads).empty();
-    if (loads && c.watch) WatchToTheEnd();
-    else if (loads) CloseEarly();
+    if (loads && c.watch)
+      WatchToTheEnd();
+    else if (loads)
+      CloseEarly();
     Step(6);
     EXPECT_EQ(answers, c.answers);
     EXPECT_FALSE(Overlay().IsOpen()) << "an ad that loads after the wait is not shown";

@@ -67,8 +67,8 @@ class VeltoADManagerTest : public testing_support::EngineFixture {
     list = json;
   }
   static std::string Ad(const std::string& game, const std::string& media) {
-    return R"({"game":")" + game + R"(","title":"Play )" + game + R"(","url":"market://details?id=com.example.)" + game +
-           R"(","gif":")" + media + R"("})";
+    return R"({"game":")" + game + R"(","title":"Play )" + game + R"(","url":"market://details?id=com.example.)" +
+           game + R"(","gif":")" + media + R"("})";
   }
   std::string Media(const std::string& name) const { return server.Url("/media/" + name); }
 
@@ -267,8 +267,10 @@ TEST_F(VeltoADManagerTest, TheFirstAdIsShownUntilTheFifthStartThenOneAtRandom) {
     GetEngine().Prefs().SetInt("veltoadcount", run - 1);
     VeltoADManager* ad = StartRun(0.15);
     ASSERT_EQ(ad->AdList().size(), 3u) << "run " << run;
-    if (run < 5) EXPECT_EQ(ad->NowViewAdIndex(), 0) << "run " << run;
-    else picked.insert(ad->NowViewAdIndex());
+    if (run < 5)
+      EXPECT_EQ(ad->NowViewAdIndex(), 0) << "run " << run;
+    else
+      picked.insert(ad->NowViewAdIndex());
   }
   EXPECT_GT(picked.size(), 1u);
 }

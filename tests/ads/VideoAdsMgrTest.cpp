@@ -19,9 +19,7 @@ class VideoAdsMgrTest : public testing_support::AdsFixture {
     Step(2);
   }
   VideoAdsMgr& Video() { return *VideoAdsMgr::Manager; }
-  engine::AdNetworkStandIn& Network() {
-    return dynamic_cast<engine::AdNetworkStandIn&>(GetEngine().Sdk().AdNetwork());
-  }
+  engine::AdNetworkStandIn& Network() { return dynamic_cast<engine::AdNetworkStandIn&>(GetEngine().Sdk().AdNetwork()); }
 };
 
 TEST_F(VideoAdsMgrTest, StartsTheNetworkWithTheGameIdAndTheConsentValuesInOrder) {
@@ -130,7 +128,8 @@ TEST_F(VideoAdsMgrTest, APlacementThatHasNothingEndsTheRequestAtOnceAndNotAfterT
     const double started = GetEngine().GetTime().Now();
     Step(c.askAt);
     int notShown = 0;
-    ASSERT_TRUE(Video().ShowRewardedVideo(true, [](bool) {}, [&] { ++notShown; }));
+    ASSERT_TRUE(Video().ShowRewardedVideo(
+        true, [](bool) {}, [&] { ++notShown; }));
     ASSERT_TRUE(StepUntil(600, [&] { return notShown > 0; }));
     // The next readiness test sees it.
     EXPECT_LE(GetEngine().GetTime().Now() - started, c.answerAt + VideoAdsMgr::kPollSeconds + 0.05);
@@ -151,7 +150,8 @@ TEST_F(VideoAdsMgrTest, ReadinessIsTestedEveryQuarterSecondAndNetworkErrorsAreLo
   VideoAdsMgr::Init();
   const double asked = GetEngine().GetTime().Now();
   ASSERT_TRUE(Video().ShowRewardedVideo(true, [](bool) {}));
-  ASSERT_TRUE(StepUntil(200, [&] { return Overlay().IsOpen(); }, kFrame));
+  ASSERT_TRUE(StepUntil(
+      200, [&] { return Overlay().IsOpen(); }, kFrame));
   // Ready at 1.1 s, seen by the test at 1.25 s.
   EXPECT_NEAR(GetEngine().GetTime().Now() - asked, 1.25, kFrame);
   engine::Log::SetListener(nullptr);

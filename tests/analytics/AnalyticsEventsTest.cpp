@@ -45,19 +45,24 @@ TEST_F(AnalyticsEventsTest, EventsCarryTheirNamesAndParametersToBothServices) {
     std::vector<std::string> lines;
   };
   const std::vector<Case> cases = {
-      {"first stage", [] { GlobalAnalyticManager::ClearRegion("Korea", 0); },
+      {"first stage",
+       [] { GlobalAnalyticManager::ClearRegion("Korea", 0); },
        {Custom("Korea_0000", "level", "0"), Level("Korea_0000")}},
-      {"twelfth stage", [] { GlobalAnalyticManager::ClearRegion("Korea", 11); },
+      {"twelfth stage",
+       [] { GlobalAnalyticManager::ClearRegion("Korea", 11); },
        {Custom("Korea_0011", "level", "11"), Level("Korea_0011")}},
-      {"more than four digits", [] { GlobalAnalyticManager::ClearRegion("Korea", 12345); },
+      {"more than four digits",
+       [] { GlobalAnalyticManager::ClearRegion("Korea", 12345); },
        {Custom("Korea_12345", "level", "12345"), Level("Korea_12345")}},
-      {"negative stage", [] { GlobalAnalyticManager::ClearRegion("Korea", -5); },
+      {"negative stage",
+       [] { GlobalAnalyticManager::ClearRegion("Korea", -5); },
        {Custom("Korea_-0005", "level", "-5"), Level("Korea_-0005")}},
-      {"level number", [] { GlobalAnalyticManager::LevelComplete(7); },
-       {Custom("LV_0007", "level", "7"), Level("7")}},
-      {"level text", [] { GlobalAnalyticManager::LevelComplete(std::string_view("7")); },
+      {"level number", [] { GlobalAnalyticManager::LevelComplete(7); }, {Custom("LV_0007", "level", "7"), Level("7")}},
+      {"level text",
+       [] { GlobalAnalyticManager::LevelComplete(std::string_view("7")); },
        {Custom("LV_7", "level", "7"), Level("7")}},
-      {"region chosen", [] { GlobalAnalyticManager::SelectRegion("NorthAmerica"); },
+      {"region chosen",
+       [] { GlobalAnalyticManager::SelectRegion("NorthAmerica"); },
        {Custom("selectregion", "name", "NorthAmerica")}},
       {"ad seen", [] { GlobalAnalyticManager::ADView("rewardedVideo"); }, {Custom("adview", "name", "rewardedVideo")}},
   };
@@ -93,9 +98,10 @@ TEST_F(AnalyticsEventsTest, UsageAnalyticsStartsWithCrashReportingTheVersionAndT
   EventLogMgr::EVENTLOG_API_KEY = "K3YQ7N2X9ABCDEFGH123";
   EventLogMgr::Init();
   EventLogMgr::Init();
-  EXPECT_EQ(Lines(), std::vector<std::string>{
-                         R"({"service":"usage-analytics","event":"start","params":{"crashReporting":true,)"
-                         R"("logging":true,"logLevel":"verbose","appVersion":"1.0.4","apiKeyGiven":true,"apiKeyLength":20}})"});
+  EXPECT_EQ(Lines(),
+            std::vector<std::string>{
+                R"({"service":"usage-analytics","event":"start","params":{"crashReporting":true,)"
+                R"("logging":true,"logLevel":"verbose","appVersion":"1.0.4","apiKeyGiven":true,"apiKeyLength":20}})"});
 }
 
 // The real scene: what the screens report as the player goes about them.

@@ -30,9 +30,7 @@ class VeltoManagerTest : public testing_support::EngineFixture {
     EngineFixture::SetUp();
     VeltoManager::Clock = [this] { return now; };
   }
-  void TearDown() override {
-    EngineFixture::TearDown();
-  }
+  void TearDown() override { EngineFixture::TearDown(); }
   // A start of the game at `now`: the instance of the run before is gone.
   VeltoManager& Launch() {
     if (VeltoManager::Manager) {

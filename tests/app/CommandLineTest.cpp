@@ -13,11 +13,11 @@
 
 TEST(CommandLineTest, EveryFlag) {
   std::string error;
-  auto line = CommandLine::Parse({"--data-dir", "d", "--assets", "a", "--seed", "42", "--fixed-dt", "0.02", "--window",
-                                  "720x1280", "--fullscreen", "--lang", "ko", "--headless", "--script", "s.txt",
-                                  "--screenshot", "o.png", "--platform", "other", "--renderer", "software",
-                                  "--frame-log", "f.txt"},
-                                 error);
+  auto line = CommandLine::Parse(
+      {"--data-dir",   "d",        "--assets",     "a",      "--seed",     "42",         "--fixed-dt",  "0.02",
+       "--window",     "720x1280", "--fullscreen", "--lang", "ko",         "--headless", "--script",    "s.txt",
+       "--screenshot", "o.png",    "--platform",   "other",  "--renderer", "software",   "--frame-log", "f.txt"},
+      error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->dataDir, "d");
   EXPECT_EQ(line->assets, "a");
@@ -46,11 +46,20 @@ TEST(CommandLineTest, EveryFlag) {
 
 TEST(CommandLineTest, BadFlagsAreRefusedWithTheFlagNamed) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-      {{"--seed"}, "--seed"},           {{"--seed", "-1"}, "--seed"},        {{"--seed", "4294967296"}, "--seed"},
-      {{"--fixed-dt", "0"}, "--fixed-dt"}, {{"--fixed-dt", "nan"}, "--fixed-dt"}, {{"--fixed-dt", "2"}, "--fixed-dt"},
-      {{"--window", "450"}, "--window"}, {{"--window", "0x800"}, "--window"}, {{"--window", "450x800x2"}, "--window"},
-      {{"--data-dir", ""}, "--data-dir"}, {{"--bogus"}, "--bogus"},         {{"--lang"}, "--lang"},
-      {{"--renderer", "opengl"}, "--renderer"}, {{"--renderer"}, "--renderer"},
+      {{"--seed"}, "--seed"},
+      {{"--seed", "-1"}, "--seed"},
+      {{"--seed", "4294967296"}, "--seed"},
+      {{"--fixed-dt", "0"}, "--fixed-dt"},
+      {{"--fixed-dt", "nan"}, "--fixed-dt"},
+      {{"--fixed-dt", "2"}, "--fixed-dt"},
+      {{"--window", "450"}, "--window"},
+      {{"--window", "0x800"}, "--window"},
+      {{"--window", "450x800x2"}, "--window"},
+      {{"--data-dir", ""}, "--data-dir"},
+      {{"--bogus"}, "--bogus"},
+      {{"--lang"}, "--lang"},
+      {{"--renderer", "opengl"}, "--renderer"},
+      {{"--renderer"}, "--renderer"},
       {{"--frame-log", ""}, "--frame-log"},
   };
   for (const auto& [args, flag] : cases) {

@@ -38,8 +38,8 @@ class GameFlowScriptTest : public testing_support::MapFixture {
   // A script line tapping the centre of a dumped rectangle (both are in the reference space).
   static std::string TapLine(const ordered_json& rect) {
     std::ostringstream line;
-    line << "tap " << rect[0].get<float>() + rect[2].get<float>() / 2 << " " << rect[1].get<float>() + rect[3].get<float>() / 2
-         << "\n";
+    line << "tap " << rect[0].get<float>() + rect[2].get<float>() / 2 << " "
+         << rect[1].get<float>() + rect[3].get<float>() / 2 << "\n";
     return line.str();
   }
 
@@ -142,8 +142,9 @@ TEST_F(GameFlowScriptTest, FirstStageSolvedByTapsEarnsThreeStarsAndOpensTheNext)
   EXPECT_EQ(GameDefine::TotalScore, scoreBefore + 10 * (blocks - homeAtStart));
   UiRect("GameView/ClearUI/NextButton");  // the clear panel shows
   // naming what the photograph shows and who made it
-  EXPECT_NE(Dump()["ui"].dump().find("Photo: Statue of Liberty, New York · (WT-shared) Ypsilonatshared · Public domain"),
-            std::string::npos);
+  EXPECT_NE(
+      Dump()["ui"].dump().find("Photo: Statue of Liberty, New York · (WT-shared) Ypsilonatshared · Public domain"),
+      std::string::npos);
 
   TapUi("GameView/ClearUI/NextButton");
   ExpectScreens(false, true, false);
@@ -175,7 +176,7 @@ TEST_F(GameFlowScriptTest, UsedUpHintsRefillByAVideoAndReplayBuildsTheStageAgain
   GameDefine::HINTITEM(0);
   EnterRegion();
   OpenStage(1);
-  Run("wait 0.6\n");  // the item bar comes up
+  Run("wait 0.6\n");                                                                     // the item bar comes up
   EXPECT_EQ(Dump()["ui"].dump().find("HintButton/Count/CountText"), std::string::npos);  // the video badge instead
 
   TapUi("BottomUI/HintButton", 0.2);

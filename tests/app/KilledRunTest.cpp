@@ -45,8 +45,8 @@ class KilledRunTest : public ::testing::Test {
     if (child == 0) {
       // Quiet: the log file in the data folder has every line.
       std::freopen("/dev/null", "w", stderr);
-      ::execl(GLOBELLE_PROGRAM, GLOBELLE_PROGRAM, "--headless", "--seed", "7", "--assets", assets.c_str(),
-              "--data-dir", data.c_str(), "--script", file.c_str(), static_cast<char*>(nullptr));
+      ::execl(GLOBELLE_PROGRAM, GLOBELLE_PROGRAM, "--headless", "--seed", "7", "--assets", assets.c_str(), "--data-dir",
+              data.c_str(), "--script", file.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
     return child;
@@ -106,9 +106,9 @@ TEST_F(KilledRunTest, AStageClearedOneSecondBeforeAKillIsClearedAfterIt) {
   // would read back as its default (a score of 0, a journey never begun).
   const std::array<std::string, 3> keys = {BuildSettings::PrefsKeys[0], BuildSettings::PrefsKeys[1],
                                            BuildSettings::PrefsKeys[2]};
-  EXPECT_EQ(testing_support::UncheckedValues(engine::PlayerPrefs(play / "prefs.json"), BuildSettings::PrefsPrivateKey,
-                                             keys),
-            std::vector<std::string>{});
+  EXPECT_EQ(
+      testing_support::UncheckedValues(engine::PlayerPrefs(play / "prefs.json"), BuildSettings::PrefsPrivateKey, keys),
+      std::vector<std::string>{});
   json atClear = Read(cleared);
   ASSERT_FALSE(atClear.is_discarded());
   EXPECT_EQ(atClear["sections"]["board"]["stage"], board["stage"]);

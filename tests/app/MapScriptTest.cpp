@@ -15,8 +15,8 @@
 #include "engine/ui/Text.h"
 #include "records/GameDefine.h"
 #include "records/RegionClearStageData.h"
-#include "text/LangManager.h"
 #include "tests/support/MapFixture.h"
+#include "text/LangManager.h"
 #include "worldmap/CategoryView.h"
 #include "worldmap/EarthMapControl.h"
 #include "worldmap/MapRegion.h"
@@ -160,8 +160,7 @@ TEST_F(MapScriptTest, ADragThatStartsOnAMarkerPansAndOpensNothing) {
 
   // A second finger that joins a press on a marker makes it a pinch, not a tap.
   from = At("Africa");
-  Run("down 0 " + from + "\nframes 1\ndown 1 600 900\nframes 1\nup 1 600 900\nframes 1\nup 0 " + from +
-      "\nwait 2.5\n");
+  Run("down 0 " + from + "\nframes 1\ndown 1 600 900\nframes 1\nup 1 600 900\nframes 1\nup 0 " + from + "\nwait 2.5\n");
   EXPECT_FALSE(Control().TravelOkPopUp()->ActiveSelf());
 }
 

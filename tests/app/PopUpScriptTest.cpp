@@ -34,8 +34,8 @@ class PopUpScriptTest : public ::testing::Test {
     std::ofstream(dir / "script.txt") << script << "dump " << (dir / "dump.json").string() << "\nquit\n";
     std::string error;
     auto line = CommandLine::Parse({"--headless", "--data-dir", (dir / "data").string(), "--assets",
-                                    testing_support::EngineFixture::AssetsDir().string(), "--seed", "7", "--lang",
-                                    lang, "--script", (dir / "script.txt").string()},
+                                    testing_support::EngineFixture::AssetsDir().string(), "--seed", "7", "--lang", lang,
+                                    "--script", (dir / "script.txt").string()},
                                    error);
     EXPECT_TRUE(line) << error;
     if (line) {
@@ -62,7 +62,8 @@ class PopUpScriptTest : public ::testing::Test {
 
 TEST_F(PopUpScriptTest, AGermanDeviceWithNoStoredChoiceGetsEnglishAndWritesNothing) {
   // The regions' names show on the map, from the start tap on.
-  const std::string start = "frames 2\ntap " + testing_support::MapScript::CentreOf(Play("de", "frames 2\n"), "StartButton") + "\nframes 3\n";
+  const std::string start =
+      "frames 2\ntap " + testing_support::MapScript::CentreOf(Play("de", "frames 2\n"), "StartButton") + "\nframes 3\n";
   nlohmann::json dump = Play("de", start);
   ASSERT_TRUE(dump.is_object());
   EXPECT_TRUE(Shows(dump, "North America")) << dump["ui"].dump();
@@ -82,7 +83,8 @@ using testing_support::MapScript;
 
 TEST_F(PopUpScriptTest, TheOptionsLanguageButtonRelabelsEveryTextAndTheChoiceSurvivesARestart) {
   // The options are on the map's score bar, from the start tap on.
-  const std::string start = "frames 2\ntap " + MapScript::CentreOf(Play("en", "frames 2\n"), "StartButton") + "\nwait 0.6\n";
+  const std::string start =
+      "frames 2\ntap " + MapScript::CentreOf(Play("en", "frames 2\n"), "StartButton") + "\nwait 0.6\n";
   nlohmann::json dump = Play("en", start);
   const std::string option = MapScript::CentreOf(dump, "OptionButton");
   dump = Play("en", start + "tap " + option + "\nframes 3\n");
@@ -91,8 +93,8 @@ TEST_F(PopUpScriptTest, TheOptionsLanguageButtonRelabelsEveryTextAndTheChoiceSur
 
   // CountryCode starts as Korean, so the first press chooses English: the
   // texts were English already, and now the choice is stored.
-  dump = Play("en", start + "tap " + option + "\nframes 3\ntap " + language + "\nframes 3\ntap " + language +
-                        "\nframes 3\n");
+  dump = Play("en",
+              start + "tap " + option + "\nframes 3\ntap " + language + "\nframes 3\ntap " + language + "\nframes 3\n");
   EXPECT_TRUE(Shows(dump, "옵션"));
   EXPECT_TRUE(Shows(dump, "북아메리카")) << "the map under the pop-up too";
   EXPECT_TRUE(Shows(dump, "Korea")) << "the button right after the switch";
@@ -113,7 +115,8 @@ TEST_F(PopUpScriptTest, TheBackKeyPausesTheBoardAndOkGivesItBack) {
     return Play("en", script);
   };
   const std::string enter = MapScript::EnterRegion(fresh, "NorthAmerica");
-  const std::string open = enter + "tap " + MapScript::CentreOf(fresh(enter), "Pictures/northamerica/NorthAmerica_001") +
+  const std::string open = enter + "tap " +
+                           MapScript::CentreOf(fresh(enter), "Pictures/northamerica/NorthAmerica_001") +
                            "\nwait 1\nkey back\nframes 2\n";
   nlohmann::json dump = fresh(open + "key back\nframes 3\n");
   EXPECT_TRUE(Shows(dump, "Paused"));
@@ -156,7 +159,8 @@ TEST_F(PopUpScriptTest, ThreeTouchesTurnTheFirstStartsTutorialAndGiveTheBoardBac
 }
 
 TEST_F(PopUpScriptTest, APinchOverTheQuitQuestionLeavesItUp) {
-  const std::string start = "frames 2\ntap " + MapScript::CentreOf(Play("en", "frames 2\n"), "StartButton") + "\nwait 0.6\n";
+  const std::string start =
+      "frames 2\ntap " + MapScript::CentreOf(Play("en", "frames 2\n"), "StartButton") + "\nwait 0.6\n";
   nlohmann::json dump = Play("en", start + "key back\nframes 3\n");
   ASSERT_EQ(dump["sections"]["views"]["exitPopUp"], true);
   const std::string no = MapScript::CentreOf(dump, "NoButton");

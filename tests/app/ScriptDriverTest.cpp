@@ -12,8 +12,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "records/RegionClearStageData.h"
 #include "puzzle/Board.h"
+#include "records/RegionClearStageData.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/GameFixture.h"
 

@@ -149,7 +149,7 @@ TEST_F(AdNetworkStandInTest, MetadataIsRecordedInOrderAndAGameIdIsRequired) {
   Network().SetMetaData("privacy", "consent", "true");
   EXPECT_TRUE(Network().TestMode());
   EXPECT_EQ(Network().MetaData(), (std::vector<AdNetworkStandIn::MetaDataRecord>{{"gdpr", "consent", "false"},
-                                                                                {"privacy", "consent", "true"}}));
+                                                                                 {"privacy", "consent", "true"}}));
 }
 
 TEST_F(AdNetworkStandInTest, BannerShowsAtItsPositionAndHidesWithoutUnloading) {

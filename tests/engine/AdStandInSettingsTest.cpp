@@ -38,8 +38,9 @@ TEST(AdStandInSettingsTest, EntriesSetTheFormatsTheyName) {
 
 TEST(AdStandInSettingsTest, ValuesCarryTheirSecondsAndMessages) {
   AdStandInSettings s;
-  s.Apply("network.video=ready:2.5; mobile.banner=fail:No network: try later; mobile.rewarded=nofill; "
-          "video=8; skip=2; rewarded=12.5; interstitial=0");
+  s.Apply(
+      "network.video=ready:2.5; mobile.banner=fail:No network: try later; mobile.rewarded=nofill; "
+      "video=8; skip=2; rewarded=12.5; interstitial=0");
   EXPECT_FLOAT_EQ(s.FindPlacement("video")->fill.seconds, 2.5f);
   EXPECT_EQ(s.mobileBanner.FailureMessage(), "No network: try later");
   EXPECT_EQ(s.mobileRewarded.FailureMessage(), AdFill::kNoFillMessage);
@@ -55,8 +56,9 @@ TEST(AdStandInSettingsTest, EntriesThatDoNotParseAreSkippedWithALogLineAndTheRes
   Log::SetEcho(false);
   Log::SetListener([&](Log::Level, std::string_view line) { logged.emplace_back(line); });
   AdStandInSettings s;
-  s.Apply("network.nosuch=never; mobile.banner=sometimes; video=-1; rewarded=5s; ready; interstitial=nan; "
-          "mobile.interstitial=ready:soon; mobile.rewarded=never");
+  s.Apply(
+      "network.nosuch=never; mobile.banner=sometimes; video=-1; rewarded=5s; ready; interstitial=nan; "
+      "mobile.interstitial=ready:soon; mobile.rewarded=never");
   Log::SetListener({});
   Log::SetEcho(true);
   EXPECT_EQ(logged.size(), 7u);

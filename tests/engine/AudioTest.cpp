@@ -81,7 +81,13 @@ TEST(NullAudioBackendTest, ClipLengthFromHeaders) {
       {"WAV cut short: only the bytes present", Wav(88200, 22050, 88200), 0.25},
       {"WAV with a zero byte rate", Wav(0, 100, 100), std::nullopt},
       {"Ogg Vorbis: last granule over the rate", Vorbis(44100, 44100 * 3), 3.0},
-      {"Ogg that is not Vorbis: one second", [] { std::vector<uint8_t> b; OggPage(b, 0, 1, std::vector<uint8_t>(20, 9)); return b; }(), 1.0},
+      {"Ogg that is not Vorbis: one second",
+       [] {
+         std::vector<uint8_t> b;
+         OggPage(b, 0, 1, std::vector<uint8_t>(20, 9));
+         return b;
+       }(),
+       1.0},
       {"Ogg truncated to its capture pattern: one second", {'O', 'g', 'g', 'S'}, 1.0},
       {"text is no clip", {'h', 'e', 'l', 'l', 'o'}, std::nullopt},
       {"empty is no clip", {}, std::nullopt},

@@ -42,11 +42,9 @@ TEST(CameraTest, ConversionsOnPortraitAndLandscapeScreens) {
     ExpectNear(camera.ScreenToWorldPoint({0, 0, 0}), c.topLeftWorld);
     // The screen's centre is the camera; its bottom-right corner mirrors the top-left.
     ExpectNear(camera.ScreenToWorldPoint({c.screen.x / 2, c.screen.y / 2, 10}), {1, 2, 10});
-    ExpectNear(camera.ScreenToWorldPoint({c.screen.x, c.screen.y, 0}),
-               {2 - c.topLeftWorld.x, 4 - c.topLeftWorld.y, 0});
+    ExpectNear(camera.ScreenToWorldPoint({c.screen.x, c.screen.y, 0}), {2 - c.topLeftWorld.x, 4 - c.topLeftWorld.y, 0});
     // Screen y grows down, world y up: one unit up is PixelsPerUnit pixels higher.
-    ExpectNear(camera.WorldToScreenPoint({1, 3, 5}),
-               {c.screen.x / 2, c.screen.y / 2 - camera.PixelsPerUnit(), 5});
+    ExpectNear(camera.WorldToScreenPoint({1, 3, 5}), {c.screen.x / 2, c.screen.y / 2 - camera.PixelsPerUnit(), 5});
 
     // Viewport: 0..1 across, 0 at the bottom.
     ExpectNear(camera.ScreenToViewportPoint({0, c.screen.y, 0}), {0, 0, 0});

@@ -12,11 +12,21 @@ using namespace engine;
 TEST(DeviceTest, LanguageFromLocaleCodes) {
   using L = Device::Language;
   const std::vector<std::pair<const char*, L>> cases = {
-      {"ko", L::Korean},          {"ko_KR.UTF-8", L::Korean},        {"ja-JP", L::Japanese},
-      {"zh", L::ChineseSimplified}, {"zh-Hans", L::ChineseSimplified}, {"zh_CN", L::ChineseSimplified},
-      {"zh-Hant", L::ChineseTraditional}, {"zh_TW", L::ChineseTraditional}, {"zh-HK", L::ChineseTraditional},
-      {"FR_ca", L::French},       {"es-419", L::Spanish},            {"en_GB", L::English},
-      {"pt-BR", L::Other},        {"", L::Other},                    {"C", L::Other},
+      {"ko", L::Korean},
+      {"ko_KR.UTF-8", L::Korean},
+      {"ja-JP", L::Japanese},
+      {"zh", L::ChineseSimplified},
+      {"zh-Hans", L::ChineseSimplified},
+      {"zh_CN", L::ChineseSimplified},
+      {"zh-Hant", L::ChineseTraditional},
+      {"zh_TW", L::ChineseTraditional},
+      {"zh-HK", L::ChineseTraditional},
+      {"FR_ca", L::French},
+      {"es-419", L::Spanish},
+      {"en_GB", L::English},
+      {"pt-BR", L::Other},
+      {"", L::Other},
+      {"C", L::Other},
   };
   for (auto [code, language] : cases)
     EXPECT_EQ(Device::LanguageName(Device::LanguageFromCode(code)), Device::LanguageName(language)) << code;

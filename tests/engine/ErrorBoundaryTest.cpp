@@ -86,17 +86,22 @@ TEST_F(ErrorBoundaryTest, AThrowEndsOneCallAndTheGameGoesOn) {
       {"Start", "Start", {}, {}},
       {"Update", "Update", {}, {}},
       {"FixedUpdate", "FixedUpdate", {}, {}},
-      {"OnDestroy", "OnDestroy", {},
+      {"OnDestroy",
+       "OnDestroy",
+       {},
        [](ErrorBoundaryTest& t, GameObject* o) {
          t.GetScene().Destroy(o);
          t.GetScene().Destroy(t.GetScene().CreateObject("DestroyedBeside"));
        }},
-      {"OnApplicationPause", "OnApplicationPause", {},
+      {"OnApplicationPause",
+       "OnApplicationPause",
+       {},
        [](ErrorBoundaryTest& t, GameObject*) {
          t.GetEngine().SetPaused(true);
          t.GetEngine().SetPaused(false);
        }},
-      {"a routine", "",
+      {"a routine",
+       "",
        [](Thrower& self) {
          self.StartRoutine([]() -> Routine {
            co_await NextFrame();
@@ -105,12 +110,14 @@ TEST_F(ErrorBoundaryTest, AThrowEndsOneCallAndTheGameGoesOn) {
        },
        {}},
       {"a delayed call", "", [raise](Thrower& self) { self.Invoke(raise, 0.01f); }, {}},
-      {"a tween's end", "",
+      {"a tween's end",
+       "",
        [raise](Thrower& self) {
          self.GetEngine().Tweens().Board().Move(&self.GetGameObject(), {1, 0, 0}, 0.01f).OnComplete(raise).Start();
        },
        {}},
-      {"a timeline event", "",
+      {"a timeline event",
+       "",
        [raise](Thrower& self) {
          auto* animator = self.GetGameObject().AddComponent<Animator>();
          Timeline clip(0.05f);

@@ -129,8 +129,8 @@ TEST_F(FfmpegVideoPlayerTest, PicturesFollowTheirTimestampsAndTheVideoLoops) {
     char hue;
     double position;
   };
-  for (Moment m : {Moment{8, 'r', 0.1}, Moment{5, 'g', 0.2}, Moment{10, 'b', 0.4}, Moment{10, 'r', 0.6},
-                   Moment{10, 'g', 0.8}}) {
+  for (Moment m :
+       {Moment{8, 'r', 0.1}, Moment{5, 'g', 0.2}, Moment{10, 'b', 0.4}, Moment{10, 'r', 0.6}, Moment{10, 'g', 0.8}}) {
     Frames(m.frames, 0.02f);
     EXPECT_EQ(Shown(), m.hue) << m.position;
     EXPECT_NEAR(player->Position(), m.position, 1e-6);

@@ -78,8 +78,8 @@ TEST_F(HttpClientTest, GetAndPutReachTheServerWithTheirHeadersAndBody) {
   EXPECT_EQ(got.body, "안녕, \"world\"");
 
   const std::string body = "{\"name\":\"김\\\"철수\\\"\",\"note\":\"line1\\nline2\"}";
-  HttpResult put = Answer({HttpMethod::Put, server_.Url("/echo"),
-                           {{"Content-Type", "application/json; charset=UTF-8"}}, body});
+  HttpResult put =
+      Answer({HttpMethod::Put, server_.Url("/echo"), {{"Content-Type", "application/json; charset=UTF-8"}}, body});
   EXPECT_FALSE(put.error) << put.errorText;
 
   auto seen = server_.Received();

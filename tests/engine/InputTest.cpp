@@ -35,8 +35,17 @@ TEST(InputTest, PhaseSequences) {
   };
   const std::vector<Case> cases = {
       {"began, moved, stationary, ended, then gone",
-       {[](Input& in) { in.InjectDown(0, {10, 20}); }, [](Input& in) { in.InjectMove(0, {15, 25}); },
-        [](Input&) {}, [](Input& in) { in.InjectUp(0, {16, 26}); }, [](Input&) {}},
+       {[](Input& in) {
+          in.InjectDown(0, {10, 20});
+        },
+        [](Input& in) {
+          in.InjectMove(0, {15, 25});
+        },
+        [](Input&) {},
+        [](Input& in) {
+          in.InjectUp(0, {16, 26});
+        },
+        [](Input&) {}},
        {"0:Began@10,20", "0:Moved@15,25", "0:Stationary@15,25", "0:Ended@16,26", ""}},
       {"down and up within one frame: Began now, Ended in the next, so the tap is not lost",
        {[](Input& in) {
@@ -47,26 +56,37 @@ TEST(InputTest, PhaseSequences) {
        {"0:Began@5,5", "0:Ended@5,5", ""}},
       {"a move in the frame of the press keeps Began and takes the position",
        {[](Input& in) {
-          in.InjectDown(0, {1, 1});
-          in.InjectMove(0, {9, 9});
-        }},
+         in.InjectDown(0, {1, 1});
+         in.InjectMove(0, {9, 9});
+       }},
        {"0:Began@9,9"}},
       {"two fingers keep their own phases and order",
-       {[](Input& in) { in.InjectDown(0, {1, 1}); },
+       {[](Input& in) {
+          in.InjectDown(0, {1, 1});
+        },
         [](Input& in) {
           in.InjectDown(1, {50, 50});
           in.InjectMove(0, {2, 2});
         },
-        [](Input& in) { in.InjectUp(0, {2, 2}); }, [](Input& in) { in.InjectUp(1, {51, 50}); }, [](Input&) {}},
+        [](Input& in) {
+          in.InjectUp(0, {2, 2});
+        },
+        [](Input& in) {
+          in.InjectUp(1, {51, 50});
+        },
+        [](Input&) {}},
        {"0:Began@1,1", "0:Moved@2,2 1:Began@50,50", "0:Ended@2,2 1:Stationary@50,50", "1:Ended@51,50", ""}},
       {"a cancel ends the touch where it was",
-       {[](Input& in) { in.InjectDown(3, {7, 7}); }, [](Input& in) { in.InjectCancel(3); }, [](Input&) {}},
+       {[](Input& in) {
+          in.InjectDown(3, {7, 7});
+        },
+        [](Input& in) { in.InjectCancel(3); }, [](Input&) {}},
        {"3:Began@7,7", "3:Canceled@7,7", ""}},
       {"events for a finger that is not down are ignored",
        {[](Input& in) {
-          in.InjectMove(4, {1, 1});
-          in.InjectUp(4, {1, 1});
-        }},
+         in.InjectMove(4, {1, 1});
+         in.InjectUp(4, {1, 1});
+       }},
        {""}},
   };
   for (const Case& c : cases) {

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Platform.h"
-#include "engine/core/Routine.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "tests/support/EngineFixture.h"
 

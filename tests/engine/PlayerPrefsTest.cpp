@@ -85,7 +85,8 @@ TEST_F(PlayerPrefsTest, EveryTypeSurvivesARestartExactly) {
   }
   PlayerPrefs again(File());
   for (size_t i = 0; i < floats.size(); ++i)
-    EXPECT_EQ(std::bit_cast<uint32_t>(again.GetFloat("f" + std::to_string(i), 7.0f)), std::bit_cast<uint32_t>(floats[i]))
+    EXPECT_EQ(std::bit_cast<uint32_t>(again.GetFloat("f" + std::to_string(i), 7.0f)),
+              std::bit_cast<uint32_t>(floats[i]))
         << "float " << i;
   for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(again.GetInt("i" + std::to_string(i), 7), ints[i]);
   for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(again.GetString("s" + std::to_string(i), "x"), texts[i]);
@@ -137,7 +138,7 @@ TEST_F(PlayerPrefsTest, DeletionsAreSavedAndForEachVisitsInKeyOrder) {
 TEST_F(PlayerPrefsTest, AnUnreadableFileIsKeptAsideAndTheGameStartsEmpty) {
   const char* cases[] = {
       "",                                                           // empty
-      R"({"version": 1, "entries": {"a": {"int": 1}, "b": {"te)",  // torn
+      R"({"version": 1, "entries": {"a": {"int": 1}, "b": {"te)",   // torn
       "\x89PNG\r\n\x1a\n garbage",                                  // not JSON
       R"({"version": 1, "entries": {"a": {"text": "\xff\xfe"}}})",  // not UTF-8
       R"({"version": 2, "entries": {}})",
@@ -160,7 +161,7 @@ TEST_F(PlayerPrefsTest, AnUnreadableFileIsKeptAsideAndTheGameStartsEmpty) {
 // dropped one is logged, and the file as it was is kept aside beside it.
 TEST_F(PlayerPrefsTest, AnUnreadableEntryIsDroppedAndEveryOtherKept) {
   const char* bad[] = {
-      R"({"int": "1"})", R"({"int": 1.5})",      R"({"int": 2147483648})", R"({"float": 1e300})",
+      R"({"int": "1"})",      R"({"int": 1.5})",   R"({"int": 2147483648})",     R"({"float": 1e300})",
       R"({"float": "0x12"})", R"({"bool": true})", R"({"int": 1, "text": "x"})", R"(7)",
   };
   for (const char* entry : bad) {
@@ -193,8 +194,8 @@ TEST_F(PlayerPrefsTest, AnUnreadableEntryIsDroppedAndEveryOtherKept) {
 TEST_F(PlayerPrefsTest, DeepNestingIsRefusedWithoutRecursingThroughIt) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   errors_.clear();
-  WriteFile(File(), R"({"version": 1, "entries": {"a": {"int": 3}, "deep": {"int": )" + deep +
-                        R"(}, "deeper": )" + deep + R"(, "c": {"text": "kept"}}})");
+  WriteFile(File(), R"({"version": 1, "entries": {"a": {"int": 3}, "deep": {"int": )" + deep + R"(}, "deeper": )" +
+                        deep + R"(, "c": {"text": "kept"}}})");
   {
     PlayerPrefs prefs(File());
     EXPECT_EQ(prefs.GetInt("a"), 3);

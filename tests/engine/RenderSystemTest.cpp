@@ -42,7 +42,8 @@ class RenderSystemTest : public testing_support::EngineFixture {
   std::vector<std::string> Drawn() {
     Frames(1);
     std::vector<std::string> names;
-    for (const DrawRecord& r : Backend().LastFrame()) names.push_back(r.kind == DrawRecord::Kind::Text ? r.text : r.texture);
+    for (const DrawRecord& r : Backend().LastFrame())
+      names.push_back(r.kind == DrawRecord::Kind::Text ? r.text : r.texture);
     return names;
   }
   const DrawRecord& Only() {
@@ -266,12 +267,24 @@ TEST_F(RenderSystemTest, AFrameLikeTheLastPresentedIsNotSentAgainUnlessARepaintI
   EXPECT_EQ(screen.LastFrame().size(), 4u);
 
   const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-      {"a sprite moves", [&] { sprite->GetTransform().LocalPosition({0.01f, 0, 0}); }},
-      {"a tint changes", [&] { sprite->Color({1, 1, 1, 0.5f}); }},
+      {"a sprite moves",
+       [&] {
+         sprite->GetTransform().LocalPosition({0.01f, 0, 0});
+       }},
+      {"a tint changes",
+       [&] {
+         sprite->Color({1, 1, 1, 0.5f});
+       }},
       {"a picture's pixels change in place", [&] { video->PixelsChanged(); }},
       {"a text of the same length", [&] { text->Content("13 swaps"); }},
-      {"a fill's colour", [&] { fill->Color({0, 0, 0, 1}); }},
-      {"the background", [&] { GetEngine().MainCamera().BackgroundColor({0, 0, 1, 1}); }},
+      {"a fill's colour",
+       [&] {
+         fill->Color({0, 0, 0, 1});
+       }},
+      {"the background",
+       [&] {
+         GetEngine().MainCamera().BackgroundColor({0, 0, 1, 1});
+       }},
       {"a sprite hides", [&] { sprite->GetGameObject().SetActive(false); }},
   };
   for (const auto& [name, change] : changes) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <SDL.h>
 #include <SDL_image.h>
 #include <unistd.h>
+#include <fstream>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -98,7 +98,8 @@ TEST_F(SdlTextRendererTest, RunsKeepTheirStyleAndLinesAlign) {
 }
 
 TEST_F(SdlTextRendererTest, MalformedTextStillRenders) {
-  for (std::string bad : {std::string("\xff\xfe abc"), std::string("caf\xc3"), std::string("\xe2\x82"), std::string(" \n ")}) {
+  for (std::string bad :
+       {std::string("\xff\xfe abc"), std::string("caf\xc3"), std::string("\xe2\x82"), std::string(" \n ")}) {
     TextDraw t = Text(bad, 300);
     TextLayout layout = text.Layout(t);
     SDL_Surface* pixels = text.Render(t, layout);
@@ -172,7 +173,8 @@ TEST(SdlRenderBackendTest, OffscreenFramesSaveAsPngAndUnusedTexturesAreDropped) 
 TEST(SdlRenderBackendTest, SvgRastersFollowTheDrawnSizeInSteps) {
   auto backend = SdlRenderBackend::Offscreen(256, 256);
   ASSERT_TRUE(backend);
-  std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#f80"/></svg>)";
+  std::string svg =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#f80"/></svg>)";
   auto picture = Texture::FromSvg("bar", std::vector<uint8_t>(svg.begin(), svg.end()));
   ASSERT_TRUE(picture);
   auto draw = [&](float width) {
@@ -196,9 +198,11 @@ TEST(SdlRenderBackendTest, AnSvgTakesTheSizeItDeclaresOrTheOneItsLoaderFinds) {
     const char* svg;
     int width, height;
   } cases[] = {
-      {R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" width="96" height="120" viewBox="0 0 96 120"><rect width="96" height="120"/></svg>)", 96, 120},
+      {R"(<?xml version="1.0"?><svg xmlns="http://www.w3.org/2000/svg" width="96" height="120" viewBox="0 0 96 120"><rect width="96" height="120"/></svg>)",
+       96, 120},
       {R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30 10"><rect width="30" height="10"/></svg>)", 30, 10},
-      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="100%" height="10" viewBox="0 0 30 10"><rect width="30" height="10"/></svg>)", 30, 10},
+      {R"(<svg xmlns="http://www.w3.org/2000/svg" width="100%" height="10" viewBox="0 0 30 10"><rect width="30" height="10"/></svg>)",
+       30, 10},
   };
   for (const auto& c : cases) {
     std::string svg = c.svg;
@@ -292,9 +296,9 @@ TEST(SdlRenderBackendTest, APictureRunningPastTheScreenAndItsClipShowsTheRightPi
   ASSERT_TRUE(shot);
   const uint32_t white = 0xffffffff;
   const std::vector<std::tuple<int, int, uint32_t>> expected = {
-      {6, 35, red},   {14, 35, blue},  {6, 65, green}, {14, 65, yellow}, {57, 22, blue},
-      {57, 77, yellow}, {1, 77, green}, {63, 50, white}, {30, 17, white}, {30, 83, white},
-      {76, 86, red},    {83, 86, blue},  {76, 93, green}, {83, 93, yellow}, {86, 90, white},
+      {6, 35, red},     {14, 35, blue}, {6, 65, green},  {14, 65, yellow}, {57, 22, blue},
+      {57, 77, yellow}, {1, 77, green}, {63, 50, white}, {30, 17, white},  {30, 83, white},
+      {76, 86, red},    {83, 86, blue}, {76, 93, green}, {83, 93, yellow}, {86, 90, white},
   };
   for (auto [x, y, colour] : expected) EXPECT_EQ(shot->PixelAt(x, y), colour) << x << "," << y;
 }
@@ -392,7 +396,9 @@ std::shared_ptr<Texture> Shot(SdlRenderBackend& backend, const std::string& name
   return shot;
 }
 
-int Luminance(uint32_t rgba) { return (77 * int(rgba >> 24) + 150 * int((rgba >> 16) & 0xff) + 29 * int((rgba >> 8) & 0xff)) >> 8; }
+int Luminance(uint32_t rgba) {
+  return (77 * int(rgba >> 24) + 150 * int((rgba >> 16) & 0xff) + 29 * int((rgba >> 8) & 0xff)) >> 8;
+}
 
 // Lines of pixels (columns when `vertical`, else rows) lighter than the
 // pixels on both sides along at least a quarter of their length: what a
@@ -421,7 +427,8 @@ TEST(SdlRenderBackendTest, MapTilesMeetWithoutSeamsAtEveryZoomOnscreenAndOffscre
   // enlarged.
   std::vector<std::shared_ptr<Texture>> tiles;
   for (const char* name : {"worldmap_r1_c0", "worldmap_r1_c1", "worldmap_r2_c0", "worldmap_r2_c1"}) {
-    tiles.push_back(Texture::FromFile(name, testing_support::EngineFixture::AssetsDir() / "Map" / (std::string(name) + ".jpg"), 600, 600));
+    tiles.push_back(Texture::FromFile(
+        name, testing_support::EngineFixture::AssetsDir() / "Map" / (std::string(name) + ".jpg"), 600, 600));
     ASSERT_TRUE(tiles.back());
   }
   setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -44,15 +44,12 @@ TEST(EaseTest, KnownPoints) {
     float t, expected;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.25f, 0.25f},        {Ease::InQuad, 0.5f, 0.25f},
-      {Ease::OutQuad, 0.5f, 0.75f},        {Ease::InOutCubic, 0.25f, 0.0625f},
-      {Ease::InOutQuart, 0.25f, 0.03125f}, {Ease::InOutQuart, 0.75f, 0.96875f},
-      {Ease::OutQuint, 0.5f, 0.96875f},    {Ease::OutExpo, 0.1f, 0.5f},
-      {Ease::OutExpo, 0.5f, 0.96875f},     {Ease::InExpo, 0.5f, 0.03125f},
-      {Ease::OutSine, 0.5f, 0.70710678f},  {Ease::OutCirc, 0.5f, 0.8660254f},
-      {Ease::InBack, 0.5f, -0.0876975f},   {Ease::OutBack, 0.5f, 1.0876975f},
-      {Ease::InOutBack, 0.25f, -0.0996818f}, {Ease::InOutBack, 0.5f, 0.5f},
-      {Ease::OutBounce, 0.5f, 0.765625f},  {Ease::OutElastic, 0.1f, 1.25f},
+      {Ease::Linear, 0.25f, 0.25f},       {Ease::InQuad, 0.5f, 0.25f},         {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::InOutCubic, 0.25f, 0.0625f}, {Ease::InOutQuart, 0.25f, 0.03125f}, {Ease::InOutQuart, 0.75f, 0.96875f},
+      {Ease::OutQuint, 0.5f, 0.96875f},   {Ease::OutExpo, 0.1f, 0.5f},         {Ease::OutExpo, 0.5f, 0.96875f},
+      {Ease::InExpo, 0.5f, 0.03125f},     {Ease::OutSine, 0.5f, 0.70710678f},  {Ease::OutCirc, 0.5f, 0.8660254f},
+      {Ease::InBack, 0.5f, -0.0876975f},  {Ease::OutBack, 0.5f, 1.0876975f},   {Ease::InOutBack, 0.25f, -0.0996818f},
+      {Ease::InOutBack, 0.5f, 0.5f},      {Ease::OutBounce, 0.5f, 0.765625f},  {Ease::OutElastic, 0.1f, 1.25f},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(Eased(c.ease, c.t), c.expected, 1e-5) << "ease " << static_cast<int>(c.ease) << " at " << c.t;
@@ -91,35 +88,80 @@ TEST_F(TweenTest, EveryKindReachesItsValue) {
          parent->GetTransform().LocalPosition({1, 0, 0});
          return t.GetScene().CreateObject("Child", parent);
        },
-       [](TweenFacility& f, GameObject* o, Vec3&) { return f.Move(o, {5, 4, 0}, 1.0f).Start(); },
-       [](GameObject* o, const Vec3&) { return o->GetTransform().Position(); }, {3, 2, 0}, {5, 4, 0}},
-      {"local position", plain, [](TweenFacility& f, GameObject* o, Vec3&) { return f.MoveLocal(o, {2, -4, 0}, 1.0f).Start(); },
-       local, {1, -2, 0}, {2, -4, 0}},
-      {"scale", plain, [](TweenFacility& f, GameObject* o, Vec3&) { return f.Scale(o, {3, 0, 1}, 1.0f).Start(); },
-       [](GameObject* o, const Vec3&) { return o->GetTransform().LocalScale(); }, {2, 0.5f, 1}, {3, 0, 1}},
-      {"rotation", plain, [](TweenFacility& f, GameObject* o, Vec3&) { return f.RotateZ(o, -90, 1.0f).Start(); },
-       [](GameObject* o, const Vec3&) { return Vec3(o->GetTransform().LocalRotation(), 0); }, {-45, 0}, {-90, 0}},
+       [](TweenFacility& f, GameObject* o, Vec3&) {
+         return f.Move(o, {5, 4, 0}, 1.0f).Start();
+       },
+       [](GameObject* o, const Vec3&) { return o->GetTransform().Position(); },
+       {3, 2, 0},
+       {5, 4, 0}},
+      {"local position",
+       plain,
+       [](TweenFacility& f, GameObject* o, Vec3&) {
+         return f.MoveLocal(o, {2, -4, 0}, 1.0f).Start();
+       },
+       local,
+       {1, -2, 0},
+       {2, -4, 0}},
+      {"scale",
+       plain,
+       [](TweenFacility& f, GameObject* o, Vec3&) {
+         return f.Scale(o, {3, 0, 1}, 1.0f).Start();
+       },
+       [](GameObject* o, const Vec3&) { return o->GetTransform().LocalScale(); },
+       {2, 0.5f, 1},
+       {3, 0, 1}},
+      {"rotation",
+       plain,
+       [](TweenFacility& f, GameObject* o, Vec3&) { return f.RotateZ(o, -90, 1.0f).Start(); },
+       [](GameObject* o, const Vec3&) { return Vec3(o->GetTransform().LocalRotation(), 0); },
+       {-45, 0},
+       {-90, 0}},
       {"float value",
        plain,
        [](TweenFacility& f, GameObject* o, Vec3& out) {
-         return f.Value(o, 2.0f, 4.0f, [&out](float v) { out = {v, 0}; }, 1.0f).Start();
+         return f
+             .Value(
+                 o, 2.0f, 4.0f,
+                 [&out](float v) {
+                   out = {v, 0};
+                 },
+                 1.0f)
+             .Start();
        },
-       [](GameObject*, const Vec3& out) { return out; }, {3, 0}, {4, 0}},
+       [](GameObject*, const Vec3& out) { return out; },
+       {3, 0},
+       {4, 0}},
       {"vector value",
        plain,
        [](TweenFacility& f, GameObject* o, Vec3& out) {
-         return f.Value(o, Vec3(0, 0, 0), Vec3(2, 4, 6), [&out](Vec3 v) { out = v; }, 1.0f).Start();
+         return f
+             .Value(
+                 o, Vec3(0, 0, 0), Vec3(2, 4, 6), [&out](Vec3 v) { out = v; }, 1.0f)
+             .Start();
        },
-       [](GameObject*, const Vec3& out) { return out; }, {1, 2, 3}, {2, 4, 6}},
-      {"anchored position", ui,
-       [](TweenFacility& f, GameObject* o, Vec3&) { return f.MoveAnchored(o, {30, -20}, 1.0f).Start(); }, anchored,
-       {20, 0}, {30, -20}},
-      {"anchored x keeps y", ui,
-       [](TweenFacility& f, GameObject* o, Vec3&) { return f.MoveAnchoredX(o, -10, 1.0f).Start(); }, anchored,
-       {0, 20}, {-10, 20}},
-      {"anchored y keeps x", ui,
-       [](TweenFacility& f, GameObject* o, Vec3&) { return f.MoveAnchoredY(o, -0.3f, 1.0f).Start(); }, anchored,
-       {10, 9.85f}, {10, -0.3f}},
+       [](GameObject*, const Vec3& out) { return out; },
+       {1, 2, 3},
+       {2, 4, 6}},
+      {"anchored position",
+       ui,
+       [](TweenFacility& f, GameObject* o, Vec3&) {
+         return f.MoveAnchored(o, {30, -20}, 1.0f).Start();
+       },
+       anchored,
+       {20, 0},
+       {30, -20}},
+      {"anchored x keeps y",
+       ui,
+       [](TweenFacility& f, GameObject* o, Vec3&) { return f.MoveAnchoredX(o, -10, 1.0f).Start(); },
+       anchored,
+       {0, 20},
+       {-10, 20}},
+      {"anchored y keeps x",
+       ui,
+       [](TweenFacility& f, GameObject* o, Vec3&) { return f.MoveAnchoredY(o, -0.3f, 1.0f).Start(); },
+       anchored,
+       {10, 9.85f},
+       {10, -0.3f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,7 +270,8 @@ TEST_F(TweenTest, DestroyedObjectsTweensEndWithoutCallbacks) {
   int move = Tweens().Board().MoveLocal(doomed, {5, 0, 0}, 1.0f).OnComplete(count).Start();
   int value = Tweens()
                   .Screen()
-                  .Value(doomed, 0.0f, 1.0f, [&](float) { updatesAfterDestroy += destroyed; }, 1.0f)
+                  .Value(
+                      doomed, 0.0f, 1.0f, [&](float) { updatesAfterDestroy += destroyed; }, 1.0f)
                   .OnComplete(count)
                   .Start();
   int call = Tweens().Screen().DelayedCall(doomed, 0.5f, count);
@@ -288,26 +331,24 @@ TEST_F(TweenTest, ChainsFromOnComplete) {
   double created = Now(), chainEnd = -1;
   int second = -1;
   Vec3 whenFirstEnded;
-  int first = Tweens()
-                  .Board()
-                  .MoveLocal(o, {4, 0, 0}, 0.5f)
-                  .OnComplete([&] {
-                    second = Tweens()
-                                 .Board()
-                                 .MoveLocal(o, {4, 8, 0}, 0.5f)
-                                 .OnComplete([&] { chainEnd = Now(); })
-                                 .Start();
-                  })
-                  .Start();
+  int first =
+      Tweens()
+          .Board()
+          .MoveLocal(o, {4, 0, 0}, 0.5f)
+          .OnComplete([&] {
+            second = Tweens().Board().MoveLocal(o, {4, 8, 0}, 0.5f).OnComplete([&] { chainEnd = Now(); }).Start();
+          })
+          .Start();
   // One that cancels itself and another from its first update.
   int victim = Tweens().Screen().Scale(o, {3, 3, 3}, 1.0f).Start();
   int canceller = -1;
   canceller = Tweens()
                   .Screen()
-                  .Value(o, 0.0f, 1.0f, [&](float) {
-                    Tweens().Cancel(victim);
-                    Tweens().Cancel(canceller);
-                  })
+                  .Value(o, 0.0f, 1.0f,
+                         [&](float) {
+                           Tweens().Cancel(victim);
+                           Tweens().Cancel(canceller);
+                         })
                   .OnComplete([&] { ADD_FAILURE() << "a cancelled tween completed"; })
                   .Start();
   ASSERT_TRUE(StepUntil(100, [&] { return !Tweens().IsTweening(first); }));

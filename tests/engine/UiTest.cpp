@@ -83,9 +83,8 @@ TEST_F(UiTest, CanvasScalesBetweenWidthAndHeightLogarithmically) {
     float scale;
   };
   const Case cases[] = {
-      {{720, 1280}, 0, 1},         {{1080, 1920}, 0, 1.5f},     {{1080, 1920}, 1, 1.5f},
-      {{1280, 720}, 0, 1.77778f},  {{1280, 720}, 1, 0.5625f},   {{1280, 720}, 0.5f, 1},
-      {{1440, 1280}, 0.5f, 1.41421f},
+      {{720, 1280}, 0, 1},       {{1080, 1920}, 0, 1.5f}, {{1080, 1920}, 1, 1.5f},        {{1280, 720}, 0, 1.77778f},
+      {{1280, 720}, 1, 0.5625f}, {{1280, 720}, 0.5f, 1},  {{1440, 1280}, 0.5f, 1.41421f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y << " match " << c.match);
@@ -117,22 +116,64 @@ TEST_F(UiTest, AnchorArithmetic) {
     const char* name;
     Vec2 screen;
     Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition;
-    Rect local;   // relative to the pivot, canvas units
+    Rect local;  // relative to the pivot, canvas units
     Rect screenRect;
   };
   const Case cases[] = {
-      {"centred box", {720, 1280}, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {100, 50}, {0, 0},
-       {-50, -25, 100, 50}, {310, 615, 100, 50}},
-      {"top-left corner, pivot top-left, offset right and down", {720, 1280}, {0, 1}, {0, 1}, {0, 1},
-       {200, 100}, {10, -20}, {0, -100, 200, 100}, {10, 20, 200, 100}},
-      {"stretched with a 20 unit margin", {720, 1280}, {0, 0}, {1, 1}, {.5f, .5f}, {-40, -40}, {0, 0},
-       {-340, -620, 680, 1240}, {20, 20, 680, 1240}},
-      {"bottom bar stretched across, pivot at its bottom", {720, 1280}, {0, 0}, {1, 0}, {.5f, 0}, {0, 100},
-       {0, 30}, {-360, 0, 720, 100}, {0, 1150, 720, 100}},
-      {"centred box on a 1080 x 1920 screen scales by 1.5", {1080, 1920}, {.5f, .5f}, {.5f, .5f}, {.5f, .5f},
-       {100, 50}, {20, 0}, {-50, -25, 100, 50}, {495, 922.5f, 150, 75}},
-      {"right edge on a wider screen, scaled to its width", {1080, 1280}, {1, .5f}, {1, .5f}, {1, .5f},
-       {100, 100}, {0, 0}, {-100, -50, 100, 100}, {930, 565, 150, 150}},
+      {"centred box",
+       {720, 1280},
+       {.5f, .5f},
+       {.5f, .5f},
+       {.5f, .5f},
+       {100, 50},
+       {0, 0},
+       {-50, -25, 100, 50},
+       {310, 615, 100, 50}},
+      {"top-left corner, pivot top-left, offset right and down",
+       {720, 1280},
+       {0, 1},
+       {0, 1},
+       {0, 1},
+       {200, 100},
+       {10, -20},
+       {0, -100, 200, 100},
+       {10, 20, 200, 100}},
+      {"stretched with a 20 unit margin",
+       {720, 1280},
+       {0, 0},
+       {1, 1},
+       {.5f, .5f},
+       {-40, -40},
+       {0, 0},
+       {-340, -620, 680, 1240},
+       {20, 20, 680, 1240}},
+      {"bottom bar stretched across, pivot at its bottom",
+       {720, 1280},
+       {0, 0},
+       {1, 0},
+       {.5f, 0},
+       {0, 100},
+       {0, 30},
+       {-360, 0, 720, 100},
+       {0, 1150, 720, 100}},
+      {"centred box on a 1080 x 1920 screen scales by 1.5",
+       {1080, 1920},
+       {.5f, .5f},
+       {.5f, .5f},
+       {.5f, .5f},
+       {100, 50},
+       {20, 0},
+       {-50, -25, 100, 50},
+       {495, 922.5f, 150, 75}},
+      {"right edge on a wider screen, scaled to its width",
+       {1080, 1280},
+       {1, .5f},
+       {1, .5f},
+       {1, .5f},
+       {100, 100},
+       {0, 0},
+       {-100, -50, 100, 100},
+       {930, 565, 150, 150}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -406,7 +447,7 @@ TEST_F(UiTest, TextMarkupParsesIntoRuns) {
     Color color;
     bool bold;
   };
-  const Color red{1, 0, 0, 0.5f};        // a tag's alpha times the text's
+  const Color red{1, 0, 0, 0.5f};  // a tag's alpha times the text's
   const Color green{0, 1, 0, 128.0f / 255 * 0.5f};
   struct Case {
     const char* text;

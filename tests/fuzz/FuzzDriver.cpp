@@ -27,8 +27,8 @@ constexpr size_t kMaxMutatedSeed = 64 * 1024;
 // and swapped bytes, separators and digits, truncation, splicing.
 Input Mutate(const Input& base, const std::vector<Input>& pool, std::mt19937& rng) {
   Input out = base;
-  static const uint8_t kInteresting[] = {'\n', '\r', ',', ';', '=', ':', '/', '-', '0', '9', ' ', '\0',
-                                         '{', '}', '"', '<', '>', '#', 0xff, 0xc3, 0x80, 'e'};
+  static const uint8_t kInteresting[] = {'\n', '\r', ',', ';', '=', ':', '/', '-',  '0',  '9',  ' ',
+                                         '\0', '{',  '}', '"', '<', '>', '#', 0xff, 0xc3, 0x80, 'e'};
   int edits = 1 + static_cast<int>(rng() % 8);
   for (int e = 0; e < edits; ++e) {
     size_t at = out.empty() ? 0 : rng() % (out.size() + 1);
@@ -39,15 +39,11 @@ Input Mutate(const Input& base, const std::vector<Input>& pool, std::mt19937& rn
       case 1:
         if (at < out.size()) out.erase(out.begin() + static_cast<long>(at));
         break;
-      case 2:
-        out.insert(out.begin() + static_cast<long>(at), kInteresting[rng() % sizeof kInteresting]);
-        break;
+      case 2: out.insert(out.begin() + static_cast<long>(at), kInteresting[rng() % sizeof kInteresting]); break;
       case 3:
         if (at < out.size()) out[at] = kInteresting[rng() % sizeof kInteresting];
         break;
-      case 4:
-        out.resize(at);
-        break;
+      case 4: out.resize(at); break;
       case 5: {  // repeat a piece
         if (out.empty()) break;
         size_t from = rng() % out.size(), len = 1 + rng() % std::min<size_t>(16, out.size() - from);

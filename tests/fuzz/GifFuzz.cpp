@@ -18,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t pixels = 0;
   for (size_t i = 0; i < gif.frames.size(); ++i) {
     const auto& frame = gif.frames[i];
-    if (frame->texture->Width() != gif.frames[0]->texture->Width() || frame->texture->Height() != gif.frames[0]->texture->Height()) std::abort();
+    if (frame->texture->Width() != gif.frames[0]->texture->Width() ||
+        frame->texture->Height() != gif.frames[0]->texture->Height())
+      std::abort();
     if (gif.delays[i] < 0.01f) std::abort();  // a frame that never moves on
     pixels += size_t(frame->texture->Width()) * size_t(frame->texture->Height());
   }

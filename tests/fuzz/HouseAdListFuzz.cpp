@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ad->OnListReceived(answer);
   for (const VeltoAd& offered : ad->AdList())
     if (offered.gameCode == "lumen" || offered.gameCode == "1") std::abort();  // a tapped game offered again
-  if (!ad->AdList().empty() && (ad->NowViewAdIndex() < 0 || ad->NowViewAdIndex() >= static_cast<int>(ad->AdList().size())))
+  if (!ad->AdList().empty() &&
+      (ad->NowViewAdIndex() < 0 || ad->NowViewAdIndex() >= static_cast<int>(ad->AdList().size())))
     std::abort();  // the ad on display is not in the list
   return 0;
 }

@@ -4,6 +4,7 @@
 // of a run (the seed corpus, which both the suite's driver and libFuzzer run
 // first): the file loads as it reads in memory, an unreadable one is kept
 // aside, never lost, and a save loads back the same.
+#include <unistd.h>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/core/Log.h"

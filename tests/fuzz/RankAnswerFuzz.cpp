@@ -58,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   int rowsBefore = RealTimeRankManager::GetRankCount();
   bool succeeded = false, failed = false;
-  ranking->ApplyAnswer(answer, [&] { succeeded = true; }, [&](const std::string& text) { failed = !text.empty(); });
+  ranking->ApplyAnswer(
+      answer, [&] { succeeded = true; }, [&](const std::string& text) { failed = !text.empty(); });
   if (succeeded == failed) std::abort();  // exactly one callback, a failure with a text
   if (failed && RealTimeRankManager::GetRankCount() != rowsBefore) std::abort();  // a failed answer changed the rows
   if (succeeded && JsonReader::ContainsKey(answer, "rank") &&

@@ -14,13 +14,13 @@
 #include "engine/resources/Texture.h"
 #include "engine/sdk/SdkServices.h"
 #include "engine/ui/RectTransform.h"
-#include "records/GameDefine.h"
-#include "records/RegionClearStageData.h"
-#include "shell/ViewController.h"
 #include "puzzle/Board.h"
 #include "puzzle/MiniBlock.h"
 #include "puzzle/MiniBoard.h"
 #include "puzzle/PictureBoard.h"
+#include "records/GameDefine.h"
+#include "records/RegionClearStageData.h"
+#include "shell/ViewController.h"
 #include "tests/support/GameFixture.h"
 #include "worldmap/MapRegion.h"
 
@@ -130,8 +130,8 @@ TEST_F(BoardTest, GeometryFollowsThePhotographAndTheGrid) {
     float blockWidth, blockHeight, bottom;
   };
   const Case cases[] = {
-      {1000, 750, 3, 4, 145, 145, -235},          // v = 0.58
-      {1080, 810, 3, 4, 145, 145, -235},          // the shipped landscape size
+      {1000, 750, 3, 4, 145, 145, -235},  // v = 0.58
+      {1080, 810, 3, 4, 145, 145, -235},  // the shipped landscape size
       // A portrait photograph 580 across would end at y = -573, under the
       // banner of a 9:16 screen (its top at -540): drawn smaller, it ends 10 above it.
       {810, 1080, 4, 3, 182.5f, 182.5f, -530},

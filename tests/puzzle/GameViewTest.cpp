@@ -10,14 +10,14 @@
 #include "engine/sdk/SdkServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "records/GameDefine.h"
-#include "records/RegionClearStageData.h"
 #include "puzzle/Board.h"
 #include "puzzle/ColorUseCount.h"
 #include "puzzle/GameView.h"
 #include "puzzle/GridUseCount.h"
 #include "puzzle/HintUseCount.h"
 #include "puzzle/UndoUseCount.h"
+#include "records/GameDefine.h"
+#include "records/RegionClearStageData.h"
 #include "tests/support/GameFixture.h"
 #include "worldmap/MapRegion.h"
 
@@ -338,9 +338,7 @@ TEST_F(ItemsWhileSlidingTest, UndoAndHintWhileBlocksSlideLeaveEveryBlockOnItsCel
     ASSERT_EQ(board.CurrentCorrectCount(), 0);
 
     switch (c.before) {
-      case Before::Exchange:
-        Select(MissPair());
-        break;
+      case Before::Exchange: Select(MissPair()); break;
       case Before::Miss:
         Select(MissPair());
         Step(0.8);
@@ -351,9 +349,7 @@ TEST_F(ItemsWhileSlidingTest, UndoAndHintWhileBlocksSlideLeaveEveryBlockOnItsCel
         Step(0.8);
         View().OnClickUndoButton();
         break;
-      case Before::HintSlide:
-        View().OnClickHintButton();
-        break;
+      case Before::HintSlide: View().OnClickHintButton(); break;
     }
     Step(c.after);
     if (c.item == Item::Undo) {

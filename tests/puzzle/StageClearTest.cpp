@@ -8,11 +8,11 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
+#include "puzzle/Board.h"
 #include "records/GameDefine.h"
 #include "records/RegionClearStageData.h"
 #include "stagelist/StageCell.h"
 #include "stagelist/StageView.h"
-#include "puzzle/Board.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -29,7 +29,8 @@ class StageClearTest : public testing_support::GameFixture {
 
   // Plays a stage (1-based), opened first when it is not, to its end with this many misses.
   void ClearWith(int stage, int misses) {
-    if (State(stage) == static_cast<int>(StageCellState::LOCK)) RegionClearStageData::SetRegionStageOpen(kRegion, stage);
+    if (State(stage) == static_cast<int>(StageCellState::LOCK))
+      RegionClearStageData::SetRegionStageOpen(kRegion, stage);
     PlayStage(kRegion, stage);
     GetBoard().CurrentCorrectCount(misses);
     GetBoard().StageClear();

@@ -65,10 +65,9 @@ TEST_F(CsvFileLoadTest, GridsBeyondWhatTheBoardPlaysAreRefused) {
     const char* line;
     bool refused;
   } cases[] = {
-      {"2,0,2,2,0", false},     {"2,0,12,12,0", false},   {"2,0,2,12,0", false},
-      {"2,0,1,4,0", true},      {"2,0,4,1,0", true},      {"2,0,13,4,0", true},
-      {"2,0,4,13,0", true},     {"2,0,0,0,0", true},      {"2,0,-3,4,0", true},
-      {"2,0,120,120,0", true},  {"2,0,70000,70000,0", true},
+      {"2,0,2,2,0", false}, {"2,0,12,12,0", false},  {"2,0,2,12,0", false},       {"2,0,1,4,0", true},
+      {"2,0,4,1,0", true},  {"2,0,13,4,0", true},    {"2,0,4,13,0", true},        {"2,0,0,0,0", true},
+      {"2,0,-3,4,0", true}, {"2,0,120,120,0", true}, {"2,0,70000,70000,0", true},
   };
   for (const auto& c : cases) {
     std::vector<StageData> rows;
@@ -90,12 +89,12 @@ TEST_F(CsvFileLoadTest, GridsBeyondWhatTheBoardPlaysAreRefused) {
 
 TEST_F(CsvFileLoadTest, MalformedLinesFailAndKeepTheRowsBeforeThem) {
   const std::vector<const char*> texts = {
-      "header\n1,0,3,3,2\n2,0,3,3\n",               // four fields
-      "header\n1,0,3,3,2\n2,0,x,3,3\n",             // not a number
-      "header\n1,0,3,3,2\n2,0,,3,3\n",              // empty field
-      "header\n1,0,3,3,2\n2,0,3.5,3,3\n",           // not an integer
-      "header\n1,0,3,3,2\n2,0,3,3,9999999999\n",    // beyond 32 bits
-      "header\n1,0,3,3,2\n\n2,0,3,3,3\n",           // a blank line inside
+      "header\n1,0,3,3,2\n2,0,3,3\n",             // four fields
+      "header\n1,0,3,3,2\n2,0,x,3,3\n",           // not a number
+      "header\n1,0,3,3,2\n2,0,,3,3\n",            // empty field
+      "header\n1,0,3,3,2\n2,0,3.5,3,3\n",         // not an integer
+      "header\n1,0,3,3,2\n2,0,3,3,9999999999\n",  // beyond 32 bits
+      "header\n1,0,3,3,2\n\n2,0,3,3,3\n",         // a blank line inside
   };
   for (const char* text : texts) {
     std::vector<StageData> rows = {StageData(9, 9, 9, 9, 9)};

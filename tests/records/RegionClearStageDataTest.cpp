@@ -10,8 +10,8 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "records/SmartPrefs.h"
 #include "records/CsvFileLoad.h"
+#include "records/SmartPrefs.h"
 #include "tests/support/ProgressFixture.h"
 #include "worldmap/MapRegion.h"
 
@@ -116,8 +116,7 @@ TEST_F(RegionClearStageDataTest, AClearTakesTheZeroBasedIndex) {
   const std::string before = Stored();
   EXPECT_THROW(RCSD::SaveCategoryStageClearData("SampleRegion", 3, 0), std::out_of_range);
   EXPECT_THROW(RCSD::SaveCategoryStageClearData("SampleRegion", -1, 0), std::out_of_range);
-  for (int stage : {0, 4})
-    EXPECT_THROW(RCSD::SetRegionStageOpen("SampleRegion", stage), std::out_of_range) << stage;
+  for (int stage : {0, 4}) EXPECT_THROW(RCSD::SetRegionStageOpen("SampleRegion", stage), std::out_of_range) << stage;
   EXPECT_EQ(Stored(), before);
 }
 
@@ -159,8 +158,8 @@ TEST_F(RegionClearStageDataTest, AClearRecordsItsResultOpensWhatFollowsAndReport
   };
   const std::vector<Case> cases = {
       // A first clear keeps firstMisses and opens the ad stage and the one behind it.
-      {"R=4/3:1/3/3/0/0/1/0,2/3/3/0/1/0/-1,3/3/3/0/0/0/-1,4/3/3/0/0/0/-1", 0, 5, 0,
-       "0:CLEAR/5 1:ADUNLOCK/- 2:UNLOCK/-", "R=4/3:1/3/3/0/0/3/5,2/3/3/0/1/2/0,3/3/3/0/0/1/0,4/3/3/0/0/0/-1"},
+      {"R=4/3:1/3/3/0/0/1/0,2/3/3/0/1/0/-1,3/3/3/0/0/0/-1,4/3/3/0/0/0/-1", 0, 5, 0, "0:CLEAR/5 1:ADUNLOCK/- 2:UNLOCK/-",
+       "R=4/3:1/3/3/0/0/3/5,2/3/3/0/1/2/0,3/3/3/0/0/1/0,4/3/3/0/0/0/-1"},
       // An ad stage's first clear; the stage after it, reached past the ad, keeps its result.
       {"R=3/3:1/3/3/0/0/3/0,2/3/3/0/1/2/0,3/3/3/0/0/3/1", 1, 2, 2, "1:CLEAR/2",
        "R=3/3:1/3/3/0/0/3/0,2/3/3/0/1/3/2,3/3/3/0/0/3/1"},
@@ -201,8 +200,7 @@ TEST_F(RegionClearStageDataTest, ARegionWithoutARecordIsMadeOrRefused) {
       {"GetCategoryStageState", [] { RCSD::GetCategoryStageState("SecondRegion", 1); }, false},
       {"GetRegionStageExceptBlockCount", [] { RCSD::GetRegionStageExceptBlockCount("SecondRegion", 1); }, false},
       {"GetRegionStageState", [] { RCSD::GetRegionStageState("SecondRegion", 1); }, true},
-      {"GetRegionClearStageCount",
-       [] { EXPECT_EQ(RCSD::GetRegionClearStageCount("SecondRegion"), 0); }, true},
+      {"GetRegionClearStageCount", [] { EXPECT_EQ(RCSD::GetRegionClearStageCount("SecondRegion"), 0); }, true},
       {"SaveCategoryStageClearData", [] { RCSD::SaveCategoryStageClearData("SecondRegion", 1, 2); }, true},
   };
   for (const Case& c : creates) {
@@ -254,13 +252,13 @@ TEST_F(RegionClearStageDataTest, UnknownTypeAndStateCodesReadAsNormalAndLocked) 
 TEST_F(RegionClearStageDataTest, ADamagedTextKeepsTheRegionsBeforeTheBadEntry) {
   const std::string good = "SampleRegion=3/1:1/4/3/2/0/1/-1,2/4/4/3/1/0/-1,3/5/4/0/0/0/-1";
   const std::vector<std::string> bad = {
-      "SecondRegion2/1:1/3/3/0/0/1/-1",       // no "="
-      "SecondRegion=2/1;1/3/3/0/0/1/-1",      // no ":"
-      "SecondRegion=2:1/3/3/0/0/1/-1",        // no "/" in the header
-      "SecondRegion=2/1:1/3/x/0/0/1/-1",      // not a number
-      "SecondRegion=2/1:1/3/3/0/0/1",         // six fields
-      "SecondRegion=2/1:1/3/3/0/0/1/-1,",     // an empty stage entry
-      "SampleRegion=1/1:1/3/3/0/0/1/-1",      // the same region again
+      "SecondRegion2/1:1/3/3/0/0/1/-1",    // no "="
+      "SecondRegion=2/1;1/3/3/0/0/1/-1",   // no ":"
+      "SecondRegion=2:1/3/3/0/0/1/-1",     // no "/" in the header
+      "SecondRegion=2/1:1/3/x/0/0/1/-1",   // not a number
+      "SecondRegion=2/1:1/3/3/0/0/1",      // six fields
+      "SecondRegion=2/1:1/3/3/0/0/1/-1,",  // an empty stage entry
+      "SampleRegion=1/1:1/3/3/0/0/1/-1",   // the same region again
   };
   for (const std::string& entry : bad) {
     errors.clear();
@@ -272,8 +270,9 @@ TEST_F(RegionClearStageDataTest, ADamagedTextKeepsTheRegionsBeforeTheBadEntry) {
     EXPECT_NE(errors[0].find("Third=1/1"), std::string::npos) << "the unread text is in the log: " << errors[0];
   }
   // A damaged record of 2 MB costs one short line, not a line of 2 MB.
-  for (const std::string& entry : {"Long=1/1:1/3/" + std::string(2000000, '7') + "/0/0/1/-1",
-                                   std::string(2000000, 'L') + "=1/1:1/3/3/0/0/1/-1;" + std::string(2000000, 'L') + "=1/1:"}) {
+  for (const std::string& entry :
+       {"Long=1/1:1/3/" + std::string(2000000, '7') + "/0/0/1/-1",
+        std::string(2000000, 'L') + "=1/1:1/3/3/0/0/1/-1;" + std::string(2000000, 'L') + "=1/1:"}) {
     errors.clear();
     Load(good + ";" + entry + ";Third=1/1:1/3/3/0/0/1/-1");
     ASSERT_EQ(errors.size(), 1u);

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <functional>
 #include <random>
-#include <thread>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -42,8 +42,8 @@ TEST_F(SmartPrefsTest, CheckValueIsTheSha1OfTheCheckText) {
       {"n", [] { SmartPrefs::SetInt("n", -3); }, [](auto& p) { return p.GetInt("n", 0) == -3; }, "i", "-3"},
       {"b", [] { SmartPrefs::SetBool("b", true); }, [](auto& p) { return p.GetInt("b", 0) == 1; }, "i", "1"},
       {"f", [] { SmartPrefs::SetFloat("f", 2.5f); }, [](auto& p) { return p.GetFloat("f", 0) == 2.5f; }, "f", "2500"},
-      {"g", [] { SmartPrefs::SetFloat("g", -0.0004f); }, [](auto& p) { return p.GetFloat("g", 0) == -0.0004f; },
-       "f", "-1"},
+      {"g", [] { SmartPrefs::SetFloat("g", -0.0004f); }, [](auto& p) { return p.GetFloat("g", 0) == -0.0004f; }, "f",
+       "-1"},
       // From 10 000 on, the general format's exponent: upper-case, two digits at least.
       {"e", [] { SmartPrefs::SetFloat("e", 12345.678f); }, [](auto& p) { return p.GetFloat("e", 0) == 12345.678f; },
        "f", "1.234568E+07"},
@@ -61,8 +61,7 @@ TEST_F(SmartPrefsTest, CheckValueIsTheSha1OfTheCheckText) {
     ASSERT_GE(index, 0) << c.key;
     ASSERT_LE(index, 2) << c.key;
     std::string checkText = c.tag + "_" + kPrivateKey + "_" + kKeys[static_cast<size_t>(index)] + "_" + c.valueText;
-    EXPECT_EQ(Facility().GetString(std::string(c.key) + "_enc_check", ""), engine::Sha1::HexDigest(checkText))
-        << c.key;
+    EXPECT_EQ(Facility().GetString(std::string(c.key) + "_enc_check", ""), engine::Sha1::HexDigest(checkText)) << c.key;
   }
 }
 
@@ -156,8 +155,7 @@ TEST_F(SmartPrefsTest, OtherSecretsDoNotVerify) {
 TEST_F(SmartPrefsTest, TheWriterOnlyEverFindsWholeSets) {
   std::vector<std::string> torn;
   Facility().OnChangedForTests([&] {
-    for (const std::string& key : testing_support::UncheckedValues(Facility(), kPrivateKey, kKeys))
-      torn.push_back(key);
+    for (const std::string& key : testing_support::UncheckedValues(Facility(), kPrivateKey, kKeys)) torn.push_back(key);
   });
   SmartPrefs::SetInt("TotalScore", 980);
   SmartPrefs::SetInt("TotalScore", 990);
@@ -176,7 +174,9 @@ TEST_F(SmartPrefsTest, TheWriterOnlyEverFindsWholeSets) {
 // that kills land inside sets): every value on the disk has its own check.
 TEST_F(SmartPrefsTest, AKillAtAnyMomentLeavesEveryValueWithItsCheck) {
   const std::filesystem::path file = DataDir() / "prefs.json";
-  auto record = [](int n) { return "SampleRegion=3/3:1/4/3/2/0/3/" + std::to_string(n % 5) + std::string(size_t(n % 300), ','); };
+  auto record = [](int n) {
+    return "SampleRegion=3/3:1/4/3/2/0/3/" + std::to_string(n % 5) + std::string(size_t(n % 300), ',');
+  };
   std::mt19937 random(20261225);
   int sawWritten = 0;
   for (int kill = 0; kill < 200; ++kill) {

@@ -11,10 +11,10 @@
 #include "ads/VeltoADManager.h"
 #include "analytics/VeltoManager.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "records/GameDefine.h"
-#include "records/SmartPrefs.h"
 #include "puzzle/Block.h"
 #include "puzzle/Board.h"
+#include "records/GameDefine.h"
+#include "records/SmartPrefs.h"
 #include "tests/support/GameFixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -16,16 +16,16 @@
 #include "engine/core/Log.h"
 #include "engine/sdk/AdNetworkStandIn.h"
 #include "engine/sdk/SdkServices.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "puzzle/Board.h"
 #include "records/RegionClearStageData.h"
 #include "records/SmartPrefs.h"
-#include "puzzle/Board.h"
-#include "engine/ui/RectTransform.h"
+#include "scene/GameScene.h"
 #include "stagelist/StageCell.h"
 #include "stagelist/StageView.h"
-#include "scene/GameScene.h"
-#include "text/LangManager.h"
 #include "tests/support/MapFixture.h"
+#include "text/LangManager.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -44,8 +44,10 @@ class DamagedContentTest : public testing_support::MapFixture {
     fs::create_directories(copy);
     for (const auto& entry : fs::recursive_directory_iterator(AssetsDir())) {
       fs::path target = copy / fs::relative(entry.path(), AssetsDir());
-      if (entry.is_directory()) fs::create_directories(target);
-      else fs::create_hard_link(entry.path(), target);
+      if (entry.is_directory())
+        fs::create_directories(target);
+      else
+        fs::create_hard_link(entry.path(), target);
     }
     if (damage) damage(copy);
     options.assets = copy;
@@ -89,8 +91,8 @@ TEST_F(DamagedContentTest, ContentThatCannotBeReadLeavesAPlayableGameOrAMessage)
     bool playable;
   };
   const std::vector<Case> cases = {
-      {"a region nobody plays has no table", [](const fs::path& c) { fs::remove(c / "Csv/asia.csv"); },
-       "NorthAmerica", true},
+      {"a region nobody plays has no table", [](const fs::path& c) { fs::remove(c / "Csv/asia.csv"); }, "NorthAmerica",
+       true},
       {"the first region has no table", [](const fs::path& c) { fs::remove(c / "Csv/northamerica.csv"); },
        "WondersOfTheWorld", true},
       {"the first photograph is cut short",

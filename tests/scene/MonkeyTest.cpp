@@ -25,8 +25,6 @@
 #include "engine/ui/RectTransform.h"
 #include "puzzle/Block.h"
 #include "puzzle/Board.h"
-#include "stagelist/StageCell.h"
-#include "stagelist/StageView.h"
 #include "scene/GameScene.h"
 #include "shell/DifficultyChoicePopUp.h"
 #include "shell/DifficultyModeSelectPopUp.h"
@@ -35,6 +33,8 @@
 #include "shell/PausePopUp.h"
 #include "shell/ReviewPopUp.h"
 #include "shell/TutorialPopUp.h"
+#include "stagelist/StageCell.h"
+#include "stagelist/StageView.h"
 #include "tests/support/MapFixture.h"
 #include "worldmap/CategoryView.h"
 #include "worldmap/EarthMapControl.h"
@@ -82,12 +82,17 @@ class MonkeyTest : public testing_support::MapFixture, public testing::WithParam
     int pick = std::uniform_int_distribution<int>(0, 9)(rng_);
     auto buttons = ActiveButtons();
     if (pick < 4 && !buttons.empty())
-      return buttons[rng_() % buttons.size()]->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect().Center();
+      return buttons[rng_() % buttons.size()]
+          ->GetGameObject()
+          .GetComponent<engine::RectTransform>()
+          ->ScreenRect()
+          .Center();
     if (pick < 6 && View().IsShow() && !View().RegionCells().empty())
       return MarkerOnScreen(View().RegionCells()[rng_() % View().RegionCells().size()]->RegionName());
     Board& board = GetBoard();
     if (pick < 8 && board.GetGameObject().ActiveInHierarchy() && board.ColumnCount() > 0) {
-      Block* block = board.BlockAt(int(rng_() % unsigned(board.ColumnCount())), int(rng_() % unsigned(board.RowCount())));
+      Block* block =
+          board.BlockAt(int(rng_() % unsigned(board.ColumnCount())), int(rng_() % unsigned(board.RowCount())));
       if (block) {
         engine::Vec3 p = GetEngine().MainCamera().WorldToScreenPoint(block->GetTransform().Position());
         return {p.x, p.y};
@@ -126,11 +131,20 @@ class MonkeyTest : public testing_support::MapFixture, public testing::WithParam
       input.InjectDown(0, *tapUp_);
     } else if (std::uniform_int_distribution<int>(0, 3)(rng_) == 0) {
       switch (std::uniform_int_distribution<int>(0, 19)(rng_)) {
-        case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8:
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
           tapUp_ = Target();
           input.InjectDown(0, *tapUp_);
           break;
-        case 9: case 10:
+        case 9:
+        case 10:
           // Now and then a good move, so that stages get cleared and what
           // follows a clear is reached too.
           if (auto move = PlacingMove()) {
@@ -139,24 +153,23 @@ class MonkeyTest : public testing_support::MapFixture, public testing::WithParam
             input.InjectDown(0, *tapUp_);
           }
           break;
-        case 11: case 12: case 13:
+        case 11:
+        case 12:
+        case 13:
           dragAt_ = Target();
           dragFrames_ = std::uniform_int_distribution<int>(2, 40)(rng_);
           input.InjectDown(0, dragAt_);
           break;
-        case 14: case 15:
+        case 14:
+        case 15:
           pinchAt_ = AnyPoint();
           pinchFrames_ = 30;
           pinchDirection_ = rng_() % 2 ? 1 : -1;
           input.InjectDown(kPinchA, {pinchAt_.x - 60, pinchAt_.y});
           input.InjectDown(kPinchB, {pinchAt_.x + 60, pinchAt_.y});
           break;
-        case 16:
-          wheel_.Wheel(AnyPoint(), rng_() % 2 ? 1.0f : -1.0f);
-          break;
-        default:
-          input.InjectBackKey();
-          break;
+        case 16: wheel_.Wheel(AnyPoint(), rng_() % 2 ? 1.0f : -1.0f); break;
+        default: input.InjectBackKey(); break;
       }
     }
     wheel_.Update(input);
@@ -240,16 +253,15 @@ class MonkeyTest : public testing_support::MapFixture, public testing::WithParam
     for (int round = 0; round < 30 && !BoardTakesInput(); ++round) {
       auto* list = GetScene().FindObjectOfType<StageView>(true);
       auto* choice = GetScene().FindObjectOfType<DifficultyChoicePopUp>(true);
-      if (engine::Button* close = ActiveButton({"AdClose", "OkButton", "CloseButton", "CornerCloseButton",
-                                                "NoButton", "LaterButton", "CancelButton"})) {
+      if (engine::Button* close = ActiveButton(
+              {"AdClose", "OkButton", "CloseButton", "CornerCloseButton", "NoButton", "LaterButton", "CancelButton"})) {
         TapButton(close);
       } else if (engine::Button* yes = ActiveButton({"YesButton"}); yes && choice && choice->IsActiveAndEnabled()) {
         TapButton(yes);
       } else if (list && list->GetGameObject().ActiveInHierarchy() && ActiveButton({"PrevButton"}) &&
                  !GetBoard().GetGameObject().ActiveInHierarchy()) {
         TapButton(list->Cell(0).GetGameObject().GetComponent<engine::Button>());
-      } else if (View().IsShow() && !View().objAllClear->ActiveSelf() &&
-                 !Control().TravelOkPopUp()->ActiveSelf()) {
+      } else if (View().IsShow() && !View().objAllClear->ActiveSelf() && !Control().TravelOkPopUp()->ActiveSelf()) {
         EnterRegion("France");
       } else {
         GetEngine().GetInput().InjectBackKey();

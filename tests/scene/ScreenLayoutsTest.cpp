@@ -16,29 +16,29 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/Animator.h"
 #include "engine/device/Device.h"
 #include "engine/device/Platform.h"
 #include "engine/input/Camera.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/SdlTextRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "records/PhotoCredits.h"
-#include "stagelist/StageCell.h"
-#include "stagelist/StageView.h"
-#include "engine/anim/Animator.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameView.h"
 #include "puzzle/MiniBoard.h"
+#include "records/PhotoCredits.h"
 #include "scene/SceneArt.h"
-#include "text/LangManager.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/ViewController.h"
+#include "stagelist/StageCell.h"
+#include "stagelist/StageView.h"
 #include "tests/support/GameFixture.h"
+#include "text/LangManager.h"
 
 using namespace engine;
 
@@ -94,7 +94,8 @@ class ScreenLayoutsTest : public testing_support::GameFixture, public testing::W
 
   void SetUp() override {
     GameFixture::SetUp();
-    ASSERT_TRUE(fonts_.LoadFonts(AssetsDir() / "Fonts/NanumSquareRoundR.ttf", AssetsDir() / "Fonts/NanumSquareRoundB.ttf"));
+    ASSERT_TRUE(
+        fonts_.LoadFonts(AssetsDir() / "Fonts/NanumSquareRoundR.ttf", AssetsDir() / "Fonts/NanumSquareRoundB.ttf"));
   }
 
   // Every text drawn in the last frame that does not fit its box.
@@ -167,8 +168,7 @@ class ScreenLayoutsTest : public testing_support::GameFixture, public testing::W
       // A button that carries a word (a plate) lies inside its panel's frame too.
       if (nodes[i].object->GetComponent<Button>() && nodes[i].object->GetComponentInChildren<Text>())
         for (const auto& [up, frame] : framesAbove(nodes[i].object))
-          if (!inside(nodes[i].box, frame))
-            faults.push_back(nodes[i].object->Path() + " runs out of " + up->Path());
+          if (!inside(nodes[i].box, frame)) faults.push_back(nodes[i].object->Path() + " runs out of " + up->Path());
       auto* text = nodes[i].object->GetComponent<Text>();
       if (!text) continue;
       const TextDraw* drawn = nullptr;
@@ -339,8 +339,9 @@ TEST_P(ScreenLayoutsTest, EveryPhotoCreditFitsTheClearPanel) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
   };
   const Rect credit = view->sPhotoCredit->GetGameObject().GetComponent<RectTransform>()->ScreenRect();
-  for (const char* neighbour : {"Canvas/GameView/ClearUI/Stamp", "Canvas/GameView/ClearUI/StampFrame", "Canvas/GameView/ClearUI/ClearMessage",
-                                "Canvas/GameView/ClearUI/ReplayButton", "Canvas/GameView/ClearUI/NextButton"})
+  for (const char* neighbour :
+       {"Canvas/GameView/ClearUI/Stamp", "Canvas/GameView/ClearUI/StampFrame", "Canvas/GameView/ClearUI/ClearMessage",
+        "Canvas/GameView/ClearUI/ReplayButton", "Canvas/GameView/ClearUI/NextButton"})
     EXPECT_FALSE(overlap(credit, screenRect(neighbour))) << neighbour;
 
   std::ifstream file(AssetsDir() / "PhotoCredits.json");
@@ -382,7 +383,8 @@ TEST_P(ScreenLayoutsTest, TheClearPanelHidesTheReferencePicture) {
       const Vec2 size = block->Sprite()->WorldSize();
       const Affine m = toScreen * block->GetTransform().WorldMatrix();
       for (float y : {-size.y / 2, size.y / 2})
-        EXPECT_GE(m.Apply(Vec3{0, y, 0}).y, paperTop - 0.5f) << "stage " << stage << ": " << block->GetGameObject().Path();
+        EXPECT_GE(m.Apply(Vec3{0, y, 0}).y, paperTop - 0.5f)
+            << "stage " << stage << ": " << block->GetGameObject().Path();
     }
   }
 }

@@ -79,12 +79,11 @@ TEST_F(LayoutHelpersTest, TheUiFollowsTheHeightFromThreeQuartersWideOn) {
     Vec2 screen;
     float match;
   } cases[] = {
-      {{1080, 1920}, 0},  // 9:16 phone, 0.5625: the width
-      {{450, 800}, 0},    // the desktop's phone-shaped window
-      {{740, 1000}, 1},   // exactly 0.74: the height
-      {{739, 1000}, 0},
-      {{1536, 2048}, 1},  // 3:4 tablet
-      {{1280, 800}, 1},   // a wide desktop window
+      {{1080, 1920}, 0},                     // 9:16 phone, 0.5625: the width
+      {{450, 800}, 0},                       // the desktop's phone-shaped window
+      {{740, 1000}, 1},                      // exactly 0.74: the height
+      {{739, 1000}, 0},  {{1536, 2048}, 1},  // 3:4 tablet
+      {{1280, 800}, 1},                      // a wide desktop window
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y);

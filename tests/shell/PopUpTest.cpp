@@ -7,40 +7,40 @@
 #include <string>
 #include <vector>
 
+#include "ads/GlobalAdManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/device/DesktopPointer.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/sdk/AdOverlay.h"
+#include "engine/sdk/SdkServices.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "puzzle/Board.h"
+#include "puzzle/GameView.h"
 #include "records/GameDefine.h"
 #include "records/RegionClearStageData.h"
 #include "records/SmartPrefs.h"
-#include "puzzle/Board.h"
-#include "sound/SoundManager.h"
+#include "scene/GameScene.h"
 #include "scene/SceneArt.h"
+#include "scene/TransitionOverlay.h"
 #include "settings/BuildSettings.h"
-#include "shell/ExitPopUp.h"
-#include "text/LangManager.h"
-#include "shell/OptionPopUp.h"
-#include "shell/PausePopUp.h"
+#include "shell/BackgroundTransition.h"
 #include "shell/DifficultyChoicePopUp.h"
 #include "shell/DifficultyModeSelectPopUp.h"
-#include "shell/BackgroundTransition.h"
-#include "ads/GlobalAdManager.h"
-#include "engine/sdk/AdOverlay.h"
-#include "engine/sdk/SdkServices.h"
-#include "puzzle/GameView.h"
-#include "scene/GameScene.h"
-#include "scene/TransitionOverlay.h"
+#include "shell/ExitPopUp.h"
+#include "shell/OptionPopUp.h"
+#include "shell/PausePopUp.h"
 #include "shell/ReviewPopUp.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/ViewController.h"
-#include "worldmap/CategoryView.h"
+#include "sound/SoundManager.h"
 #include "tests/support/GameFixture.h"
+#include "text/LangManager.h"
+#include "worldmap/CategoryView.h"
 
 using namespace engine;
 
@@ -175,8 +175,8 @@ TEST_F(PopUpTest, TheLanguageButtonSwitchesBetweenKoreanAndEnglish) {
 TEST_F(PopUpTest, ExitQuitsClosesOrOpensTheOtherGamesStorePages) {
   Open<ExitPopUp>("ExitPopUp");
   for (int i = 1; i <= ExitPopUp::kOtherGameCount; ++i) Click("OtherGameButton" + std::to_string(i));
-  EXPECT_EQ(GetEngine().GetDevice().OpenedUrls(),
-            (std::vector<std::string>(std::begin(BuildSettings::StoreOtherGame), std::end(BuildSettings::StoreOtherGame))));
+  EXPECT_EQ(GetEngine().GetDevice().OpenedUrls(), (std::vector<std::string>(std::begin(BuildSettings::StoreOtherGame),
+                                                                            std::end(BuildSettings::StoreOtherGame))));
   Click("NoButton");
   EXPECT_FALSE(IsOpen("ExitPopUp"));
   EXPECT_EQ(GetEngine().GetDevice().QuitRequests(), 0);

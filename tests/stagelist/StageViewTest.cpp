@@ -9,12 +9,12 @@
 #include "engine/sdk/SdkServices.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "stagelist/CategoryCell.h"
+#include "puzzle/Board.h"
 #include "records/RegionClearStageData.h"
+#include "shell/ViewController.h"
+#include "stagelist/CategoryCell.h"
 #include "stagelist/StageCell.h"
 #include "stagelist/StageView.h"
-#include "puzzle/Board.h"
-#include "shell/ViewController.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -71,8 +71,8 @@ TEST_F(StageViewTest, CellsShowTheirRecordsStateAndStars) {
     int stars;
     bool normalMark, adMark, stamp;
   } cases[] = {
-      {1, S::CLEAR, 3, false, false, true},      {2, S::CLEAR, 2, false, false, true},
-      {3, S::CLEAR, 1, false, false, true},      {4, S::UNLOCK, 1, false, false, false},
+      {1, S::CLEAR, 3, false, false, true},           {2, S::CLEAR, 2, false, false, true},
+      {3, S::CLEAR, 1, false, false, true},           {4, S::UNLOCK, 1, false, false, false},
       {kAdStage, S::ADUNLOCK, 0, false, true, false}, {6, S::LOCK, 0, true, false, false},
   };
   for (const auto& c : cases) {
@@ -84,7 +84,8 @@ TEST_F(StageViewTest, CellsShowTheirRecordsStateAndStars) {
     EXPECT_EQ(Shown(cell.sAdMarking), c.adMark);
     EXPECT_EQ(Shown(cell.sStampImageObject), c.stamp);
     EXPECT_EQ(cell.GetGameObject().Name(), StageView::PictureName(kRegion, c.stage));
-    EXPECT_EQ(cell.sPicture->Sprite(), GetEngine().GetResources().LoadSprite(StageView::CellPictureName(kRegion, c.stage)));
+    EXPECT_EQ(cell.sPicture->Sprite(),
+              GetEngine().GetResources().LoadSprite(StageView::CellPictureName(kRegion, c.stage)));
     EXPECT_NE(cell.sPicture->Sprite(), nullptr);
   }
   EXPECT_EQ(List().Cell(0).sPicture->Look(), List().Cell(0).Materials[0]);

@@ -32,9 +32,8 @@ void EngineFixture::SetUp() {
   StaticsFixture::SetUp();
   auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::random_device seed;
-  dataDir_ = std::filesystem::temp_directory_path() /
-             ("globelle-test-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-              std::to_string(seed()));
+  dataDir_ = std::filesystem::temp_directory_path() / ("globelle-test-" + std::string(info->test_suite_name()) + "-" +
+                                                       info->name() + "-" + std::to_string(seed()));
   std::filesystem::create_directories(dataDir_);
   MakeEngine();
 }

@@ -4,15 +4,15 @@
 
 #include "engine/core/Statics.h"
 #include "engine/device/Platform.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/input/Camera.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
-#include "records/GameDefine.h"
-#include "records/RegionClearStageData.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameView.h"
-#include "shell/ViewController.h"
+#include "records/GameDefine.h"
+#include "records/RegionClearStageData.h"
 #include "scene/GameScene.h"
+#include "shell/ViewController.h"
 
 namespace testing_support {
 
@@ -91,9 +91,7 @@ void GameFixture::PlayStage(const std::string& region, int stage) {
   Frames(2);
 }
 
-engine::NullAudioBackend& GameFixture::Audio() {
-  return dynamic_cast<engine::NullAudioBackend&>(GetEngine().Audio());
-}
+engine::NullAudioBackend& GameFixture::Audio() { return dynamic_cast<engine::NullAudioBackend&>(GetEngine().Audio()); }
 
 std::vector<std::string> GameFixture::PlayedClips() const {
   std::vector<std::string> clips;

@@ -8,9 +8,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "shell/ViewController.h"
+#include "worldmap/TravelPopUp.h"
 #include "worldmap/globe/Region.h"
 #include "worldmap/globe/RegionControl.h"
-#include "worldmap/TravelPopUp.h"
 
 namespace testing_support {
 

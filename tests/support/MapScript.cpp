@@ -45,7 +45,8 @@ std::string MapScript::BringToMiddle(const nlohmann::json& dump, const std::stri
     float sx = std::clamp(dx, -560.0f, 560.0f), sy = std::clamp(dy, -800.0f, 800.0f);
     float fromX = sx > 0 ? 80 : 640, fromY = sy > 0 ? 250 : 1150;
     lines += "down 0 " + Point(fromX, fromY) + "\n";
-    for (int step = 1; step <= 8; ++step) lines += "move 0 " + Point(fromX + sx * step / 8, fromY + sy * step / 8) + "\n";
+    for (int step = 1; step <= 8; ++step)
+      lines += "move 0 " + Point(fromX + sx * step / 8, fromY + sy * step / 8) + "\n";
     lines += "up 0 " + Point(fromX + sx, fromY + sy) + "\nframes 1\n";
     dx -= sx;
     dy -= sy;

@@ -2,8 +2,8 @@
 
 #include <fstream>
 #include <stdexcept>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/device/Device.h"
@@ -11,10 +11,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/support/EngineFixture.h"
 #include "text/CustomGlobalTextScriptUI.h"
 #include "text/GlobalTextScriptUI.h"
 #include "text/LangManager.h"
-#include "tests/support/EngineFixture.h"
 
 using namespace engine;
 
@@ -143,10 +143,14 @@ TEST_F(LangManagerTest, TextsByLineWithLineBreaksAndNothingPastTheEnd) {
 
 TEST_F(LangManagerTest, DeviceLanguagesMapToCodes) {
   using L = Device::Language;
-  const std::vector<std::pair<L, eNATIONCODE>> cases = {
-      {L::Korean, eNATIONCODE::KO},        {L::Japanese, eNATIONCODE::JP}, {L::ChineseSimplified, eNATIONCODE::CN},
-      {L::ChineseTraditional, eNATIONCODE::TW}, {L::French, eNATIONCODE::FR}, {L::Spanish, eNATIONCODE::SP},
-      {L::English, eNATIONCODE::EN},       {L::Other, eNATIONCODE::EN}};
+  const std::vector<std::pair<L, eNATIONCODE>> cases = {{L::Korean, eNATIONCODE::KO},
+                                                        {L::Japanese, eNATIONCODE::JP},
+                                                        {L::ChineseSimplified, eNATIONCODE::CN},
+                                                        {L::ChineseTraditional, eNATIONCODE::TW},
+                                                        {L::French, eNATIONCODE::FR},
+                                                        {L::Spanish, eNATIONCODE::SP},
+                                                        {L::English, eNATIONCODE::EN},
+                                                        {L::Other, eNATIONCODE::EN}};
   for (auto [language, code] : cases) {
     GetEngine().GetDevice().SystemLanguage(language);
     EXPECT_EQ(LangManager::GetSystemNationCode(), code) << Device::LanguageName(language);

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
-#include <random>
 
 #include "engine/core/Log.h"
 #include "tests/support/EngineFixture.h"
@@ -91,7 +91,8 @@ TEST_F(ContentCheckerTest, EachKindOfGapIsReported) {
   std::filesystem::remove(copy / "Pictures/Europe/Cells/Europe_004.jpg");
   RewriteLines(copy / "PhotoCredits.json", [](std::vector<std::string>& lines) {
     for (std::string& line : lines)
-      if (line.find("\"Pictures/Africa/Africa_002\"") != std::string::npos) line.replace(line.find("Africa_002"), 10, "Africa_0x2");
+      if (line.find("\"Pictures/Africa/Africa_002\"") != std::string::npos)
+        line.replace(line.find("Africa_002"), 10, "Africa_0x2");
   });
   std::filesystem::remove(copy / "Map/worldmap_r1_c3.jpg");
   std::filesystem::copy_file(copy / "Map/worldmap_r0_c0.jpg", copy / "Map/worldmap_r4_c8.jpg",
@@ -102,7 +103,8 @@ TEST_F(ContentCheckerTest, EachKindOfGapIsReported) {
   EXPECT_TRUE(Mentions(problems, "the map tile Map/worldmap_r4_c8 is 600 x 600 pixels, not 600 x 300"));
   EXPECT_TRUE(Mentions(problems, "Pictures/India/India_002 does not decode"));
   EXPECT_TRUE(Mentions(problems, "Germany: its stage table does not parse"));
-  EXPECT_TRUE(Mentions(problems, "NorthAmerica: its stage table does not parse: stage table line 14: a grid of 120 x 120"));
+  EXPECT_TRUE(
+      Mentions(problems, "NorthAmerica: its stage table does not parse: stage table line 14: a grid of 120 x 120"));
   EXPECT_TRUE(Mentions(problems, "lang/str_ko has"));
   EXPECT_TRUE(Mentions(problems, "picture UI/block_outline"));
   EXPECT_TRUE(Mentions(problems, "sound Sounds/03_swap_fail"));
@@ -110,7 +112,6 @@ TEST_F(ContentCheckerTest, EachKindOfGapIsReported) {
   EXPECT_TRUE(Mentions(problems, "no cell picture Pictures/europe/Cells/Europe_004"));
   EXPECT_TRUE(Mentions(problems, "Pictures/Africa/Africa_002 has no credit in PhotoCredits.json"));
 }
-
 
 TEST_F(ContentCheckerTest, TextTablesMustAgreeWithEnglish) {
   CopyAssets();

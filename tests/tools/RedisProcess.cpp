@@ -16,9 +16,22 @@ RedisProcess::RedisProcess(std::filesystem::path dir, int port, std::vector<std:
 std::string RedisProcess::Spec() const { return "redis://127.0.0.1:" + std::to_string(port_); }
 
 void RedisProcess::Start() {
-  std::vector<std::string> args = {"--port", std::to_string(port_), "--bind", "127.0.0.1", "--dir", dir_.string(),
-                                   "--save", "", "--appendonly", "yes", "--appendfsync", "always", "--daemonize", "no",
-                                   "--protected-mode", "yes"};
+  std::vector<std::string> args = {"--port",
+                                   std::to_string(port_),
+                                   "--bind",
+                                   "127.0.0.1",
+                                   "--dir",
+                                   dir_.string(),
+                                   "--save",
+                                   "",
+                                   "--appendonly",
+                                   "yes",
+                                   "--appendfsync",
+                                   "always",
+                                   "--daemonize",
+                                   "no",
+                                   "--protected-mode",
+                                   "yes"};
   args.insert(args.end(), extra_.begin(), extra_.end());
   process_ = std::make_unique<ChildProcess>("redis-server", args, dir_ / "redis.log");
   for (int i = 0; i < 500; ++i) {

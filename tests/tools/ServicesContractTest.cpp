@@ -54,7 +54,8 @@ const std::vector<Step> kContract = {
          {"rank":2,"isme":0,"name":"Traveller","score":300},{"rank":3,"isme":0,"name":"","score":90}]})"},
     {"a lower put keeps the best", 'A', "put", R"({"token":"$token","idx":$uid,"stage":0,"score":200,"onlymyrank":1})",
      R"({"error":0,"myrank":2,"rank":[{"rank":2,"isme":1,"name":"Traveller","score":300}]})"},
-    {"a tie goes to who joined first", 'C', "put", R"({"token":"$token","idx":$uid,"stage":0,"score":300,"onlymyrank":0})",
+    {"a tie goes to who joined first", 'C', "put",
+     R"({"token":"$token","idx":$uid,"stage":0,"score":300,"onlymyrank":0})",
      R"({"error":0,"myrank":3,"rank":[{"rank":1,"isme":0,"name":"하은여행자","score":500},
          {"rank":2,"isme":0,"name":"Traveller","score":300},{"rank":3,"isme":1,"name":"","score":300}]})"},
     {"a stage's ranking holds who played it", 'A', "put", R"({"token":"$token","idx":$uid,"stage":4,"score":70})",
@@ -75,15 +76,13 @@ const std::vector<Step> kContract = {
      (R"({"token":"$key","idx":$uid,"userid":"x)" + kLongest + R"("})").c_str(), R"({"error":400})"},
     {"a name with a control character", 'A', "autojoin", R"({"token":"$key","idx":$uid,"userid":"Tom\u0007"})",
      R"({"error":400})"},
-    {"a name with markup", 'A', "autojoin", R"({"token":"$key","idx":$uid,"userid":"<b>Tom</b>"})",
-     R"({"error":400})"},
-    {"a score above what the game can earn", 'A', "put", R"({"token":"$token","idx":$uid,"stage":0,"score":2147483648})",
-     R"({"error":400})"},
+    {"a name with markup", 'A', "autojoin", R"({"token":"$key","idx":$uid,"userid":"<b>Tom</b>"})", R"({"error":400})"},
+    {"a score above what the game can earn", 'A', "put",
+     R"({"token":"$token","idx":$uid,"stage":0,"score":2147483648})", R"({"error":400})"},
     {"a stage score above its blocks", 'A', "put", R"({"token":"$token","idx":$uid,"stage":1,"score":161})",
      R"({"error":400})"},
     {"a negative score", 'A', "put", R"({"token":"$token","idx":$uid,"stage":0,"score":-1})", R"({"error":400})"},
-    {"a stage the game does not have", 'A', "get", R"({"token":"$token","idx":$uid,"stage":6})",
-     R"({"error":400})"},
+    {"a stage the game does not have", 'A', "get", R"({"token":"$token","idx":$uid,"stage":6})", R"({"error":400})"},
     {"a stage sent as text", 'A', "get", R"({"token":"$token","idx":$uid,"stage":"1"})", R"({"error":400})"},
     {"the highest total is taken", 'A', "put", R"({"token":"$token","idx":$uid,"stage":0,"score":4250,"onlymyrank":1})",
      R"({"error":0,"myrank":1})"},
@@ -131,8 +130,8 @@ TEST_P(ServicesContractTest, EveryRequestIsAnsweredAsTheGameExpects) {
   for (const Step& step : kContract) {
     SCOPED_TRACE(step.what);
     auto& [uid, token] = players[step.who];
-    std::string body = Replace(Replace(Replace(step.request, "$key", kRankKey), "$uid", uid.empty() ? "0" : uid),
-                               "$token", token);
+    std::string body =
+        Replace(Replace(Replace(step.request, "$key", kRankKey), "$uid", uid.empty() ? "0" : uid), "$token", token);
     engine::Json request = engine::Json::parse(body);
     request["encrypt"] = 0;
     request["version"] = 1;

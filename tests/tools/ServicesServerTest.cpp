@@ -31,8 +31,8 @@ std::string JoinBody(int64_t idx, const std::string& name = "Traveller") {
       .dump();
 }
 std::string PutBody(const std::string& token, int64_t idx, int64_t score) {
-  return engine::Json{{"encrypt", 0}, {"version", 1},   {"token", token}, {"game", "g"},
-                      {"idx", idx},   {"stage", 0},     {"score", score}, {"onlymyrank", 1}}
+  return engine::Json{{"encrypt", 0}, {"version", 1}, {"token", token}, {"game", "g"},
+                      {"idx", idx},   {"stage", 0},   {"score", score}, {"onlymyrank", 1}}
       .dump();
 }
 engine::Json Answer(const httplib::Result& reply) {
@@ -77,9 +77,9 @@ TEST_F(ServicesServerTest, CorsForTheGameOriginOnAnswersPreflightsMediaAndRefusa
   };
   for (const Case& c : cases) {
     for (auto [origin, allowed] : std::vector<std::pair<std::string, bool>>{{"http://127.0.0.1:5173", true},
-                                                                             {"https://play.example", true},
-                                                                             {"http://127.0.0.1:51x", false},
-                                                                             {"https://evil.example", false}}) {
+                                                                            {"https://play.example", true},
+                                                                            {"http://127.0.0.1:51x", false},
+                                                                            {"https://evil.example", false}}) {
       SCOPED_TRACE(std::string(c.method) + " " + c.path + " from " + origin);
       httplib::Request request;
       request.method = c.method;
@@ -121,7 +121,8 @@ TEST_F(ServicesServerTest, TooManyRequestsGetTheGamesErrorFormAtOnce) {
   EXPECT_EQ(errors, (std::vector<int>{0, 0, 0, 429}));
   // ... then the address's (8, of which 5 are spent), for any request of it.
   errors.clear();
-  for (int i = 0; i < 4; ++i) errors.push_back(Answer(client.Put("/realrank/v1/autojoin", JoinBody(0), kJson))["error"]);
+  for (int i = 0; i < 4; ++i)
+    errors.push_back(Answer(client.Put("/realrank/v1/autojoin", JoinBody(0), kJson))["error"]);
   EXPECT_EQ(errors, (std::vector<int>{0, 0, 0, 429}));
 }
 
@@ -180,12 +181,12 @@ TEST_F(ServicesServerTest, HealthMetricsAndALogWithoutSecrets) {
 class ServicesProgramTest : public ServicesServerTest, public ::testing::WithParamInterface<std::string> {
  protected:
   std::unique_ptr<ChildProcess> Start(const std::string& spec, int port) {
-    auto program = std::make_unique<ChildProcess>(
-        GLOBELLE_SERVICES_PROGRAM,
-        std::vector<std::string>{"--store", spec, "--port", std::to_string(port), "--stages",
-                                 RunningService::StageTables().string(), "--player-rate", "0", "--address-rate", "0",
-                                 "--quiet"},
-        dir / "service.log");
+    auto program =
+        std::make_unique<ChildProcess>(GLOBELLE_SERVICES_PROGRAM,
+                                       std::vector<std::string>{"--store", spec, "--port", std::to_string(port),
+                                                                "--stages", RunningService::StageTables().string(),
+                                                                "--player-rate", "0", "--address-rate", "0", "--quiet"},
+                                       dir / "service.log");
     EXPECT_TRUE(program->WaitFor("listening on")) << program->Output();
     return program;
   }

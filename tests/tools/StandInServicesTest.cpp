@@ -114,7 +114,8 @@ TEST_P(StandInServicesTest, APlayerJoinsRanksAndComesBackUnderTheSameId) {
 
   // The players already in the table, names shortened, and no own row yet.
   EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestGetTotalRank(ok, fail); }), "");
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"1 Marg*** 4100", "2 하은여행*** 2943", "3 Sol 2215", "4 player*** 441"}));
+  EXPECT_EQ(Rows(),
+            (std::vector<std::string>{"1 Marg*** 4100", "2 하은여행*** 2943", "3 Sol 2215", "4 player*** 441"}));
   EXPECT_EQ(RealTimeRankManager::GetUserRank(), 0);
 
   std::string token = RealTimeRankManager::webServerToken;
@@ -147,8 +148,7 @@ TEST_P(StandInServicesTest, WrongKeysForeignTokensAndBadScoresAreRefused) {
   EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestAutoJoin(ok, fail); }), "");
   // A total a replaying player reaches stands; one below zero does not.
   EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestPutTotalRank(1000000, ok, fail); }), "");
-  EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestPutTotalRank(-10, ok, fail); }),
-            "error : 400");
+  EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestPutTotalRank(-10, ok, fail); }), "error : 400");
   // A token the service handed to someone else, or never handed out.
   RealTimeRankManager::gamerankIdx += 1;
   EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestGetTotalRank(ok, fail); }), "error : 403");
@@ -198,8 +198,10 @@ TEST_P(StandInServicesTest, TheHouseAdsShowTheGifThenAfterATapTheMp4) {
   // A tap on the panel.
   house->FindChild("Panel")->GetComponent<engine::Button>()->Click();
   ASSERT_EQ(GetEngine().GetDevice().OpenedUrls().size(), 1u);
-  EXPECT_EQ(GetEngine().GetDevice().OpenedUrls()[0], "https://store.example.invalid/apps/details?id=com.example.lumen"
-                                                     "&fromapp=" + std::string(BuildSettings::HouseAdGameCode));
+  EXPECT_EQ(GetEngine().GetDevice().OpenedUrls()[0],
+            "https://store.example.invalid/apps/details?id=com.example.lumen"
+            "&fromapp=" +
+                std::string(BuildSettings::HouseAdGameCode));
 
   // The service leaves out the tapped game: the video comes next.
   ASSERT_TRUE(StartTitle());

@@ -73,9 +73,8 @@ TEST(JsonReaderTest, TextRoundingToChosenPlacesIsHalfToEven) {
     float expected;
   };
   const std::vector<Case> cases = {
-      {"2.5", 0, 2.0f},   {"3.5", 0, 4.0f},   {"-2.5", 0, -2.0f}, {"-3.5", 0, -4.0f},
-      {"2.5", -3, 2.0f},  {"2.6", 0, 3.0f},   {"0.125", 2, 0.12f}, {"0.375", 2, 0.38f},
-      {"1.23456", 3, 1.235f},
+      {"2.5", 0, 2.0f}, {"3.5", 0, 4.0f},    {"-2.5", 0, -2.0f},  {"-3.5", 0, -4.0f},     {"2.5", -3, 2.0f},
+      {"2.6", 0, 3.0f}, {"0.125", 2, 0.12f}, {"0.375", 2, 0.38f}, {"1.23456", 3, 1.235f},
   };
   for (const Case& c : cases)
     EXPECT_EQ(JsonReader::ToFloat(Json(c.text), c.decimals), c.expected) << c.text << " to " << c.decimals;
@@ -134,8 +133,7 @@ TEST(JsonReaderTest, DatesAndTimes) {
       {"24/12/2026", JsonReader::MinDateTime},
       {"", JsonReader::MinDateTime},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(JsonReader::ToDateTime(Json{{"t", c.text}}, "t"), c.expected) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(JsonReader::ToDateTime(Json{{"t", c.text}}, "t"), c.expected) << c.text;
   EXPECT_EQ(JsonReader::MinDateTime, sys_days{year{1} / January / 1});
 }
 
@@ -157,10 +155,15 @@ TEST(JsonReaderTest, TextsAreCutToTheirPlaceByWholeCharacters) {
       {"😀😀😀", 2, "😀…"},
       {"ab😀", 3, "ab😀"},
       // Broken UTF-8: a lone lead byte or continuation byte is a character of its own.
-      {"\xe0\x80" "abcd", 3, "\xe0\x80" "a…"},
+      {"\xe0\x80"
+       "abcd",
+       3,
+       "\xe0\x80"
+       "a…"},
       {std::string(10, '\x80'), 4, std::string(3, '\x80') + "…"},
       {"ab\xf0", 3, "ab\xf0"},
       {std::string(1000000, 'x'), 32, std::string(31, 'x') + "…"},
   };
-  for (const Case& c : cases) EXPECT_EQ(JsonReader::Shorten(c.text, c.most), c.shortened) << c.text.substr(0, 20) << " " << c.most;
+  for (const Case& c : cases)
+    EXPECT_EQ(JsonReader::Shorten(c.text, c.most), c.shortened) << c.text.substr(0, 20) << " " << c.most;
 }

@@ -12,10 +12,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "records/GameDefine.h"
-#include "text/GlobalTextScriptUI.h"
-#include "text/LangManager.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/RankServiceAnswers.h"
+#include "text/GlobalTextScriptUI.h"
+#include "text/LangManager.h"
 #include "web/RankerRecord.h"
 #include "web/RealTimeRankManager.h"
 
@@ -45,7 +45,9 @@ class RankingPanelTest : public testing_support::GameFixture {
   static std::string Ranking(int count, int mine) {
     Json rows = Json::array();
     for (int rank = 1; rank <= count; ++rank)
-      rows.push_back({{"rank", rank}, {"isme", rank == mine}, {"name", "Player" + std::to_string(rank)},
+      rows.push_back({{"rank", rank},
+                      {"isme", rank == mine},
+                      {"name", "Player" + std::to_string(rank)},
                       {"score", 100000 - rank * 1000}});
     return Json{{"error", 0}, {"token", kToken}, {"uid", 77}, {"myrank", mine}, {"rank", rows}}.dump();
   }
@@ -131,8 +133,9 @@ TEST_F(RankingPanelTest, AnUnreachableServiceOrAnEmptyRankingSaysSoInAFriendlyLi
       {service.Address(), Ranking(0, 0), Ranking(0, 0), LangText::RankingEmpty},
       // 100,000 nested lists, once the end of the game as the panel opened.
       {service.Address(), std::string(100000, '[') + std::string(100000, ']'), "", LangText::RankingUnreachable},
-      {service.Address(), R"({"error":0,"token":")" + std::string(kToken) + R"(","uid":7,"x":)" +
-           std::string(100000, '[') + std::string(100000, ']') + "}",
+      {service.Address(),
+       R"({"error":0,"token":")" + std::string(kToken) + R"(","uid":7,"x":)" + std::string(100000, '[') +
+           std::string(100000, ']') + "}",
        Ranking(2, 1), LangText::RankingUnreachable},
       // A token too short for the service's get: the panel once waited forever.
       {service.Address(), R"({"error":0,"token":"short-token","uid":7})", Ranking(2, 1), LangText::RankingUnreachable},
@@ -166,8 +169,12 @@ TEST_F(RankingPanelTest, AMillionCharacterNameShowsCutToItsColumn) {
 
 TEST(RankingPanelScoreTest, ScoresAreWrittenWithThousandsSeparators) {
   const std::vector<std::pair<int64_t, std::string>> cases = {
-      {0, "0"},         {999, "999"},           {1000, "1,000"},
-      {48210, "48,210"}, {1234567, "1,234,567"}, {-1234, "-1,234"},
+      {0, "0"},
+      {999, "999"},
+      {1000, "1,000"},
+      {48210, "48,210"},
+      {1234567, "1,234,567"},
+      {-1234, "-1,234"},
       {LLONG_MIN, "-9,223,372,036,854,775,808"},
   };
   for (const auto& [score, text] : cases) EXPECT_EQ(RankingPanel::FormatScore(score), text) << score;

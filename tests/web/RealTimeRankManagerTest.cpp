@@ -11,8 +11,8 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "records/SmartPrefs.h"
 #include "tests/support/LocalHttpServer.h"
-#include "tests/support/RankServiceAnswers.h"
 #include "tests/support/ProgressFixture.h"
+#include "tests/support/RankServiceAnswers.h"
 
 using engine::Json;
 using testing_support::LocalHttpServer;
@@ -205,7 +205,8 @@ TEST(RankerRecordTest, NamesFromTheServiceAreCutToTheirPlace) {
          for (int i = 0; i < 100000; ++i) korean += "김";
          return korean;
        }(),
-       true, [] {
+       true,
+       [] {
          std::string korean;
          for (size_t i = 0; i + 1 < RankerRecord::kNameCharacters; ++i) korean += "김";
          return korean + "…";

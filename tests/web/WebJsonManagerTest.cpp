@@ -132,11 +132,13 @@ TEST_F(WebJsonManagerTest, EachAnswerEndsInExactlyOneCallback) {
       {"/nested-deep", 200, nested(100000), "invalid json: nested deeper than 64"},
       {"/nested-member", 200, R"({"error":0,"list":[],"unread":)" + nested(100000) + "}",
        "invalid json: nested deeper than 64"},
-      {"/nested-objects", 200, [] {
+      {"/nested-objects", 200,
+       [] {
          std::string text;
          for (int i = 0; i < 100000; ++i) text += R"({"a":)";
          return text + "1" + std::string(100000, '}');
-       }(), "invalid json: nested deeper than 64"},
+       }(),
+       "invalid json: nested deeper than 64"},
       // The parser's own message quotes what it last read: never all of it.
       {"/unended-text", 200, "\"" + std::string(1000000, 'x'), "invalid json: "},
   };

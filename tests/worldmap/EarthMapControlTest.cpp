@@ -62,9 +62,7 @@ class EarthMapControlTest : public testing_support::MapFixture {
 };
 
 TEST_F(EarthMapControlTest, FingersMovingApartOrTogetherByMoreThanTwoPixelsZoomOneStep) {
-  const struct {
-    float delta, scale;
-  } cases[] = {{3, 1.6f}, {2, 1.5f}, {-2, 1.5f}, {40, 1.6f}};
+  const struct { float delta, scale; } cases[] = {{3, 1.6f}, {2, 1.5f}, {-2, 1.5f}, {40, 1.6f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.delta);
     SetScale(1.5f);
@@ -246,9 +244,17 @@ TEST_F(EarthMapControlTest, RegionStateOperationsWriteTheStoreOnce) {
        [&] { Control().SetClearRegionAfterSelectAllRegion("france"); }, "311"},
       {"completing the journey", [&] { set("France", MapRegion::TRAVELING); },
        [&] { Control().SetClearRegionAfterSelectAllRegion("France"); }, "411"},
-      {"every closed region opens", [&] { set("France", MapRegion::NOTTRAVEL); set("Africa", MapRegion::NOTTRAVEL); },
+      {"every closed region opens",
+       [&] {
+         set("France", MapRegion::NOTTRAVEL);
+         set("Africa", MapRegion::NOTTRAVEL);
+       },
        [&] { Control().allRegionsSelectOk(); }, "212"},
-      {"locking all but one", [&] { set("France", MapRegion::TRAVELOK); set("Germany", MapRegion::TRAVELOK); },
+      {"locking all but one",
+       [&] {
+         set("France", MapRegion::TRAVELOK);
+         set("Germany", MapRegion::TRAVELOK);
+       },
        [&] { Control().LockRegionExceptParameter("Germany"); }, "031"},
       {"locking one", [] {}, [&] { Control().LockRegion("Africa"); }, "110"},
   };

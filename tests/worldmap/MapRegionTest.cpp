@@ -8,8 +8,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "records/RegionClearStageData.h"
-#include "text/LangManager.h"
 #include "tests/support/MapFixture.h"
+#include "text/LangManager.h"
 #include "worldmap/CategoryView.h"
 #include "worldmap/EarthMapControl.h"
 #include "worldmap/RegionNameProc.h"
@@ -131,8 +131,10 @@ TEST_F(MapRegionTest, TheJourneyAndACompletedRegionOpenTheirStageListsWithoutACh
     Vec3 scale = region.sStateImage->GetTransform().LocalScale();
     bool called = false;
     auto done = [&] { called = true; };
-    if (c.state == MapRegion::TRAVELING) region.MoveRegionToMiddleOfTheMapAndStageView(done);
-    else region.MoveRegionToMiddleOfTheMapAndClickAnimStageView(done);
+    if (c.state == MapRegion::TRAVELING)
+      region.MoveRegionToMiddleOfTheMapAndStageView(done);
+    else
+      region.MoveRegionToMiddleOfTheMapAndClickAnimStageView(done);
     Step(c.seconds - 0.25f);
     EXPECT_FALSE(called);
     Step(0.1);

@@ -22,7 +22,8 @@ class WaveTest : public testing_support::MapFixture {
     GameObject* objects[] = {wave.sWave1Object, wave.sWave2Object, wave.sWave3Object};
     for (int i = 0; i < 3; ++i)
       for (size_t n = 0; n < wave.sWaveImages.size(); ++n)
-        if (objects[i]->GetComponent<Image>()->Sprite() == wave.sWaveImages[n]) out[static_cast<size_t>(i)] = static_cast<int>(n);
+        if (objects[i]->GetComponent<Image>()->Sprite() == wave.sWaveImages[n])
+          out[static_cast<size_t>(i)] = static_cast<int>(n);
     return out;
   }
 };

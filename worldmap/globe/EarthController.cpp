@@ -26,7 +26,7 @@ void EarthController::Update() {
     // Screen y grows downward: moving up is a negative delta.
     float dt = GetEngine().GetTime().DeltaTime();
     Vec3 angles = m_tm->LocalEulerAngles();
-    m_tm->LocalEulerAngles({angles.x + dt * Speed * -touch.deltaPosition.y, angles.y - dt * Speed * touch.deltaPosition.x,
-                            angles.z});
+    m_tm->LocalEulerAngles(
+        {angles.x + dt * Speed * -touch.deltaPosition.y, angles.y - dt * Speed * touch.deltaPosition.x, angles.z});
   }
 }

@@ -51,7 +51,8 @@ void Region::ScaleInEarth() {
 }
 
 void Region::ScaleOutEarth() {
-  if (sEarth) (void)GetEngine().Tweens().Screen().Scale(sEarth, SCALEDOWN, 1.5f).Delay(0.5f).Ease(Ease::OutQuint).Start();
+  if (sEarth)
+    (void)GetEngine().Tweens().Screen().Scale(sEarth, SCALEDOWN, 1.5f).Delay(0.5f).Ease(Ease::OutQuint).Start();
 }
 
 void Region::RotateOrigin() {

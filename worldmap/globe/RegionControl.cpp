@@ -48,16 +48,10 @@ void RegionControl::Update() {
   _target = target;
   if (!target) return;
   switch (target->CurrentState()) {
-    case Region::NOTTRAVEL:
-      target->RotateOrigin();
-      break;
-    case Region::TRAVELOK:
-      target->RotateOriginShowPopUp([this] { ShowTravelOkPopUp(); }, *this);
-      break;
+    case Region::NOTTRAVEL: target->RotateOrigin(); break;
+    case Region::TRAVELOK: target->RotateOriginShowPopUp([this] { ShowTravelOkPopUp(); }, *this); break;
     case Region::TRAVELING:
-    case Region::TRAVELCOMPLETE:
-      target->RotateOriginToStageView();
-      break;
+    case Region::TRAVELCOMPLETE: target->RotateOriginToStageView(); break;
   }
 }
 
@@ -70,7 +64,8 @@ void RegionControl::UnShowTravelOkPopUp() {
 }
 
 void RegionControl::WriteAllAndSave() {
-  for (Region* region : _regions) RegionClearStageData::SetRegionStateNotSave(region->RegionName(), region->CurrentState());
+  for (Region* region : _regions)
+    RegionClearStageData::SetRegionStateNotSave(region->RegionName(), region->CurrentState());
   RegionClearStageData::SetRegionStateAllSave();
 }
 

@@ -9,8 +9,8 @@
 #include "records/RegionClearStageData.h"
 #include "tests/support/GlobeFixture.h"
 #include "worldmap/CategoryView.h"
-#include "worldmap/globe/Region.h"
 #include "worldmap/TravelPopUp.h"
+#include "worldmap/globe/Region.h"
 
 using namespace engine;
 
