@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -236,6 +237,10 @@ void ContentChecker::CheckMapTiles() {
     Problem("Map/regions.json does not describe the map picture and its tiles");
     return;
   }
+  // The whole picture's brightness, put together from its tiles, so that a
+  // line along a tile's edge is seen against the next tile's pixels too.
+  MapBrightness picture{map->pixelWidth, map->pixelHeight,
+                        std::vector<int16_t>(size_t(map->pixelWidth) * map->pixelHeight, -1)};
   for (int row = 0; row < map->rows; ++row)
     for (int column = 0; column < map->columns; ++column) {
       std::string name = map->TileName(row, column);
@@ -247,10 +252,55 @@ void ContentChecker::CheckMapTiles() {
         Problem("the map tile " + name + " is " + std::to_string(int(tile->Width())) + " x " +
                 std::to_string(int(tile->Height())) + " pixels, not " + std::to_string(int(expected.width)) + " x " +
                 std::to_string(int(expected.height)));
+      } else if (tile->texture->Pixels()) {
+        for (int y = 0; y < int(expected.height); ++y)
+          for (int x = 0; x < int(expected.width); ++x)
+            picture.at(int(expected.x) + x, int(expected.y) + y) = SeaBrightness(tile->texture->PixelAt(x, y));
       }
       tile.reset();
       resources.UnloadUnused();
     }
+  CheckMapLines(*map, picture);
+}
+
+// A sea pixel's brightness (red + green + blue), -1 for land and for pixels
+// no tile gave.
+int16_t ContentChecker::SeaBrightness(uint32_t rgba) {
+  int r = int(rgba >> 24), g = int(rgba >> 16 & 0xFF), b = int(rgba >> 8 & 0xFF);
+  return b > r + 40 && b >= g ? int16_t(r + g + b) : int16_t(-1);
+}
+
+// A straight light line through the sea, one or two pixels wide, is never
+// part of the drawing: the sea only changes slowly towards the coasts. Such a
+// line shows at the closest zoom like a seam between tiles, so each one
+// running a fifth of a tile is reported with the tile it starts in.
+void ContentChecker::CheckMapLines(const WorldMapContent& map, const MapBrightness& picture) {
+  const int longest = std::max(1, map.tile / 5);
+  std::set<std::string> found;
+  // Walks the picture along lines (vertical when `down`), looking at bands of
+  // `width` pixels whose sea is lighter than the sea on both sides.
+  auto walk = [&](bool down, int width) {
+    const int across = down ? picture.width : picture.height, along = down ? picture.height : picture.width;
+    auto at = [&](int a, int b) { return down ? picture.at(a, b) : picture.at(b, a); };
+    for (int a = 1; a + width < across; ++a) {
+      int run = 0;
+      for (int b = 0; b < along; ++b) {
+        int before = at(a - 1, b), after = at(a + width, b), dimmest = INT16_MAX;
+        for (int k = 0; k < width; ++k) dimmest = std::min<int>(dimmest, at(a + k, b));
+        bool light = before >= 0 && after >= 0 && dimmest >= 0 && dimmest >= std::max(before, after) + kLineContrast;
+        run = light ? run + 1 : 0;
+        if (run != longest) continue;
+        int start = b - longest + 1;
+        int x = down ? a : start, y = down ? start : a;
+        int row = y / map.tile, column = x / map.tile;
+        std::string where = down ? "column " + std::to_string(x % map.tile) : "row " + std::to_string(y % map.tile);
+        found.insert("the map tile " + map.TileName(row, column) + " has a light line through the sea along " + where);
+      }
+    }
+  };
+  for (bool down : {true, false})
+    for (int width : {1, 2}) walk(down, width);
+  for (const std::string& line : found) Problem(line);
 }
 
 void ContentChecker::CheckAttribution() {

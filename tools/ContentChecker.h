@@ -7,11 +7,14 @@
 // every third-party file has its attribution line.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "scene/WorldMapContent.h"
 
 class ContentChecker {
  public:
@@ -25,6 +28,19 @@ class ContentChecker {
   void CheckRegionTitle(const nlohmann::json& region, const std::string& name);
   // Every tile of the map picture is there, decodes and has its size.
   void CheckMapTiles();
+  // The map picture's sea brightness, pixel by pixel, across its tiles.
+  struct MapBrightness {
+    int width = 0, height = 0;
+    std::vector<int16_t> pixels;
+    int16_t& at(int x, int y) { return pixels[size_t(y) * width + x]; }
+    int16_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
+  };
+  // How much lighter (red + green + blue) than the sea on both sides a line
+  // must be to be reported: well above the JPEG's noise on flat sea.
+  static constexpr int kLineContrast = 12;
+  static int16_t SeaBrightness(uint32_t rgba);
+  // No straight light line runs through the map's sea.
+  void CheckMapLines(const WorldMapContent& map, const MapBrightness& picture);
   void CheckTextTables();
   void CheckSceneAssets();
   void CheckAttribution();

@@ -406,7 +406,9 @@ for index, (name, title, title_ko, lon, lat, ad_stage) in enumerate(REGIONS):
 # ---------------------------------------------------------------- map
 # A flat, friendly world map in the equirectangular frame the markers use:
 # pastel countries with thin white borders and a blue coastline on a sea
-# that lightens towards the shore, with a faint 30-degree graticule.
+# that lightens towards the shore. No graticule: its straight light lines fall
+# every 450 pixels, three of them on tile edges, and the player reads them
+# as seams between the tiles when the map is zoomed in.
 MAP_PALETTE = ['#F6D77F', '#AEDB7E', '#F6B58E', '#8FD6A6', '#F0C49C', '#D6E68A', '#F9C7A0']
 MAP_ICE = '#F2F7FA'
 MAP_ICE_LANDS = {'Antarctica', 'Greenland'}
@@ -532,16 +534,6 @@ def draw_world_map(countries, coast, lakes, islands):
     ctx = cairo.Context(surface)
     ctx.set_line_join(cairo.LINE_JOIN_ROUND)
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
-    ctx.set_source_rgba(1, 1, 1, 0.18)
-    ctx.set_line_width(1.5)
-    for lon in range(-150, 180, 30):
-        ctx.move_to(map_px(lon, 0)[0], 0)
-        ctx.line_to(map_px(lon, 0)[0], h)
-    for lat in range(-60, 90, 30):
-        ctx.move_to(0, map_px(0, lat)[1])
-        ctx.line_to(w, map_px(0, lat)[1])
-    ctx.stroke()
-
     paint_countries(ctx, countries)
     # Every country's outline in white: a shared border is drawn twice on the
     # same place, and the coastline below covers the outer ones.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -62,6 +66,27 @@ void RewriteLines(const std::filesystem::path& file, const std::function<void(st
   for (const std::string& line : lines) out << line << '\n';
 }
 
+// Lightens two columns of a map tile's sea as a faint white line drawn
+// over it would, and writes the tile back as a JPEG.
+void DrawLightLine(const std::filesystem::path& tile, int column) {
+  SDL_Surface* read = IMG_Load(tile.c_str());
+  ASSERT_TRUE(read);
+  SDL_Surface* pixels = SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGB24, 0);
+  SDL_FreeSurface(read);
+  ASSERT_TRUE(pixels);
+  for (int y = 0; y < pixels->h; ++y)
+    for (int x = column; x < column + 2; ++x) {
+      auto* p = static_cast<Uint8*>(pixels->pixels) + y * pixels->pitch + x * 3;
+      if (p[2] > p[0] + 40) {
+        p[0] = Uint8(std::min(255, p[0] + 20));
+        p[1] = Uint8(std::min(255, p[1] + 6));
+        p[2] = Uint8(std::min(255, p[2] + 5));
+      }
+    }
+  EXPECT_EQ(IMG_SaveJPG(pixels, tile.c_str(), 90), 0);
+  SDL_FreeSurface(pixels);
+}
+
 }  // namespace
 
 TEST_F(ContentCheckerTest, EachKindOfGapIsReported) {
@@ -97,8 +122,10 @@ TEST_F(ContentCheckerTest, EachKindOfGapIsReported) {
   std::filesystem::remove(copy / "Map/worldmap_r1_c3.jpg");
   std::filesystem::copy_file(copy / "Map/worldmap_r0_c0.jpg", copy / "Map/worldmap_r4_c8.jpg",
                              std::filesystem::copy_options::overwrite_existing);
+  DrawLightLine(copy / "Map/worldmap_r2_c4.jpg", 120);  // the South Atlantic
   auto problems = Check(copy);
   EXPECT_TRUE(Mentions(problems, "no photograph Pictures/France/France_003")) << problems.size();
+  EXPECT_TRUE(Mentions(problems, "the map tile Map/worldmap_r2_c4 has a light line through the sea along column 120"));
   EXPECT_TRUE(Mentions(problems, "the map tile Map/worldmap_r1_c3 is missing"));
   EXPECT_TRUE(Mentions(problems, "the map tile Map/worldmap_r4_c8 is 600 x 600 pixels, not 600 x 300"));
   EXPECT_TRUE(Mentions(problems, "Pictures/India/India_002 does not decode"));
