@@ -28,7 +28,7 @@ void ShowState(engine::Button* button, const OptionPopUp::Pictures& pictures, bo
 void OptionPopUp::OnEnable() {
   if (objInitBtn) objInitBtn->SetActive(false);
   ShowPlatformGroups(objAndroid, objIOS);
-  ChangeLangButton(GameDefine::CountryCode);
+  ChangeLangButton(ShownLanguage());
   SetSoundOnOff(GameDefine::SoundOn);
   SetMusicOnOff(GameDefine::MusicOn);
 }
@@ -56,23 +56,19 @@ void OptionPopUp::OnClickMusicButton() {
 
 void OptionPopUp::OnClickLanguageButton() {
   ClickSound();
-  ePlayCode next;
-  const char* label;
-  size_t picture;
-  if (GameDefine::CountryCode == ePlayCode::English) {
-    next = ePlayCode::Korean;
-    label = "Korea";
-    picture = 0;
-  } else if (GameDefine::CountryCode == ePlayCode::Korean) {
-    next = ePlayCode::English;
-    label = "English";
-    picture = 1;
-  } else {
-    return;
-  }
+  // The press goes from the language the texts are in, not from the stored
+  // choice: on a first start the texts follow the device while the stored
+  // choice is still its initial Korean, and going by the stored value made
+  // the first press change nothing but the label.
+  ePlayCode next = ShownLanguage() == ePlayCode::Korean ? ePlayCode::English : ePlayCode::Korean;
   GameDefine::COUNTRYCODE(next);
   if (LangManager::Manager) LangManager::Manager->ChangeNationCode(static_cast<eNATIONCODE>(next));
-  ShowLanguage(label, picture);
+  ChangeLangButton(next);
+}
+
+ePlayCode OptionPopUp::ShownLanguage() {
+  // Any language other than Korean is offered as English, the other choice.
+  return LangManager::GetGameNationCode() == eNATIONCODE::KO ? ePlayCode::Korean : ePlayCode::English;
 }
 
 void OptionPopUp::OnClickInitDataButton() { GetEngine().Prefs().DeleteAll(); }

@@ -38,7 +38,7 @@ class OptionPopUp : public engine::Component {
   engine::GameObject* objIOS = nullptr;
 
   // The language button for a code: "English" or "Korean"; other codes
-  // leave it as it is.
+  // leave it as it is. The button always names the language the game is in.
   void ChangeLangButton(ePlayCode code);
   // Shows the state on the button and stores the setting.
   void SetSoundOnOff(bool onoff);
@@ -46,7 +46,8 @@ class OptionPopUp : public engine::Component {
   void SetMusicOnOff(bool onoff);
   void OnClickSoundButton();
   void OnClickMusicButton();
-  // Switches the game between Korean and English and relabels every text.
+  // Switches the game between Korean and English and relabels every text,
+  // the button too; the stored choice becomes the new language.
   void OnClickLanguageButton();
   // Deletes every stored setting.
   void OnClickInitDataButton();
@@ -64,5 +65,7 @@ class OptionPopUp : public engine::Component {
   void OnEnable() override;
 
  private:
+  // The language the texts are in now, as the button's choice.
+  static ePlayCode ShownLanguage();
   void ShowLanguage(const char* label, size_t picture);
 };

@@ -91,15 +91,15 @@ TEST_F(PopUpScriptTest, TheOptionsLanguageButtonRelabelsEveryTextAndTheChoiceSur
   EXPECT_TRUE(Shows(dump, "Options"));
   const std::string language = MapScript::CentreOf(dump, "LanguageButton");
 
-  // CountryCode starts as Korean, so the first press chooses English: the
-  // texts were English already, and now the choice is stored.
-  dump = Play("en",
-              start + "tap " + option + "\nframes 3\ntap " + language + "\nframes 3\ntap " + language + "\nframes 3\n");
+  // One press from the English texts: everything Korean at once, the
+  // button naming the language the game is now in.
+  dump = Play("en", start + "tap " + option + "\nframes 3\ntap " + language + "\nframes 3\n");
   EXPECT_TRUE(Shows(dump, "옵션"));
   EXPECT_TRUE(Shows(dump, "북아메리카")) << "the map under the pop-up too";
-  EXPECT_TRUE(Shows(dump, "Korea")) << "the button right after the switch";
+  EXPECT_TRUE(Shows(dump, "Korean")) << "the button names the game's language";
   EXPECT_FALSE(Shows(dump, "North America"));
   EXPECT_EQ(dump["prefs"]["lang"], 0);
+  EXPECT_EQ(dump["prefs"]["CountryCode"], 0);
 
   // An English device, started again: the stored choice wins.
   dump = Play("en", start);

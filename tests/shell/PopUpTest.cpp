@@ -143,32 +143,47 @@ TEST_F(PopUpTest, TheDataResetDeletesEveryStoredEntry) {
   EXPECT_EQ(entries, 0);
 }
 
-TEST_F(PopUpTest, TheLanguageButtonSwitchesBetweenKoreanAndEnglish) {
-  // English texts from the device, while the stored choice is still the
-  // initial Korean: the button follows the stored choice.
+TEST_F(PopUpTest, OnePressOfTheLanguageButtonSwitchesEveryTextAndTheLabelNamesTheGamesLanguage) {
+  // A fresh English start: texts from the device, the stored choice still
+  // the initial Korean. The button names the language the game is in.
   ASSERT_EQ(LangManager::GetGameNationCode(), eNATIONCODE::EN);
-  GameDefine::COUNTRYCODE(ePlayCode::English);
+  ASSERT_EQ(GameDefine::CountryCode, ePlayCode::Korean);
   auto& option = Open<OptionPopUp>("OptionPopUp");
   EXPECT_EQ(option.sLanguageButtonText->Content(), "English");
+  EXPECT_EQ(option.sLanguageButtonImage->Sprite(), option.sLanguageButtonImages[1]);
   EXPECT_EQ(TextOf("PopUpCanvas/OptionPopUp/SafeArea/Panel/Title"), "Options");
 
+  // One press: every text Korean at once, the label with it.
   Click("LanguageButton");
+  EXPECT_EQ(LangManager::GetGameNationCode(), eNATIONCODE::KO);
   EXPECT_EQ(GameDefine::CountryCode, ePlayCode::Korean);
   EXPECT_EQ(SmartPrefs::GetInt("CountryCode", -1), 0);
   EXPECT_EQ(GetEngine().Prefs().GetInt("lang", -1), 0);
-  EXPECT_EQ(option.sLanguageButtonText->Content(), "Korea");
+  EXPECT_EQ(option.sLanguageButtonText->Content(), "Korean");
   EXPECT_EQ(option.sLanguageButtonImage->Sprite(), option.sLanguageButtonImages[0]);
   EXPECT_EQ(TextOf("PopUpCanvas/OptionPopUp/SafeArea/Panel/Title"), "옵션");
+  EXPECT_EQ(TextOf("PopUpCanvas/OptionPopUp/SafeArea/Panel/LanguageLabel"), LangManager::GetString(LangText::Language));
 
   option.OnClickOkButton();
   Open<OptionPopUp>("OptionPopUp");
   EXPECT_EQ(option.sLanguageButtonText->Content(), "Korean");
 
+  // A restart keeps the choice.
+  Restart();
+  EXPECT_EQ(LangManager::GetGameNationCode(), eNATIONCODE::KO);
+  EXPECT_EQ(GameDefine::CountryCode, ePlayCode::Korean);
+  auto& reopened = Open<OptionPopUp>("OptionPopUp");
+  EXPECT_EQ(reopened.sLanguageButtonText->Content(), "Korean");
+  EXPECT_EQ(TextOf("PopUpCanvas/OptionPopUp/SafeArea/Panel/Title"), "옵션");
+
+  // The second press: back to English.
   Click("LanguageButton");
+  EXPECT_EQ(LangManager::GetGameNationCode(), eNATIONCODE::EN);
   EXPECT_EQ(GameDefine::CountryCode, ePlayCode::English);
+  EXPECT_EQ(SmartPrefs::GetInt("CountryCode", -1), 1);
   EXPECT_EQ(GetEngine().Prefs().GetInt("lang", -1), 1);
-  EXPECT_EQ(option.sLanguageButtonText->Content(), "English");
-  EXPECT_EQ(option.sLanguageButtonImage->Sprite(), option.sLanguageButtonImages[1]);
+  EXPECT_EQ(reopened.sLanguageButtonText->Content(), "English");
+  EXPECT_EQ(reopened.sLanguageButtonImage->Sprite(), reopened.sLanguageButtonImages[1]);
   EXPECT_EQ(TextOf("PopUpCanvas/OptionPopUp/SafeArea/Panel/Title"), "Options");
 }
 
