@@ -156,7 +156,12 @@ class LangManager : public engine::Component, public engine::SceneManager<LangMa
   // The lines of a table: a byte-order mark skipped, LF, CR LF or CR line
   // ends, and nothing read after the first empty line.
   static std::vector<std::string> ParseTable(std::string_view bytes);
-  // `format` with every {0} replaced by `value`.
+  // The direction particle after `word`: "으로" after a final consonant
+  // other than ㄹ, "로" after a vowel or ㄹ, "(으)로" when the last character
+  // is no Hangul syllable.
+  static std::string_view DirectionParticle(std::string_view word);
+  // `format` with every {0} replaced by `value`; a "(으)로" right after a
+  // slot becomes the particle `value` takes.
   static std::string FillIn(std::string format, std::string_view value);
 
   static void ResetForTests();
