@@ -9,6 +9,8 @@
 #include "engine/device/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
+#include "engine/sdk/AdOverlay.h"
+#include "engine/sdk/SdkServices.h"
 
 [[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&LangManager::ResetForTests), true);
 
@@ -218,4 +220,21 @@ void LangManager::loadString() {
   std::optional<std::vector<uint8_t>> bytes = resources.LoadBytes(name);
   if (!bytes) return;
   stringList = ParseTable(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  handAdTexts();
+}
+
+void LangManager::handAdTexts() {
+  engine::AdOverlay::Texts texts;
+  texts.title = GetString(LangText::AdTitle);
+  texts.badge = GetString(LangText::AdBadge);
+  texts.skip = GetString(LangText::Skip);
+  texts.close = GetString(LangText::Close);
+  texts.watchForReward = GetString(LangText::AdWatchForReward);
+  texts.rewardEarned = GetString(LangText::AdRewardEarned);
+  texts.skipNow = GetString(LangText::AdSkipNow);
+  texts.skipIn = [format = GetString(LangText::AdSkipIn)](int s) { return FillIn(format, std::to_string(s)); };
+  texts.watched = GetString(LangText::AdWatched);
+  texts.closeIn = [format = GetString(LangText::AdCloseIn)](int s) { return FillIn(format, std::to_string(s)); };
+  texts.waited = GetString(LangText::AdWaited);
+  GetEngine().Sdk().Overlay().SetTexts(std::move(texts));
 }

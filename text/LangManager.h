@@ -106,6 +106,16 @@ inline constexpr int32_t RankingTitle = 69;
 inline constexpr int32_t RankingUnreachable = 70;
 inline constexpr int32_t RankingEmpty = 71;
 inline constexpr int32_t AdLoading = 72;
+// The stand-in ad panel's and banners' words.
+inline constexpr int32_t AdTitle = 73;
+inline constexpr int32_t AdBadge = 74;
+inline constexpr int32_t AdWatchForReward = 75;
+inline constexpr int32_t AdRewardEarned = 76;
+inline constexpr int32_t AdSkipNow = 77;
+inline constexpr int32_t AdSkipIn = 78;
+inline constexpr int32_t AdWatched = 79;
+inline constexpr int32_t AdCloseIn = 80;
+inline constexpr int32_t AdWaited = 81;
 }  // namespace LangText
 
 class LangManager : public engine::Component, public engine::SceneManager<LangManager> {
@@ -168,6 +178,8 @@ class LangManager : public engine::Component, public engine::SceneManager<LangMa
 
  private:
   void loadString();
+  // Hands the engine's ad panel its words in the table's language.
+  void handAdTexts();
 
   bool m_bInit = false;
 };
