@@ -9,6 +9,8 @@
 #include "engine/device/Device.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
+#include "engine/sdk/AdOverlay.h"
+#include "engine/sdk/SdkServices.h"
 
 [[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&LangManager::ResetForTests), true);
 
@@ -146,6 +148,26 @@ std::vector<std::string> LangManager::ParseTable(std::string_view bytes) {
   return lines;
 }
 
+namespace {
+// The direction particle written for both kinds of word, as the Korean table has it.
+constexpr std::string_view kEither = "(으)로";
+}  // namespace
+
+std::string_view LangManager::DirectionParticle(std::string_view word) {
+  // The last character, decoded only when it is a three-byte sequence:
+  // every Hangul syllable is one.
+  if (word.size() < 3) return kEither;
+  auto byte = [&](size_t back) { return static_cast<unsigned char>(word[word.size() - back]); };
+  if ((byte(3) & 0xF0) != 0xE0 || (byte(2) & 0xC0) != 0x80 || (byte(1) & 0xC0) != 0x80) return kEither;
+  const char32_t code = ((byte(3) & 0x0Fu) << 12) | ((byte(2) & 0x3Fu) << 6) | (byte(1) & 0x3Fu);
+  if (code < 0xAC00 || code > 0xD7A3) return kEither;  // not a Hangul syllable: no sound to follow
+  // The syllable's final consonant: none or ㄹ takes 로, any other 으로.
+  const char32_t jongseong = (code - 0xAC00) % 28;
+  constexpr char32_t kNone = 0, kRieul = 8;
+  return jongseong == kNone || jongseong == kRieul ? std::string_view("로")
+                                          : std::string_view("으로");
+}
+
 std::string LangManager::FillIn(std::string format, std::string_view value) {
   constexpr std::string_view kSlot = "{0}";
   // In one pass: replacing in place moved the rest of the text for every
@@ -156,6 +178,12 @@ std::string LangManager::FillIn(std::string format, std::string_view value) {
   for (; at != std::string::npos; at = format.find(kSlot, from)) {
     filled.append(format, from, at - from).append(value);
     from = at + kSlot.size();
+    // A Korean particle written for both kinds of word takes the form the
+    // filled-in word's sound asks for.
+    if (std::string_view(format).substr(from, kEither.size()) == kEither) {
+      filled.append(DirectionParticle(value));
+      from += kEither.size();
+    }
   }
   return filled.append(format, from, std::string::npos);
 }
@@ -192,4 +220,21 @@ void LangManager::loadString() {
   std::optional<std::vector<uint8_t>> bytes = resources.LoadBytes(name);
   if (!bytes) return;
   stringList = ParseTable(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  handAdTexts();
+}
+
+void LangManager::handAdTexts() {
+  engine::AdOverlay::Texts texts;
+  texts.title = GetString(LangText::AdTitle);
+  texts.badge = GetString(LangText::AdBadge);
+  texts.skip = GetString(LangText::Skip);
+  texts.close = GetString(LangText::Close);
+  texts.watchForReward = GetString(LangText::AdWatchForReward);
+  texts.rewardEarned = GetString(LangText::AdRewardEarned);
+  texts.skipNow = GetString(LangText::AdSkipNow);
+  texts.skipIn = [format = GetString(LangText::AdSkipIn)](int s) { return FillIn(format, std::to_string(s)); };
+  texts.watched = GetString(LangText::AdWatched);
+  texts.closeIn = [format = GetString(LangText::AdCloseIn)](int s) { return FillIn(format, std::to_string(s)); };
+  texts.waited = GetString(LangText::AdWaited);
+  GetEngine().Sdk().Overlay().SetTexts(std::move(texts));
 }

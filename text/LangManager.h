@@ -106,6 +106,16 @@ inline constexpr int32_t RankingTitle = 69;
 inline constexpr int32_t RankingUnreachable = 70;
 inline constexpr int32_t RankingEmpty = 71;
 inline constexpr int32_t AdLoading = 72;
+// The stand-in ad panel's and banners' words.
+inline constexpr int32_t AdTitle = 73;
+inline constexpr int32_t AdBadge = 74;
+inline constexpr int32_t AdWatchForReward = 75;
+inline constexpr int32_t AdRewardEarned = 76;
+inline constexpr int32_t AdSkipNow = 77;
+inline constexpr int32_t AdSkipIn = 78;
+inline constexpr int32_t AdWatched = 79;
+inline constexpr int32_t AdCloseIn = 80;
+inline constexpr int32_t AdWaited = 81;
 }  // namespace LangText
 
 class LangManager : public engine::Component, public engine::SceneManager<LangManager> {
@@ -156,13 +166,20 @@ class LangManager : public engine::Component, public engine::SceneManager<LangMa
   // The lines of a table: a byte-order mark skipped, LF, CR LF or CR line
   // ends, and nothing read after the first empty line.
   static std::vector<std::string> ParseTable(std::string_view bytes);
-  // `format` with every {0} replaced by `value`.
+  // The direction particle after `word`: "으로" after a final consonant
+  // other than ㄹ, "로" after a vowel or ㄹ, "(으)로" when the last character
+  // is no Hangul syllable.
+  static std::string_view DirectionParticle(std::string_view word);
+  // `format` with every {0} replaced by `value`; a "(으)로" right after a
+  // slot becomes the particle `value` takes.
   static std::string FillIn(std::string format, std::string_view value);
 
   static void ResetForTests();
 
  private:
   void loadString();
+  // Hands the engine's ad panel its words in the table's language.
+  void handAdTexts();
 
   bool m_bInit = false;
 };

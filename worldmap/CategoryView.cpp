@@ -53,7 +53,9 @@ void CategoryView::Awake() {
   // The map controller runs only once the title has given way to the map.
   if (sEarthMap) sEarthMap->Enabled(false);
   LoadRegions(markers);
-  if (creditText) creditText->Content(creditText->Content() + " ver " + std::string(GameDefine::Version));
+  // A no-break space keeps the version with "ver" when the line wraps, so
+  // the number never stands alone on the last line.
+  if (creditText) creditText->Content(creditText->Content() + " ver\u00A0" + std::string(GameDefine::Version));
   vecScalePortOne = ScaleOf(objpassPortOne);
   vecScalePortTwo = ScaleOf(objpassPortTwo);
   vecScalePortStamp = ScaleOf(objpassPortStamp);

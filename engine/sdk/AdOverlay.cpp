@@ -122,7 +122,8 @@ void AdOverlay::Build() {
 
   GameObject* panel = Box(scene_, "AdPanel", full, {0.5f, 0.5f}, kPanelSize);
   panel->AddComponent<Image>()->Sprite(SvgSprite("AdStandIn/panel", kPanelSvg));
-  Label(scene_, "AdTitle", panel, {0, -69}, {520, 80}, 46, Color::White(), true)->Content("Advertisement");
+  title_ = Label(scene_, "AdTitle", panel, {0, -69}, {520, 80}, 46, Color::White(), true);
+  title_->Content(texts_.title);
   subtitle_ = Label(scene_, "AdSubtitle", panel, {0, -162}, {540, 48}, 26, Color(0.36f, 0.42f, 0.48f));
   countdown_ = Label(scene_, "AdCountdown", panel, {0, -351}, {120, 100}, 64, kInk, true);
   caption_ = Label(scene_, "AdCaption", panel, {0, -572}, {540, 84}, 30, kInk);
@@ -180,7 +181,7 @@ void AdOverlay::ShowBanner(const void* owner, const std::string& label, Vec2 anc
     if (!bannerSprite_) bannerSprite_ = SvgSprite("AdStandIn/banner", kBannerSvg);
     GameObject* o = Box(scene_, "AdBanner", banners_.Get(), anchor, {});
     o->AddComponent<Image>()->Sprite(bannerSprite_);
-    Label(scene_, "AdBannerBadge", o, {}, {}, 22, Color::White(), true)->Content("AD");
+    Label(scene_, "AdBannerBadge", o, {}, {}, 22, Color::White(), true)->Content(texts_.badge);
     Label(scene_, "AdBannerLabel", o, {}, {}, 26, kInk)->HorizontalAlign(Text::Align::Start);
     strip = o;
   }
@@ -208,6 +209,16 @@ void AdOverlay::HideBanner(const void* owner) {
   if (it == bannerStrips_.end()) return;
   if (it->second) scene_.Destroy(it->second.Get());
   bannerStrips_.erase(it);
+}
+
+void AdOverlay::SetTexts(Texts texts) {
+  texts_ = std::move(texts);
+  if (title_) title_->Content(texts_.title);
+  for (auto& [owner, strip] : bannerStrips_) {
+    if (!strip) continue;
+    if (GameObject* badge = strip->FindChild("AdBannerBadge")) badge->GetComponent<Text>()->Content(texts_.badge);
+  }
+  if (open_ && root_) Refresh();
 }
 
 void AdOverlay::TakeInput(Input& input) {
@@ -244,18 +255,16 @@ void AdOverlay::Refresh() {
   std::string caption, button;
   switch (ad_.kind) {
     case Kind::RewardedVideo:
-      caption = ended ? "Reward earned! Close to collect it." : "Watch to the end to earn your reward.";
-      button = ended ? "Close" : "Skip";
+      caption = ended ? texts_.rewardEarned : texts_.watchForReward;
+      button = ended ? texts_.close : texts_.skip;
       break;
     case Kind::SkippableVideo:
-      caption = ended        ? "Thanks for watching!"
-                : CanClose() ? "You can skip this video now."
-                             : "You can skip in " + std::to_string(skipIn) + " s";
-      button = ended ? "Close" : "Skip";
+      caption = ended ? texts_.watched : CanClose() ? texts_.skipNow : texts_.skipIn(skipIn);
+      button = ended ? texts_.close : texts_.skip;
       break;
     case Kind::Interstitial:
-      caption = ended ? "Thanks for your patience!" : "You can close this in " + std::to_string(left) + " s";
-      button = "Close";
+      caption = ended ? texts_.waited : texts_.closeIn(left);
+      button = texts_.close;
       break;
   }
   subtitle_->Content(ad_.subtitle);

@@ -50,6 +50,23 @@ class AdOverlay {
     const void* owner = nullptr;
   };
 
+  // The panel's and the banners' own words, in the player's language: the
+  // game hands them over, and again when the language changes; until then
+  // they are English. The two counts take the whole seconds left.
+  struct Texts {
+    std::string title = "Advertisement";
+    std::string badge = "AD";
+    std::string skip = "Skip";
+    std::string close = "Close";
+    std::string watchForReward = "Watch to the end to earn your reward.";
+    std::string rewardEarned = "Reward earned! Close to collect it.";
+    std::string skipNow = "You can skip this video now.";
+    std::function<std::string(int)> skipIn = [](int s) { return "You can skip in " + std::to_string(s) + " s"; };
+    std::string watched = "Thanks for watching!";
+    std::function<std::string(int)> closeIn = [](int s) { return "You can close this in " + std::to_string(s) + " s"; };
+    std::string waited = "Thanks for your patience!";
+  };
+
   AdOverlay(Scene& scene, const Time& time) : scene_(scene), time_(time) {}
   AdOverlay(const AdOverlay&) = delete;
   AdOverlay& operator=(const AdOverlay&) = delete;
@@ -72,6 +89,9 @@ class AdOverlay {
   // Takes the owner's banner off the screen; nothing when it has none.
   void HideBanner(const void* owner);
 
+  // Relabels what is on screen at once.
+  void SetTexts(Texts texts);
+
   // Engine side: a full-screen ad takes the back key and hides the touches.
   void TakeInput(Input& input);
   // Engine side: brings the countdown, caption and close button up to date.
@@ -90,12 +110,13 @@ class AdOverlay {
   ObjectRef<Canvas> canvas_;
   ObjectRef<GameObject> fullScreen_;
   ObjectRef<GameObject> banners_;
-  ObjectRef<Text> subtitle_, countdown_, caption_, closeLabel_;
+  ObjectRef<Text> title_, subtitle_, countdown_, caption_, closeLabel_;
   ObjectRef<Button> close_;
   std::map<const void*, ObjectRef<GameObject>> bannerStrips_;
   std::shared_ptr<Sprite> bannerSprite_;
   bool open_ = false;
   FullScreenAd ad_;
+  Texts texts_;
   double openedAt_ = 0;
 };
 

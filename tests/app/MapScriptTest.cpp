@@ -48,7 +48,7 @@ TEST_F(MapScriptTest, FirstStartShowsEveryRegionOpenAndTheHintsAfterTheStartTap)
   }
   EXPECT_FALSE(Control().Enabled()) << "the title shows first";
   EXPECT_TRUE(View().sStartButtonObject->ActiveInHierarchy());
-  EXPECT_EQ(View().creditText->Content(), LangManager::GetString(LangText::CreditsLine) + " ver 1.0.4");
+  EXPECT_EQ(View().creditText->Content(), LangManager::GetString(LangText::CreditsLine) + " ver\u00A01.0.4");
 
   // The scripted driver's snapshot carries the map.
   auto file = DataDir() / "map.json";

@@ -112,6 +112,17 @@ TEST_F(AdOverlayTest, AFullScreenAdTakesEveryTouchAndTheBackKeyFromTheGame) {
   EXPECT_GT(probe->touchFrames, 0);
 }
 
+TEST_F(AdOverlayTest, TheGamesWordsRelabelThePanelThatIsUp) {
+  OpenAd();
+  Frames(1);
+  AdOverlay::Texts texts;
+  texts.title = "광고";
+  texts.skipIn = [](int s) { return std::to_string(s) + "초 후에 건너뛸 수 있어요"; };
+  Overlay().SetTexts(texts);
+  Frames(1);
+  EXPECT_EQ(DrawnTexts(), (std::vector<std::string>{"광고", "Video \u00b7 video", "10", "3초 후에 건너뛸 수 있어요"}));
+}
+
 TEST_F(AdOverlayTest, TheCloseButtonIsThereOnceTheAdMayBeClosedAndEndsIt) {
   OpenAd();
   Frames(1);
