@@ -106,6 +106,7 @@ inline constexpr int32_t RankingTitle = 69;
 inline constexpr int32_t RankingUnreachable = 70;
 inline constexpr int32_t RankingEmpty = 71;
 inline constexpr int32_t AdLoading = 72;
+inline constexpr int32_t RankingYou = 73;
 }  // namespace LangText
 
 class LangManager : public engine::Component, public engine::SceneManager<LangManager> {
