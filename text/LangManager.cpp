@@ -164,8 +164,7 @@ std::string_view LangManager::DirectionParticle(std::string_view word) {
   // The syllable's final consonant: none or ㄹ takes 로, any other 으로.
   const char32_t jongseong = (code - 0xAC00) % 28;
   constexpr char32_t kNone = 0, kRieul = 8;
-  return jongseong == kNone || jongseong == kRieul ? std::string_view("로")
-                                          : std::string_view("으로");
+  return jongseong == kNone || jongseong == kRieul ? std::string_view("로") : std::string_view("으로");
 }
 
 std::string LangManager::FillIn(std::string format, std::string_view value) {

@@ -116,6 +116,7 @@ inline constexpr int32_t AdSkipIn = 78;
 inline constexpr int32_t AdWatched = 79;
 inline constexpr int32_t AdCloseIn = 80;
 inline constexpr int32_t AdWaited = 81;
+inline constexpr int32_t RankingYou = 82;
 }  // namespace LangText
 
 class LangManager : public engine::Component, public engine::SceneManager<LangManager> {

@@ -69,7 +69,9 @@ void RankingPanel::ShowRows() {
 
 void RankingPanel::FillRow(const Row& row, const RankerRecord& record) {
   row.sRank->Content(std::to_string(record.rank));
-  row.sName->Content(record.name);
+  // The player's own row reads "You" where the name stands: their name is
+  // often none at all ("★★★"), which beside a score read like a rating.
+  row.sName->Content(record.isme ? LangManager::GetString(LangText::RankingYou) : record.name);
   row.sScore->Content(FormatScore(record.score));
   for (engine::Text* text : {row.sRank, row.sName, row.sScore}) text->Bold(record.isme);
   if (row.sBackground) row.sBackground->Color(record.isme ? OwnRowColor : RowColor);

@@ -1,9 +1,10 @@
 // The world ranking, opened from the map screen's controls: the total
 // ranking's first rows (rank, name as the ranking shortens it, score) with
-// the player's own row marked, and the player's row in the last line when
-// they rank further down. Opening it sends the player's total score (joining
-// first when this run has not) and then asks for the ranking; while that is
-// under way, or when the service cannot be reached, a line says so.
+// the player's own row marked (its colour, bold, and "You" for the name),
+// and the player's row in the last line when they rank further down.
+// Opening it sends the player's total score (joining first when this run has
+// not) and then asks for the ranking; while that is under way, or when the
+// service cannot be reached, a line says so.
 #pragma once
 
 #include <string>

@@ -110,7 +110,13 @@ void RealTimeRankManager::Send(const std::string& endpoint, const engine::Json& 
       [instance, _onSuccess, _onFailed](const engine::Json& answer) {
         instance->ApplyAnswer(answer, _onSuccess, _onFailed);
       },
-      _onFailed));
+      [_onFailed](const std::string& text) {
+        // The service no longer knows the token (it lasts a day, and a lost
+        // store forgets it): without it the next request joins again with
+        // the kept id instead of being refused until the game restarts.
+        if (text == kTokenRefused) webServerToken.clear();
+        if (_onFailed) _onFailed(text);
+      }));
 }
 
 void RealTimeRankManager::ApplyAnswer(const engine::Json& answer, const Success& _onSuccess, const Failed& _onFailed) {

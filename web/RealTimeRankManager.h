@@ -24,6 +24,8 @@ class RealTimeRankManager : public csSingleton<RealTimeRankManager> {
   static constexpr int SubVersion = 1;
   // A token the service hands out is never shorter.
   static constexpr size_t kMinTokenLength = 16;
+  // The failure text of the service's answer to a token it does not know.
+  static constexpr const char* kTokenRefused = "error : 403";
 
   static inline bool OptionNameHide = true;
   static inline bool OptionOnlyMyRank = false;

@@ -64,16 +64,16 @@ TEST(LangManagerTableTest, TravelParticleFollowsTheLastSyllable) {
     const char* filled;
   };
   const Case cases[] = {
-      {"아시아", "아시아로 여행을 떠나 볼까요?"},          // ends in a vowel
-      {"서울", "서울로 여행을 떠나 볼까요?"},              // ends in ㄹ
-      {"일본", "일본으로 여행을 떠나 볼까요?"},            // ends in ㄴ
-      {"북극", "북극으로 여행을 떠나 볼까요?"},            // ends in ㄱ
-      {"힣", "힣으로 여행을 떠나 볼까요?"},                // the last syllable there is
-      {"가", "가로 여행을 떠나 볼까요?"},                  // the first one
-      {"Europe", "Europe(으)로 여행을 떠나 볼까요?"},      // no Hangul: both forms stay
+      {"아시아", "아시아로 여행을 떠나 볼까요?"},      // ends in a vowel
+      {"서울", "서울로 여행을 떠나 볼까요?"},          // ends in ㄹ
+      {"일본", "일본으로 여행을 떠나 볼까요?"},        // ends in ㄴ
+      {"북극", "북극으로 여행을 떠나 볼까요?"},        // ends in ㄱ
+      {"힣", "힣으로 여행을 떠나 볼까요?"},            // the last syllable there is
+      {"가", "가로 여행을 떠나 볼까요?"},              // the first one
+      {"Europe", "Europe(으)로 여행을 떠나 볼까요?"},  // no Hangul: both forms stay
       {"", "(으)로 여행을 떠나 볼까요?"},
-      {"ㄱ", "ㄱ(으)로 여행을 떠나 볼까요?"},              // a lone letter is no syllable
-      {"\xEA", "\xEA(으)로 여행을 떠나 볼까요?"},          // a cut-off sequence
+      {"ㄱ", "ㄱ(으)로 여행을 떠나 볼까요?"},      // a lone letter is no syllable
+      {"\xEA", "\xEA(으)로 여행을 떠나 볼까요?"},  // a cut-off sequence
   };
   for (const Case& c : cases) EXPECT_EQ(LangManager::FillIn(question, c.name), c.filled) << c.name;
   EXPECT_EQ(LangManager::FillIn("Shall we start a journey to {0}?", "아시아"), "Shall we start a journey to 아시아?");

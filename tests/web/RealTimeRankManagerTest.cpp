@@ -143,6 +143,30 @@ TEST_F(RealTimeRankManagerTest, JoiningKeepsTheTokenAndStoresTheIdThatTheNextSta
                                    R"("isrank":1,"stage":0,"score":5120,"onlymyrank":1})");
 }
 
+// The service refuses a token it no longer knows (expired after a day,
+// or its store lost) with 403: the token is dropped so that the next look
+// at the ranking joins again with the kept id instead of failing for good.
+TEST_F(RealTimeRankManagerTest, ARefusedTokenIsDroppedAndTheNextRequestJoinsAgain) {
+  InitAgainstServer();
+  Answer("autojoin", std::string(R"({"uid":41,"token":")") + kToken + R"("})");
+  ASSERT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestAutoJoin(ok, fail); }), "");
+  // Other refusals say nothing about the token.
+  Answer("put", R"({"error":405})");
+  EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestPutTotalRank(9, ok, fail); }), "error : 405");
+  EXPECT_TRUE(RealTimeRankManager::IsJoined());
+
+  Answer("get", R"({"error":403})");
+  EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestGetTotalRank(ok, fail); }), "error : 403");
+  EXPECT_FALSE(RealTimeRankManager::IsJoined());
+  EXPECT_EQ(RealTimeRankManager::gamerankIdx, 41);
+
+  Answer("autojoin", R"({"uid":41,"token":"tok-fresh-0000000000"})");
+  EXPECT_EQ(Run([](auto ok, auto fail) { RealTimeRankManager::RequestAutoJoinWithRank(9, ok, fail); }), "");
+  EXPECT_EQ(LastBody()["idx"], 41);
+  EXPECT_EQ(LastBody()["token"], kKey);
+  EXPECT_TRUE(RealTimeRankManager::IsJoined());
+}
+
 TEST_F(RealTimeRankManagerTest, RowsAreReadInOrderAndABrokenRowFailsWithoutTouchingThem) {
   InitAgainstServer();
   RealTimeRankManager::gamerankIdx = 5;
