@@ -282,7 +282,11 @@ TEST_F(PlayerPrefsTest, AKillAtAnyMomentLeavesAFileThatLoads) {
     if (child == 0) {
       PlayerPrefs prefs(File());
       prefs.StartWritingBehind(std::chrono::milliseconds(1));
-      for (int n = prefs.GetInt("n") + 1;; ++n) {
+      // A kill may have left the text one behind; catch it up first, so the
+      // first n of this run never stands two ahead of its text.
+      int start = prefs.GetInt("n");
+      prefs.SetString("text", text(start));
+      for (int n = start + 1;; ++n) {
         // n first, its text after: a file from any moment holds n with the
         // text of n or of the one before.
         prefs.SetInt("n", n);
