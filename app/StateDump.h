@@ -6,7 +6,8 @@
 //   ui                every active button and text: kind, name, path,
 //                     rectangle [x, y, width, height], its words
 //   sections          one member per live engine::DumpSection (the board's
-//                     cells, blocks, flags and counters, once it exists)
+//                     cells, blocks, flags and counters, once it exists; the
+//                     game screen's items; the toast's message)
 //   prefs             every stored value, by key
 //   device            language, platform, opened pages, shared texts, quits
 //   sounds            what played on the null audio backend (headless)

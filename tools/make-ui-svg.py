@@ -403,6 +403,20 @@ def write_all():
     s.add(path(poly_path([(23, 25.5), (32, 31), (23, 36.5)]), fill=ORANGE_DARK))
     s.write('badge_video')
 
+    s = Svg(56, 56, 'In-use badge: this item is already in use on this board')
+    s.add(circle(28, 30, 24, fill=INK_SHADOW, opacity='0.25'))
+    s.add(circle(28, 27, 24, fill=WHITE))
+    s.add(circle(28, 27, 19.5, fill=s.lin(GREEN_LIGHT, GREEN_DARK)))
+    s.add(stroke('M18 27.5 L25 34.5 L38 20', WHITE, 6))
+    s.write('badge_in_use')
+
+    # Drawn over an item button while the item is in use: it reads as held down
+    # without colour alone, by its white-edged thick band.
+    s = Svg(128, 128, 'In-use ring: around an item button whose item is in use on this board')
+    s.add(circle(64, 64, 58, fill='none', stroke=WHITE, stroke_width='12'))
+    s.add(circle(64, 64, 58, fill='none', stroke=GREEN_DARK, stroke_width='7'))
+    s.write('badge_ring_in_use')
+
     # ---- stars
     s = Svg(96, 96, 'Star, earned')
     star_filled(s, 48, 50)
