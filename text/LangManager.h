@@ -122,6 +122,10 @@ inline constexpr int32_t ShareFailed = 84;
 inline constexpr int32_t RewardClosedEarly = 85;
 inline constexpr int32_t NoVideoNow = 86;
 inline constexpr int32_t ItemInUse = 87;
+inline constexpr int32_t AdVideo = 88;
+inline constexpr int32_t AdRewardedVideo = 89;
+inline constexpr int32_t AdInterstitial = 90;
+inline constexpr int32_t AdBanner = 91;
 }  // namespace LangText
 
 class LangManager : public engine::Component, public engine::SceneManager<LangManager> {

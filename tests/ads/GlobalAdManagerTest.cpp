@@ -50,17 +50,17 @@ TEST_F(GlobalAdManagerTest, EveryRewardedRequestEndsInOneAnswerWhateverTheNetwor
     const char* ads;
     const char* rewardedUnit;
     Player player;
-    const char* shown;  // the panel's subtitle
+    const char* shown;  // the slot on screen
     bool rewarded;
     int said;  // the toast's text once the answer came, -1 for none
   };
   const std::vector<Case> cases = {
-      {"video network, watched", "", "unit", Player::Watches, "Rewarded video \u00b7 rewardedVideo", true, -1},
-      {"video network, closed early", "", "unit", Player::ClosesEarly, "Rewarded video \u00b7 rewardedVideo", false,
+      {"video network, watched", "", "unit", Player::Watches, "network.rewardedVideo", true, -1},
+      {"video network, closed early", "", "unit", Player::ClosesEarly, "network.rewardedVideo", false,
        LangText::RewardClosedEarly},
-      {"no fill, the mobile network steps in", "network.rewardedVideo=nofill", "unit", Player::Watches, "Rewarded ad",
-       true, -1},
-      {"video network silent, mobile steps in", "network=never", "unit", Player::ClosesEarly, "Rewarded ad", false,
+      {"no fill, the mobile network steps in", "network.rewardedVideo=nofill", "unit", Player::Watches,
+       "mobile.rewarded", true, -1},
+      {"video network silent, mobile steps in", "network=never", "unit", Player::ClosesEarly, "mobile.rewarded", false,
        LangText::RewardClosedEarly},
       {"load failure on both", "network.rewardedVideo=fail; mobile.rewarded=fail:Network error", "unit",
        Player::SeesNothing, "", false, LangText::NoVideoNow},
@@ -134,7 +134,7 @@ TEST_F(GlobalAdManagerTest, InterstitialIsPreloadedShownOnceAndReloadedAfterItCl
   ASSERT_TRUE(Ads().LoadInterstitial());
   ASSERT_TRUE(Ads().ShowInterstitial(false, [&] { ++closed; }));
   ASSERT_TRUE(WaitForAd());
-  EXPECT_EQ(Showing(), "Interstitial ad");
+  EXPECT_EQ(Showing(), "mobile.interstitial");
   EXPECT_FALSE(Ads().LoadInterstitial()) << "the one on screen is not ready again";
   CloseEarly();
   EXPECT_EQ(closed, 2);
@@ -186,7 +186,7 @@ TEST_F(GlobalAdManagerTest, SkippableVideoFallsBackToAnInterstitial) {
   Step(2);
   EXPECT_TRUE(Ads().ShowVideo(false));
   ASSERT_TRUE(WaitForAd());
-  EXPECT_EQ(Showing(), "Interstitial ad");
+  EXPECT_EQ(Showing(), "mobile.interstitial");
   CloseEarly();
   // Within the gap the video network declines at once, and the interstitial is tried (none is loaded yet).
   VideoAdsMgr::Manager->NotADTime = GetEngine().GetTime().Now() + 60;
@@ -194,7 +194,7 @@ TEST_F(GlobalAdManagerTest, SkippableVideoFallsBackToAnInterstitial) {
   Step(2);
   EXPECT_TRUE(Ads().ShowVideo(false));
   ASSERT_TRUE(WaitForAd(1));
-  EXPECT_EQ(Showing(), "Interstitial ad");
+  EXPECT_EQ(Showing(), "mobile.interstitial");
 }
 
 // The real game scene with a stage being played, as when an item refill asks for a rewarded video.
