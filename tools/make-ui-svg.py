@@ -554,9 +554,12 @@ def write_stage_marks():
     s.write('stage_ad')
 
 def write_blocks():
-    s = Svg(100, 100, 'Block outline, drawn over every block; scale it to the block size')
-    s.add(rect(1, 1, 98, 98, 3, fill='none', stroke=INK_SHADOW, stroke_width='2', opacity='0.35'))
-    s.add(rect(2.5, 2.5, 95, 95, 2, fill='none', stroke=WHITE, stroke_width='1.5', opacity='0.7'))
+    # A dark band outside a light one: on a bright sky or a night street
+    # one of the two stands out, in any eye, so a block away from home is
+    # told from a placed one by its frame and not by its shade alone.
+    s = Svg(100, 100, 'Block outline, drawn over every block away from home; scale it to the block size')
+    s.add(rect(2, 2, 96, 96, 3, fill='none', stroke=INK_SHADOW, stroke_width='4', opacity='0.6'))
+    s.add(rect(5, 5, 90, 90, 2, fill='none', stroke=WHITE, stroke_width='3', opacity='0.9'))
     s.write('block_outline')
 
     s = Svg(100, 100, 'Frame round the selected block')
