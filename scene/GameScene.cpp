@@ -33,11 +33,13 @@
 #include "shell/ExitPopUp.h"
 #include "shell/OptionPopUp.h"
 #include "shell/PausePopUp.h"
+#include "shell/RemovePhotoPopUp.h"
 #include "shell/ShadowThresholdCustomEffect.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/ViewController.h"
 #include "sound/SoundManager.h"
 #include "stagelist/StageView.h"
+#include "text/LangManager.h"
 #include "web/RankingPanel.h"
 #include "worldmap/CategoryView.h"
 
@@ -182,6 +184,7 @@ void GameScene::Build(Engine& engine) {
   gameView->sTutorialPopUp = &popUps.tutorial->GetGameObject();
   controller->sReviewPopUp = popUps.review;
   stageList->sDifficultyModeSelectPopUp = &popUps.difficultyModeSelect->GetGameObject();
+  popUps.removePhoto->sStageView = stageList;
 
   // On the map screen: one of our other games on the title, between the
   // logo and the start button, and the world ranking on the score bar,
@@ -190,6 +193,14 @@ void GameScene::Build(Engine& engine) {
   RankingPanel* ranking = popUps.ranking;
   SceneUi::PictureButton(scene, "RankingButton", map->sHudUI, "UI/btn_rank", {1, 1}, {-128, -16}, {96, 96},
                          [ranking] { ranking->Open(); });
+  // The player's own photos, at the left end of the same bar.
+  SceneUi::PlateButton(
+      scene, "MyPhotosButton", map->sHudUI, "UI/plate_button", {0, 1}, {16, -16}, {220, 96}, LangText::MyPhotosTitle,
+      [controller] {
+        OptionPopUp::ClickSound();
+        controller->ShowAlbum();
+      },
+      SceneUi::kMapPlate, Vec2{0, 1});
 
   controllerObject->SetActive(true);
   MapScreen::Show(*map);

@@ -117,6 +117,18 @@ inline constexpr int32_t AdWatched = 79;
 inline constexpr int32_t AdCloseIn = 80;
 inline constexpr int32_t AdWaited = 81;
 inline constexpr int32_t RankingYou = 82;
+// The player's own photos.
+inline constexpr int32_t MyPhotosTitle = 83;
+inline constexpr int32_t PhotoAdded = 84;
+inline constexpr int32_t PhotoNotAPicture = 85;
+inline constexpr int32_t PhotoBroken = 86;
+inline constexpr int32_t PhotoTooLarge = 87;
+inline constexpr int32_t PhotoDuplicate = 88;
+inline constexpr int32_t PhotoUnreadable = 89;
+inline constexpr int32_t PhotoNotSaved = 90;
+inline constexpr int32_t MyPhotosEmpty = 91;
+inline constexpr int32_t RemovePhoto = 92;
+inline constexpr int32_t RemovePhotoQuestion = 93;
 }  // namespace LangText
 
 class LangManager : public engine::Component, public engine::SceneManager<LangManager> {
