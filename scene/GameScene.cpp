@@ -193,14 +193,15 @@ void GameScene::Build(Engine& engine) {
   RankingPanel* ranking = popUps.ranking;
   SceneUi::PictureButton(scene, "RankingButton", map->sHudUI, "UI/btn_rank", {1, 1}, {-128, -16}, {96, 96},
                          [ranking] { ranking->Open(); });
-  // The player's own photos, at the left end of the same bar.
+  // The player's own photos, under the bar's right end: the bar's left end
+  // holds the title once the map is started.
   SceneUi::PlateButton(
-      scene, "MyPhotosButton", map->sHudUI, "UI/plate_button", {0, 1}, {16, -16}, {220, 96}, LangText::MyPhotosTitle,
+      scene, "MyPhotosButton", map->sHudUI, "UI/plate_button", {1, 1}, {-16, -140}, {220, 84}, LangText::MyPhotosTitle,
       [controller] {
         OptionPopUp::ClickSound();
         controller->ShowAlbum();
       },
-      SceneUi::kMapPlate, Vec2{0, 1});
+      SceneUi::kMapPlate, Vec2{1, 1});
 
   controllerObject->SetActive(true);
   MapScreen::Show(*map);
