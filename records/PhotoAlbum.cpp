@@ -99,6 +99,7 @@ void PhotoAlbum::Load(const std::filesystem::path& dataDir) {
   size_t previous = _photos.size();
   _dataDir = dataDir;
   _photos.clear();
+  bool leftOut = false;
   std::ifstream in(Folder() / IndexName, std::ios::binary);
   if (in) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -115,9 +116,19 @@ void PhotoAlbum::Load(const std::filesystem::path& dataDir) {
         if (photo && kept.sha1 == photo->sha1) why = "the photo is listed twice";
       if (!why.empty()) {
         engine::Log::Error("the photo album's index, line " + std::to_string(number + 1) + ", is left out: " + why);
+        leftOut = true;
         continue;
       }
       _photos.push_back(std::move(*photo));
+    }
+  }
+  // The index is the region's stage table too: it must list what the album
+  // holds, or a stage would stand for a photo that is not there.
+  if (leftOut) {
+    try {
+      WriteIndex();
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("the photo album's index cannot be written again: ") + e.what());
     }
   }
   Serve(previous);
@@ -200,20 +211,14 @@ PhotoAlbum::Outcome PhotoAlbum::Add(const std::filesystem::path& file) {
   auto result = engine::PictureImport::Import(bytes, {{PhotoFile(Folder(), sha1), kPhotoWidth, kPhotoHeight},
                                                       {CellFile(Folder(), sha1), kCellWidth, kCellHeight}});
   bytes = {};
-  switch (result.outcome) {
-    case engine::PictureImport::Outcome::Done: break;
-    case engine::PictureImport::Outcome::NotAPicture:
-      engine::Log::Error(who + " is refused: " + result.why);
-      return Outcome::NotAPicture;
-    case engine::PictureImport::Outcome::Broken:
-      engine::Log::Error(who + " is refused: " + result.why);
-      return Outcome::Broken;
-    case engine::PictureImport::Outcome::TooLarge:
-      engine::Log::Error(who + " is refused: " + result.why);
-      return Outcome::TooLarge;
-    case engine::PictureImport::Outcome::WriteFailed:
-      engine::Log::Error(who + " cannot be kept: " + result.why);
-      return Outcome::Failed;
+  if (result.outcome != engine::PictureImport::Outcome::Done) {
+    using Import = engine::PictureImport::Outcome;
+    Outcome outcome = result.outcome == Import::NotAPicture ? Outcome::NotAPicture
+                      : result.outcome == Import::Broken    ? Outcome::Broken
+                      : result.outcome == Import::TooLarge  ? Outcome::TooLarge
+                                                            : Outcome::Failed;
+    engine::Log::Error(who + (outcome == Outcome::Failed ? " cannot be kept: " : " is refused: ") + result.why);
+    return outcome;
   }
   size_t previous = _photos.size();
   _photos.push_back({sha1, GridFor(result.sourceWidth, result.sourceHeight), ShownName(file.filename().string())});
