@@ -47,9 +47,9 @@ bool StartsWith(std::span<const uint8_t> bytes, std::string_view magic) {
   return true;
 }
 
-bool FitsLimits(int64_t width, int64_t height) {
+bool FitsLimits(int64_t width, int64_t height, int64_t maxPixels = PictureImport::kMaxPixels) {
   return width > 0 && height > 0 && width <= PictureImport::kMaxSide && height <= PictureImport::kMaxSide &&
-         width * height <= PictureImport::kMaxPixels;
+         width * height <= maxPixels;
 }
 
 std::string SizeText(int64_t width, int64_t height) { return std::to_string(width) + " x " + std::to_string(height); }
@@ -227,7 +227,7 @@ Result DecodeOther(std::span<const uint8_t> bytes, Rgb& out) {
   } else {
     return Failed(Outcome::NotAPicture, "not a JPEG, PNG, GIF or BMP picture");
   }
-  if (!FitsLimits(width, height))
+  if (!FitsLimits(width, height, PictureImport::kMaxWholePixels))
     return Failed(Outcome::TooLarge, "a picture of " + SizeText(width, height) + " pixels");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* decoded = rw ? IMG_LoadTyped_RW(rw, 1, type) : nullptr;

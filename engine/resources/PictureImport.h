@@ -23,6 +23,9 @@ class PictureImport {
   // a player carries.
   static constexpr int64_t kMaxPixels = 100'000'000;
   static constexpr int kMaxSide = 30000;
+  // A PNG, GIF or BMP is decoded whole (SDL_image holds it as 4 bytes a
+  // pixel, and its copy as 3): 40 megapixels is some 280 MB at the peak.
+  static constexpr int64_t kMaxWholePixels = 40'000'000;
 
   struct Copy {
     std::filesystem::path file;

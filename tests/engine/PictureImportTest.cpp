@@ -122,6 +122,9 @@ TEST_F(PictureImportTest, WhatIsNoWholePictureIsRefusedAndLeavesNoCopy) {
   // A PNG header of 40000 x 40000 and nothing after it.
   std::vector<uint8_t> png = {0x89, 'P', 'N', 'G',  '\r', '\n', 0x1a, '\n', 0,    0, 0, 13, 'I', 'H', 'D',
                               'R',  0,   0,   0x9c, 0x40, 0,    0,    0x9c, 0x40, 8, 2, 0,  0,   0};
+  // 8000 x 6000: a camera's size, but a PNG is decoded whole.
+  std::vector<uint8_t> widePng = png;
+  widePng[18] = 0x1f, widePng[19] = 0x40, widePng[22] = 0x17, widePng[23] = 0x70;
   std::vector<uint8_t> brokenPng = png;
   brokenPng[18] = 0, brokenPng[19] = 0x10, brokenPng[22] = 0, brokenPng[23] = 0x10;  // 16 x 16, no data
   const std::string text = "just some notes\n";
@@ -136,6 +139,7 @@ TEST_F(PictureImportTest, WhatIsNoWholePictureIsRefusedAndLeavesNoCopy) {
       {"a JPEG's first bytes only", {0xFF, 0xD8, 0xFF}, PictureImport::Outcome::Broken},
       {"a JPEG of 50000 x 50000", vast, PictureImport::Outcome::TooLarge},
       {"a PNG of 40000 x 40000", png, PictureImport::Outcome::TooLarge},
+      {"a PNG of 8000 x 6000", widePng, PictureImport::Outcome::TooLarge},
       {"a PNG header without a picture", brokenPng, PictureImport::Outcome::Broken},
   };
   for (const auto& c : cases) {
