@@ -268,6 +268,17 @@ bool PhotoAlbum::Remove(int stageNum) {
   return true;
 }
 
+void PhotoAlbum::EnsureRecord() {
+  if (_photos.empty()) return;
+  try {
+    RegionClearStageData::GetRegionSaveData(RegionName);
+  } catch (const RegionRecordError&) {
+    engine::Log::Warning("the photo album has no stored record; its " + std::to_string(_photos.size()) +
+                         " stages start afresh, all open");
+    RegionClearStageData::AddOpenStage(RegionName);
+  }
+}
+
 void PhotoAlbum::ResetForTests() {
   _dataDir.clear();
   _photos.clear();

@@ -56,6 +56,10 @@ class PhotoAlbum {
   // is no such stage.
   static bool Remove(int stageNum);
 
+  // Gives the album's region its record, every stage open, when it has
+  // none although it holds photos (the stored data were reset or replaced).
+  static void EnsureRecord();
+
   static const std::vector<Photo>& Photos() { return _photos; }
   static bool IsAlbum(const std::string& regionName) { return regionName == RegionName; }
   // The photo of a 1-based stage; none outside the album.

@@ -121,6 +121,7 @@ void ViewController::AskRemovePhoto(int32_t stageNum) {
 }
 
 void ViewController::ShowAlbum() {
+  PhotoAlbum::EnsureRecord();
   ShowCategoryView(false);
   ShowStageView(true);
   MakeStageCellList(PhotoAlbum::RegionName, static_cast<int>(PhotoAlbum::Photos().size()));

@@ -13,6 +13,7 @@
 
 #include "app/ScriptDriver.h"
 #include "app/StateDump.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/SdkServices.h"
@@ -469,4 +470,17 @@ TEST_F(MyPhotosScriptTest, ARemovedPhotoTakesItsCopiesAndItsRecordWithIt) {
   // Its picture is served as stage 1's.
   EXPECT_TRUE(GetEngine().GetResources().Exists("Pictures/myphotos/MyPhotos_001"));
   EXPECT_FALSE(GetEngine().GetResources().Exists("Pictures/myphotos/MyPhotos_002"));
+}
+
+TEST_F(MyPhotosScriptTest, PhotosKeptWhileTheStoredDataWereResetAreAllOpenAgain) {
+  StartMap();
+  Drop({Portrait(), Panorama()});
+  CloseMessage();
+  GetEngine().Prefs().DeleteAll();  // the options' data reset
+  Restart();
+  ASSERT_EQ(PhotoAlbum::Photos().size(), 2u);
+  ViewControllerOf().ShowAlbum();
+  Run("wait 0.5\n");
+  EXPECT_EQ(Cell(1)["state"], "UNLOCK");
+  EXPECT_EQ(Cell(2)["state"], "UNLOCK");
 }
