@@ -66,6 +66,15 @@ std::optional<PhotoAlbum::Photo> ParseLine(std::string_view line, std::string& w
     fields.push_back(line.substr(start, comma - start));
     start = comma + 1;
   }
+  // The table's own fields must read as the stage table reads them; a photo
+  // is never an ad stage.
+  auto stageNum = engine::ParseDecimal<int32_t>(fields[0]);
+  auto type = engine::ParseDecimal<int32_t>(fields[1]);
+  auto except = engine::ParseDecimal<int32_t>(fields[4]);
+  if (!stageNum || !type || *type != 0 || !except) {
+    why = "its stage fields do not read";
+    return std::nullopt;
+  }
   auto column = engine::ParseDecimal<int32_t>(fields[2]);
   auto row = engine::ParseDecimal<int32_t>(fields[3]);
   if (!column || !row || *column != *row || *column < 4 || *column > 6) {
@@ -168,7 +177,12 @@ void PhotoAlbum::Serve(size_t previousCount) {
     resources.AddFile(StageData::CellPictureName(RegionName, stage), CellFile(Folder(), _photos[i].sha1));
   }
   // The region's table as it stands now, not as a question before read it.
-  if (std::filesystem::exists(Folder() / IndexName)) CsvFileLoad::LoadCsvRegionData(RegionName);
+  if (!std::filesystem::exists(Folder() / IndexName)) return;
+  try {
+    CsvFileLoad::LoadCsvRegionData(RegionName);
+  } catch (const StageTableError& e) {
+    engine::Log::Error(std::string("the photo album's stage table does not read: ") + e.what());
+  }
 }
 
 PhotoAlbum::Outcome PhotoAlbum::Add(const std::filesystem::path& file) {

@@ -1,6 +1,7 @@
 // The album's index as a later start reads it back: a line that does not
 // read (a doctored digest that would name another file, a grid the board
-// does not play, a copy gone missing, a photo listed twice) is left out with
+// does not play, a field the stage table would not read, a copy gone
+// missing, a photo listed twice) is left out with
 // a log line, and the index is written again so that the region's stage
 // table says what the album holds.
 #include "records/PhotoAlbum.h"
@@ -44,6 +45,8 @@ TEST_F(PhotoAlbumTest, LinesThatDoNotReadAreLeftOutAndTheTableFollowsTheAlbum) {
       << "4,0,5,5,3," << kC << ",gone.jpg\n"
       << "5,0,6,6,3," << kA << ",twice.jpg\n"
       << "6,0,6\n"
+      << "six,0,4,4,3," << kD << ",not a number.jpg\n"
+      << "6,1,4,4,3," << kD << ",an ad stage.jpg\n"
       << "7,0,6,6,3," << kB << ",tower.jpg\n";
   PhotoAlbum::Load(DataDir());
 
