@@ -170,6 +170,8 @@ bool GameApp::Start() {
     CheckScene::Build(*engine_);
   } else {
     GameScene::Build(*engine_);
+    // Read by the game in its first frame, as files dropped onto the window.
+    for (const auto& photo : options_.addPhotos) engine_->GetInput().InjectDroppedFile(photo.string());
   }
   return true;
 }

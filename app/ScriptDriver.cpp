@@ -124,6 +124,17 @@ std::optional<ScriptCommand> ScriptDriver::ParseLine(std::string_view text, std:
       error = "the only ad is \"rewarded\", not \"" + w[1] + "\"";
       ok = false;
     }
+  } else if (verb == "drop") {
+    c.kind = ScriptCommand::Kind::Drop;
+    std::string_view rest = text.substr(0, text.find('#'));
+    rest.remove_prefix(std::min(rest.size(), rest.find(verb) + verb.size()));
+    size_t first = rest.find_first_not_of(" \t"), last = rest.find_last_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+      error = "expected \"drop FILE\"";
+    } else {
+      c.file = std::string(rest.substr(first, last - first + 1));
+      ok = true;
+    }
   } else if (verb == "quit") {
     c.kind = ScriptCommand::Kind::Quit;
     ok = arity(0, "quit");
@@ -219,6 +230,7 @@ bool ScriptDriver::Run(const ScriptCommand& c, engine::Engine& engine) {
       return false;
     case ScriptCommand::Kind::Dump: StateDump::Write(engine, c.file); return false;
     case ScriptCommand::Kind::RewardedAd: AskForRewardedVideo(c.line); return false;
+    case ScriptCommand::Kind::Drop: input.InjectDroppedFile(c.file.string()); return true;
     case ScriptCommand::Kind::Quit: ended_ = true; return false;
   }
   return false;

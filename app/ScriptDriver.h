@@ -1,8 +1,9 @@
 // The scripted driver of `globelle --script FILE`: one command a line,
 //   tap X Y | down ID X Y | move ID X Y | up ID X Y | pinch X Y DELTA
 //   key back | wait SECONDS | frames N | screenshot FILE | dump FILE |
-//   ad rewarded | quit
-// with `#` starting a comment. `ad rewarded` asks for a rewarded video as an
+//   ad rewarded | drop FILE | quit
+// with `#` starting a comment. `drop FILE` drops a file onto the window, as
+// a player drags one there; FILE is the rest of the line, spaces and all. `ad rewarded` asks for a rewarded video as an
 // item refill does (forced) and logs its answer, so the ads can be played
 // through before every screen that asks for one exists. Positions (and a pinch's DELTA, the change of
 // the distance between its two fingers) are in the 720 x 1280 reference
@@ -25,7 +26,7 @@ class Engine;
 }
 
 struct ScriptCommand {
-  enum class Kind { Tap, Down, Move, Up, Pinch, Back, Wait, Frames, Screenshot, Dump, RewardedAd, Quit };
+  enum class Kind { Tap, Down, Move, Up, Pinch, Back, Wait, Frames, Screenshot, Dump, RewardedAd, Drop, Quit };
   Kind kind = Kind::Quit;
   int line = 0;
   int finger = 0;

@@ -82,6 +82,13 @@ GameObject* StageListScreen::BuildCell(Scene& scene) {
   cell->sCredit->Wrap(true);
   credit->SetActive(false);
   cell->sCreditObject = credit;
+
+  // On the player's own photos only: the corner left of the stars.
+  Button* remove = SceneUi::PictureButton(
+      scene, "RemoveButton", root, "UI/btn_close", {0, 0}, {10, 10}, {64, 64}, [cell] { cell->OnClickRemoveButton(); },
+      {.preserveAspect = true}, Vec2{0, 0});
+  remove->GetGameObject().SetActive(false);
+  cell->sRemoveButtonObject = &remove->GetGameObject();
   root->SetActive(true);
   return root;
 }
@@ -110,5 +117,11 @@ StageView* StageListScreen::Build(Scene& scene, GameObject* canvas) {
                      {.color = Color::White()});
   notice->SetActive(false);
   view->sNotice = notice;
+
+  Text* empty = SceneUi::TextLabel(scene, "EmptyAlbumHint", root, {0.5f, 1}, {0, -380}, {600, 200}, 34,
+                                   LangText::MyPhotosEmpty, {.color = SceneArt::kInk, .bold = false});
+  empty->Wrap(true);
+  empty->GetGameObject().SetActive(false);
+  view->sEmptyAlbumHint = &empty->GetGameObject();
   return view;
 }

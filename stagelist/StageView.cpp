@@ -11,18 +11,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "records/GameDefine.h"
+#include "records/PhotoAlbum.h"
 #include "records/PhotoCredits.h"
 #include "records/RegionClearStageData.h"
 #include "sound/SoundManager.h"
 #include "stagelist/StageCell.h"
 #include "text/GlobalTextScriptUI.h"
 #include "text/LangManager.h"
-
-std::string StageView::CellPictureName(const std::string& categoryname, int stageNumber) {
-  std::string photograph = PictureName(categoryname, stageNumber);
-  size_t file = photograph.rfind('/');
-  return photograph.substr(0, file) + "/Cells" + photograph.substr(file);
-}
 
 void StageView::CurrentCategoryName(std::string value) {
   _currentCategoryName = std::move(value);
@@ -72,6 +67,14 @@ void StageView::MakeStageCellList(const std::string& categoryname, int totalstag
   _currentCategoryTotalStageCount = totalstagecount;
   DestroyCells();
 
+  const bool album = PhotoAlbum::IsAlbum(categoryname);
+  if (sEmptyAlbumHint) sEmptyAlbumHint->SetActive(album && PhotoAlbum::Photos().empty());
+  // An album that never held a photo has no record yet: an empty list.
+  if (album && PhotoAlbum::Photos().empty()) {
+    if (sContents) sContents->SizeDelta({sContents->SizeDelta().x, kRowHeight});
+    return;
+  }
+
   engine::Engine& engine = GetEngine();
   const PhotoCredits credits = PhotoCredits::Load(engine.GetResources());
   const bool korean = LangManager::GetGameNationCode() == eNATIONCODE::KO;
@@ -111,6 +114,7 @@ void StageView::MakeStageCellList(const std::string& categoryname, int totalstag
     if (const PhotoCredit* credit = credits.Find(picture); credit && cell->sCredit)
       cell->sCredit->Content(PhotoCredits::Line(*credit, korean));
     object->GetTransform().LocalScale({1, 1, 1});
+    if (cell->sRemoveButtonObject) cell->sRemoveButtonObject->SetActive(album);
 
     int state = RegionClearStageData::GetRegionStageState(categoryname, n);
     if (static_cast<StageCellState>(state) == StageCellState::CLEAR)

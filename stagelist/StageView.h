@@ -39,6 +39,8 @@ class StageView : public engine::Component, public engine::DumpSection, public S
   engine::GameObject* sTransitionBackground = nullptr;
   engine::GameObject* sDifficultyModeSelectPopUp = nullptr;
   ScreenNavigation* sViewController = nullptr;
+  // Shown over an empty album: how pictures join it.
+  engine::GameObject* sEmptyAlbumHint = nullptr;
   // A short message over the list, and how long it stays.
   engine::GameObject* sNotice = nullptr;
   float sNoticeSeconds = 2.5f;
@@ -71,9 +73,10 @@ class StageView : public engine::Component, public engine::DumpSection, public S
   static std::string PictureName(const std::string& categoryname, int stageNumber) {
     return StageData::PictureName(categoryname, stageNumber);
   }
-  // The photograph's small copy that the cell shows: "Pictures/{0}/Cells/{1}_{2,3:000}"
-  // (tools/make-cell-pictures); a cell without one shows the photograph itself.
-  static std::string CellPictureName(const std::string& categoryname, int stageNumber);
+  // The photograph's small copy that the cell shows (StageData's rule too).
+  static std::string CellPictureName(const std::string& categoryname, int stageNumber) {
+    return StageData::CellPictureName(categoryname, stageNumber);
+  }
 
   std::string DumpName() const override { return "stageList"; }
   void Dump(nlohmann::ordered_json& out) const override;

@@ -19,6 +19,7 @@ const Touch* Input::FindTouch(int fingerId) const {
 void Input::Reset() {
   touches_.clear();
   queue_.clear();
+  dropped_.clear();
   backKeyUp_ = false;
   swallowed_ = false;
 }
@@ -32,6 +33,8 @@ void Input::BeginFrame() {
   }
   backKeyUp_ = false;
   swallowed_ = false;
+  dropped_ = std::move(droppedQueue_);
+  droppedQueue_.clear();
 
   std::vector<Event> later;
   for (size_t i = 0; i < queue_.size(); ++i) {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <functional>
-
+#include <string>
 #include <vector>
 
 #include "engine/core/Vector.h"
@@ -43,6 +43,11 @@ class Input {
   void InjectUp(int fingerId, Vec2 position) { Queue(Kind::Up, fingerId, position); }
   void InjectCancel(int fingerId) { Queue(Kind::Cancel, fingerId, {}); }
   void InjectBackKey() { Queue(Kind::Back, 0, {}); }
+  // A file dropped onto the window (a path), read by the game in the next
+  // frame. Never hidden by Swallow: a dropped file is the player's
+  // deliberate act, and it would be lost.
+  void InjectDroppedFile(std::string path) { droppedQueue_.push_back(std::move(path)); }
+  const std::vector<std::string>& DroppedFiles() const { return dropped_; }
   // Where a finger currently is (for backends that synthesise a second one).
   const Touch* FindTouch(int fingerId) const;
   // Drops every touch and queued event (the application lost focus).
@@ -75,6 +80,8 @@ class Input {
 
   std::vector<Touch> touches_;
   std::vector<Event> queue_;
+  std::vector<std::string> dropped_;
+  std::vector<std::string> droppedQueue_;
   std::function<bool(Vec2, float)> wheelOverUi_;
   bool backKeyUp_ = false;
   bool swallowed_ = false;

@@ -14,9 +14,10 @@
 TEST(CommandLineTest, EveryFlag) {
   std::string error;
   auto line = CommandLine::Parse(
-      {"--data-dir",   "d",        "--assets",     "a",      "--seed",     "42",         "--fixed-dt",  "0.02",
-       "--window",     "720x1280", "--fullscreen", "--lang", "ko",         "--headless", "--script",    "s.txt",
-       "--screenshot", "o.png",    "--platform",   "other",  "--renderer", "software",   "--frame-log", "f.txt"},
+      {"--data-dir",   "d",        "--assets",     "a",           "--seed",     "42",         "--fixed-dt",  "0.02",
+       "--window",     "720x1280", "--fullscreen", "--lang",      "ko",         "--headless", "--script",    "s.txt",
+       "--screenshot", "o.png",    "--platform",   "other",       "--renderer", "software",   "--frame-log", "f.txt",
+       "--add-photo",  "a b.jpg",  "c.png",        "--add-photo", "d.jpg"},
       error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->dataDir, "d");
@@ -33,6 +34,7 @@ TEST(CommandLineTest, EveryFlag) {
   EXPECT_EQ(line->frameLog, "f.txt");
   EXPECT_EQ(line->platform, "other");
   EXPECT_EQ(line->renderer, engine::RendererChoice::Software);
+  EXPECT_EQ(line->addPhotos, (std::vector<std::filesystem::path>{"a b.jpg", "c.png", "d.jpg"}));
   EXPECT_EQ(CommandLine::Parse({"--renderer", "gpu"}, error)->renderer, engine::RendererChoice::Gpu);
 
   auto defaults = CommandLine::Parse({}, error);
@@ -61,6 +63,8 @@ TEST(CommandLineTest, BadFlagsAreRefusedWithTheFlagNamed) {
       {{"--renderer", "opengl"}, "--renderer"},
       {{"--renderer"}, "--renderer"},
       {{"--frame-log", ""}, "--frame-log"},
+      {{"--add-photo"}, "--add-photo"},
+      {{"--add-photo", "--headless"}, "--add-photo"},
   };
   for (const auto& [args, flag] : cases) {
     std::string error;

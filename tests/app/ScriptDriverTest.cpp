@@ -36,6 +36,7 @@ TEST(ScriptDriverTest, ParsesCommandsAndSkipsBadLinesByNumber) {
       "screenshot out.png\n"
       "dump state.json\n"
       "ad rewarded\n"
+      "drop /tmp/my photos/a b.jpg  # dropped onto the window\n"
       "jump 1 2\n"
       "tap 360\n"
       "down -1 0 0\n"
@@ -44,20 +45,23 @@ TEST(ScriptDriverTest, ParsesCommandsAndSkipsBadLinesByNumber) {
       "frames 2.5\n"
       "tap nan 3\n"
       "ad banner\n"
+      "drop   \n"
       "quit\n",
       "session.txt");
   Log::SetEcho(true);
   std::vector<Kind> kinds;
   for (const auto& c : driver.Commands()) kinds.push_back(c.kind);
-  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Tap, Kind::Down, Kind::Move, Kind::Up, Kind::Pinch, Kind::Back, Kind::Wait,
-                                      Kind::Frames, Kind::Screenshot, Kind::Dump, Kind::RewardedAd, Kind::Quit}));
+  EXPECT_EQ(kinds,
+            (std::vector<Kind>{Kind::Tap, Kind::Down, Kind::Move, Kind::Up, Kind::Pinch, Kind::Back, Kind::Wait,
+                               Kind::Frames, Kind::Screenshot, Kind::Dump, Kind::RewardedAd, Kind::Drop, Kind::Quit}));
   EXPECT_EQ(driver.Commands()[2].position, Vec2(15.5f, 20));
   EXPECT_EQ(driver.Commands()[4].amount, -120);
-  EXPECT_EQ(driver.Commands()[11].line, 22);
+  EXPECT_EQ(driver.Commands()[11].file, "/tmp/my photos/a b.jpg");
+  EXPECT_EQ(driver.Commands()[12].line, 24);
   std::vector<std::string> lines;
   for (const auto& e : driver.Errors()) lines.push_back(e.substr(0, e.find(':')));
-  EXPECT_EQ(lines, (std::vector<std::string>{"line 14", "line 15", "line 16", "line 17", "line 18", "line 19",
-                                             "line 20", "line 21"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"line 15", "line 16", "line 17", "line 18", "line 19", "line 20",
+                                             "line 21", "line 22", "line 23"}));
 }
 
 namespace {
