@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <malloc.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -42,6 +43,17 @@ void CatchQuitSignals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
+}
+
+// Pictures come and go in blocks of megabytes (a stage's photograph, its
+// blocks' copies, map tiles at each zoom). By default the C library moves its
+// threshold for giving such blocks their own pages up to the largest block
+// freed, after which they come from the heap and stay with the process when
+// freed: a window grew by some 70 MB over ten stages. With the threshold
+// fixed, what a picture took goes back to the system when it is freed.
+void ReturnFreedPicturesToTheSystem() {
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
 }
 
 }  // namespace
@@ -93,6 +105,7 @@ std::filesystem::path GameApp::FindDataDir() const {
 
 bool GameApp::Start() {
   CatchQuitSignals();
+  ReturnFreedPicturesToTheSystem();
   std::filesystem::path dataDir = FindDataDir();
   if (!dataDir.empty()) engine::Log::OpenFile(dataDir / "globelle.log");
 

@@ -1,6 +1,9 @@
 #include "engine/render/SdlRenderBackend.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -227,7 +230,8 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
   SDL_FreeSurface(shrunk);
   // A file-backed picture lives on in the uploaded texture only.
   if (texture.Streamed()) texture.ReleasePixels();
-  return textures_[key] = {uploaded, width, height, texture.Revision(), frame_, opaque};
+  const bool cheapAgain = !texture.Streamed() && size_t(width) * size_t(height) * 4 >= kLargeCopyBytes;
+  return textures_[key] = {uploaded, width, height, texture.Revision(), frame_, opaque, cheapAgain};
 }
 
 void SdlRenderBackend::Draw(const SpriteDraw& sprite) {
@@ -407,12 +411,18 @@ void SdlRenderBackend::EndFrame() {
 
 void SdlRenderBackend::Evict() {
   auto stale = [this](const auto& entry) {
-    if (frame_ - entry.second.lastUsed <= kEvictAfterFrames) return false;
+    const uint64_t after = entry.second.cheapAgain ? kEvictLargeAfterFrames : kEvictAfterFrames;
+    if (frame_ - entry.second.lastUsed <= after) return false;
     SDL_DestroyTexture(entry.second.texture);
     return true;
   };
+  const size_t before = textures_.size() + texts_.size();
   std::erase_if(textures_, stale);
   std::erase_if(texts_, stale);
+#ifdef __GLIBC__
+  // What the evicted copies took, the C library hands back to the system.
+  if (textures_.size() + texts_.size() < before) malloc_trim(0);
+#endif
 }
 
 void SdlRenderBackend::DropRetired() {

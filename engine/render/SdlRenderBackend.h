@@ -39,6 +39,13 @@ class SdlRenderBackend : public RenderBackend {
   // Cached pictures and texts unused for this many drawn frames are
   // released; those of a texture that was freed, at the next drawn frame.
   static constexpr uint64_t kEvictAfterFrames = 600;
+  // A copy this big of a picture that keeps its own pixels (a stage's
+  // photograph, its blocks' copies) goes sooner: uploading it again is a
+  // copy from those pixels, and a window held a few stages' worth of them.
+  // File-backed pictures (map tiles) keep the longer wait: theirs is a read
+  // and a decode of the file.
+  static constexpr size_t kLargeCopyBytes = 1024 * 1024;
+  static constexpr uint64_t kEvictLargeAfterFrames = 120;
 
   // A GL rasteriser in software costs a 2-D game start-up time and memory
   // for nothing, so auto takes the GPU renderer only where the machine has a
@@ -89,6 +96,7 @@ class SdlRenderBackend : public RenderBackend {
     uint64_t revision = 0;           // the picture's revision it holds
     uint64_t lastUsed = 0;
     bool opaque = false;  // every pixel fully covers what is under it
+    bool cheapAgain = false;  // large, and uploaded again from pixels kept in memory
   };
   // The picture's texture in the draw's look (and, for SVG, raster size),
   // uploaded the first time it is drawn and again after its pixels changed.

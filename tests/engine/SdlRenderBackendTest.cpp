@@ -170,6 +170,60 @@ TEST(SdlRenderBackendTest, OffscreenFramesSaveAsPngAndUnusedTexturesAreDropped) 
   Log::SetEcho(true);
 }
 
+// A big picture that keeps its own pixels (a photograph) lets go of its
+// renderer copy soon after it was last drawn, and draws the same when it
+// is drawn again; a small one keeps its copy for the long wait.
+TEST(SdlRenderBackendTest, ALargeCopyIsReleasedSoonAndDrawsTheSameAgain) {
+  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 1024, 512, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_TRUE(pixels);
+  for (int y = 0; y < pixels->h; ++y)
+    for (int x = 0; x < pixels->w; ++x)
+      static_cast<uint32_t*>(pixels->pixels)[y * pixels->pitch / 4 + x] =
+          SDL_MapRGBA(pixels->format, uint8_t(x / 4), uint8_t(y / 2), uint8_t((x + y) % 256), 255);
+  auto photo = Texture::FromSurface("photo", pixels);
+  auto small = Texture::Solid("small", 8, 8, 0x00ff00ff);
+  ASSERT_TRUE(photo && small);
+
+  auto backend = SdlRenderBackend::Offscreen(128, 64);
+  auto frame = [&](bool drawPhoto) {
+    backend->BeginFrame(Color::White());
+    SpriteDraw s;
+    if (drawPhoto) {
+      s.texture = photo.get();
+      s.center = {64, 32};
+      s.size = {1024, 512};  // at its own size, cropped to the screen
+      backend->Draw(s);
+    }
+    s.texture = small.get();
+    s.center = {4, 4};
+    s.size = {8, 8};
+    backend->Draw(s);
+    backend->EndFrame();
+  };
+  auto shot = [&] {
+    auto file = std::filesystem::temp_directory_path() / ("globelle-large-" + std::to_string(::getpid()) + ".png");
+    EXPECT_TRUE(backend->SaveScreenshot(file));
+    auto picture = Texture::FromSurface("shot", IMG_Load(file.string().c_str()));
+    std::filesystem::remove(file);
+    std::vector<uint32_t> colours;
+    for (int y = 0; picture && y < picture->Height(); ++y)
+      for (int x = 0; x < picture->Width(); ++x) colours.push_back(picture->PixelAt(x, y));
+    return colours;
+  };
+
+  frame(true);
+  ASSERT_EQ(backend->CachedTextureCount(), 2u);
+  const std::vector<uint32_t> first = shot();
+  ASSERT_EQ(first.size(), 128u * 64u);
+
+  for (uint64_t i = 0; i <= SdlRenderBackend::kEvictLargeAfterFrames + 60; ++i) frame(false);
+  EXPECT_EQ(backend->CachedTextureCount(), 1u) << "the small copy stays";
+
+  frame(true);
+  EXPECT_EQ(backend->CachedTextureCount(), 2u);
+  EXPECT_EQ(shot(), first);
+}
+
 TEST(SdlRenderBackendTest, SvgRastersFollowTheDrawnSizeInSteps) {
   auto backend = SdlRenderBackend::Offscreen(256, 256);
   ASSERT_TRUE(backend);
