@@ -49,8 +49,8 @@ void CatchQuitSignals() {
 // blocks' copies, map tiles at each zoom). By default the C library moves its
 // threshold for giving such blocks their own pages up to the largest block
 // freed, after which they come from the heap and stay with the process when
-// freed: a window grew by some 70 MB over ten stages. With the threshold
-// fixed, what a picture took goes back to the system when it is freed.
+// freed: a window held some 30 MB more after ten stages than it used. With
+// the threshold fixed, what a picture took goes back to the system.
 void ReturnFreedPicturesToTheSystem() {
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
