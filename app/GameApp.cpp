@@ -1,6 +1,5 @@
 #include "app/GameApp.h"
 
-#include <malloc.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -43,17 +42,6 @@ void CatchQuitSignals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
-}
-
-// Pictures come and go in blocks of megabytes (a stage's photograph, its
-// blocks' copies, map tiles at each zoom). By default the C library moves its
-// threshold for giving such blocks their own pages up to the largest block
-// freed, after which they come from the heap and stay with the process when
-// freed: a window held some 30 MB more after ten stages than it used. With
-// the threshold fixed, what a picture took goes back to the system.
-void ReturnFreedPicturesToTheSystem() {
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
 }
 
 }  // namespace
@@ -105,7 +93,6 @@ std::filesystem::path GameApp::FindDataDir() const {
 
 bool GameApp::Start() {
   CatchQuitSignals();
-  ReturnFreedPicturesToTheSystem();
   std::filesystem::path dataDir = FindDataDir();
   if (!dataDir.empty()) engine::Log::OpenFile(dataDir / "globelle.log");
 

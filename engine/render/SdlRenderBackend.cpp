@@ -18,6 +18,17 @@ namespace engine {
 
 namespace {
 
+// Pictures come and go in blocks of megabytes (a stage's photograph, its
+// blocks' copies): once they are freed, the C library keeps their pages for
+// the process unless told to give them back, and a window held some 30 MB
+// more after ten stages than it used. Asked only when copies were dropped,
+// never every frame (a frame's own short-lived buffers are better reused).
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 // A picture drawn larger than this is rasterised at this size and stretched.
 constexpr int kMaxRaster = 4096;
 // A bitmap drawn at less than this share of its size gets a copy at the
@@ -419,21 +430,20 @@ void SdlRenderBackend::Evict() {
   const size_t before = textures_.size() + texts_.size();
   std::erase_if(textures_, stale);
   std::erase_if(texts_, stale);
-#ifdef __GLIBC__
-  // What the evicted copies took, the C library hands back to the system.
-  if (textures_.size() + texts_.size() < before) malloc_trim(0);
-#endif
+  if (textures_.size() + texts_.size() < before) ReturnFreedMemory();
 }
 
 void SdlRenderBackend::DropRetired() {
   std::vector<uint64_t> retired = Texture::TakeRetiredIds();
   if (retired.empty()) return;
   std::sort(retired.begin(), retired.end());
+  const size_t before = textures_.size();
   std::erase_if(textures_, [&](const auto& entry) {
     if (!std::binary_search(retired.begin(), retired.end(), std::get<0>(entry.first))) return false;
     SDL_DestroyTexture(entry.second.texture);
     return true;
   });
+  if (textures_.size() < before) ReturnFreedMemory();
 }
 
 bool SdlRenderBackend::SaveScreenshot(const std::filesystem::path& file) {
