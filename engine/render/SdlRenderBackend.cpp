@@ -218,7 +218,7 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
   if (!pixels && texture.GetKind() == Texture::Kind::Vector) {
     pixels = texture.Rasterize(rasterWidth, rasterHeight, sprite.look);
   } else if (!pixels) {
-    pixels = texture.Pixels(sprite.look);
+    pixels = texture.Pixels(sprite.look, rasterWidth);
     if (pixels && rasterWidth > 0) {
       shrunk = SDL_CreateRGBSurfaceWithFormat(0, rasterWidth, rasterHeight, 32, pixels->format->format);
       if (shrunk && SDL_SoftStretchLinear(pixels, nullptr, shrunk, nullptr) == 0) {

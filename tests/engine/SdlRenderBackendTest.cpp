@@ -472,6 +472,73 @@ std::vector<int> LightLines(const Texture& shot, bool vertical) {
 
 }  // namespace
 
+// A tile drawn at a fraction of its size is decoded at the smallest of a
+// half, a quarter and an eighth that is still as wide, and looks as the
+// whole picture shrunk does; asked for more, it is decoded again larger.
+TEST(SdlRenderBackendTest, AFileBackedJpegIsDecodedAtTheSizeItIsDrawn) {
+  auto file = testing_support::EngineFixture::AssetsDir() / "Map/worldmap_r4_c8.jpg";
+  auto tile = Texture::FromFile("tile", file, 600, 300);
+  ASSERT_TRUE(tile);
+  // Asked-for width, then the width and height decoded (an eighth of 300 rounds up).
+  const std::vector<std::tuple<int, int, int>> cases = {{600, 600, 300}, {0, 600, 300},  {301, 600, 300},
+                                                        {300, 300, 150}, {151, 300, 150}, {150, 150, 75},
+                                                        {75, 75, 38},    {10, 75, 38}};
+  for (auto [least, width, height] : cases) {
+    SDL_Surface* pixels = tile->Pixels(Texture::Look::Color, least);
+    ASSERT_TRUE(pixels) << least;
+    EXPECT_EQ(pixels->w, width) << least;
+    EXPECT_EQ(pixels->h, height) << least;
+    EXPECT_EQ(tile->Pixels(Texture::Look::Grey, least)->w, width) << least;
+    tile->ReleasePixels();
+  }
+  // Smaller first, then more: the file is read again at the larger size.
+  ASSERT_EQ(tile->Pixels(Texture::Look::Color, 75)->w, 75);
+  EXPECT_EQ(tile->Pixels(Texture::Look::Color, 200)->w, 300);
+  tile->ReleasePixels();
+
+  // A file that is no JPEG at all is refused with a log line, not decoded at any size.
+  auto garbage = std::filesystem::temp_directory_path() / ("globelle-garbage-" + std::to_string(::getpid()) + ".jpg");
+  std::ofstream(garbage) << "\xff\xd8 not a picture";
+  std::vector<std::string> logged;
+  Log::SetEcho(false);
+  Log::SetListener([&](Log::Level, std::string_view line) { logged.emplace_back(line); });
+  EXPECT_EQ(Texture::FromFile("garbage", garbage, 600, 300)->Pixels(Texture::Look::Color, 100), nullptr);
+  Log::SetListener({});
+  Log::SetEcho(true);
+  std::filesystem::remove(garbage);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("cannot decode picture garbage"), std::string::npos) << logged[0];
+
+  // Drawn at 100 x 50 pixels, through the quarter-size decode, it matches the whole picture shrunk.
+  auto drawn = [&](const std::shared_ptr<Texture>& picture) {
+    auto backend = SdlRenderBackend::Offscreen(100, 50);
+    backend->BeginFrame(Color::White());
+    SpriteDraw s;
+    s.texture = picture.get();
+    s.center = {50, 25};
+    s.size = {100, 50};
+    backend->Draw(s);
+    backend->EndFrame();
+    auto shot = std::filesystem::temp_directory_path() / ("globelle-scaled-" + std::to_string(::getpid()) + ".png");
+    EXPECT_TRUE(backend->SaveScreenshot(shot));
+    auto read = Texture::FromSurface("shot", IMG_Load(shot.string().c_str()));
+    std::filesystem::remove(shot);
+    return read;
+  };
+  auto whole = Texture::FromSurface("whole", IMG_Load(file.string().c_str()));
+  ASSERT_TRUE(whole);
+  auto fromTile = drawn(tile), fromWhole = drawn(whole);
+  ASSERT_TRUE(fromTile && fromWhole);
+  // Two good shrinks differ a little along coastlines, never across the picture.
+  double difference = 0;
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 100; ++x)
+      for (int shift : {24, 16, 8})
+        difference +=
+            std::abs(int(fromTile->PixelAt(x, y) >> shift & 0xff) - int(fromWhole->PixelAt(x, y) >> shift & 0xff));
+  EXPECT_LT(difference / (100 * 50 * 3), 3.0) << "mean difference per channel";
+}
+
 TEST(SdlRenderBackendTest, MapTilesMeetWithoutSeamsAtEveryZoomOnscreenAndOffscreen) {
   // Four of the map's tiles, placed as the map places them: edges from one
   // origin and scale, which leave them at fractional pixels, over a white
