@@ -21,8 +21,9 @@ namespace {
 // Pictures come and go in blocks of megabytes (a stage's photograph, its
 // blocks' copies): once they are freed, the C library keeps their pages for
 // the process unless told to give them back, and a window held some 30 MB
-// more after ten stages than it used. Asked only when copies were dropped,
-// never every frame (a frame's own short-lived buffers are better reused).
+// more after ten stages than it used. Asked at most once a second, after
+// pictures or their copies were freed, never every frame (a frame's own
+// short-lived buffers are better reused).
 void ReturnFreedMemory() {
 #ifdef __GLIBC__
   malloc_trim(0);
@@ -417,7 +418,10 @@ void SdlRenderBackend::Draw(const ScreenPass& pass) {
 
 void SdlRenderBackend::EndFrame() {
   SDL_RenderPresent(renderer_);
-  if (frame_ % 60 == 0) Evict();
+  if (frame_ % 60 != 0) return;
+  Evict();
+  if (freed_) ReturnFreedMemory();
+  freed_ = false;
 }
 
 void SdlRenderBackend::Evict() {
@@ -430,20 +434,20 @@ void SdlRenderBackend::Evict() {
   const size_t before = textures_.size() + texts_.size();
   std::erase_if(textures_, stale);
   std::erase_if(texts_, stale);
-  if (textures_.size() + texts_.size() < before) ReturnFreedMemory();
+  freed_ |= textures_.size() + texts_.size() < before;
 }
 
 void SdlRenderBackend::DropRetired() {
   std::vector<uint64_t> retired = Texture::TakeRetiredIds();
   if (retired.empty()) return;
+  // The pictures' own pixels went with them, copied or not.
+  freed_ = true;
   std::sort(retired.begin(), retired.end());
-  const size_t before = textures_.size();
   std::erase_if(textures_, [&](const auto& entry) {
     if (!std::binary_search(retired.begin(), retired.end(), std::get<0>(entry.first))) return false;
     SDL_DestroyTexture(entry.second.texture);
     return true;
   });
-  if (textures_.size() < before) ReturnFreedMemory();
 }
 
 bool SdlRenderBackend::SaveScreenshot(const std::filesystem::path& file) {

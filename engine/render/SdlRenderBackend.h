@@ -114,6 +114,8 @@ class SdlRenderBackend : public RenderBackend {
   std::map<TextureKey, CachedTexture> textures_;
   std::map<std::string, CachedTexture> texts_;
   uint64_t frame_ = 0;
+  // Pictures or copies were freed since memory was last handed back.
+  bool freed_ = false;
   // A window's frame for screen passes: read back into these pixels and
   // drawn again from this texture, both kept while the size stays.
   std::vector<uint8_t> passPixels_;
