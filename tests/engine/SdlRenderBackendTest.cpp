@@ -97,6 +97,34 @@ TEST_F(SdlTextRendererTest, RunsKeepTheirStyleAndLinesAlign) {
   EXPECT_GT(text.Layout(bold).width, regular) << "bold comes from the bold face";
 }
 
+// Drawn at many sizes, a text keeps only a few faces open; a size whose
+// face was closed lays out and draws the same when it is opened again.
+TEST_F(SdlTextRendererTest, OnlyTheLatestFewFacesStayOpenAndAReopenedOneDrawsTheSame) {
+  auto render = [&](int pixels) {
+    TextDraw t = Text("Stage 12 <b>Paris</b>", 400);
+    t.fontSize = float(pixels);
+    t.runs = {{"Stage 12 ", Color::Black(), false}, {"Paris", Color(1, 0.5f, 0), true}};
+    TextLayout layout = text.Layout(t);
+    SDL_Surface* surface = text.Render(t, layout);
+    std::vector<uint8_t> bytes;
+    if (surface) {
+      for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+        bytes.insert(bytes.end(), row, row + surface->w * 4);
+      }
+      SDL_FreeSurface(surface);
+    }
+    return std::make_pair(layout.width, bytes);
+  };
+  const auto first = render(30);
+  ASSERT_GT(first.first, 0);
+  for (int pixels = 10; pixels < 40; ++pixels) render(pixels);
+  EXPECT_LE(text.OpenFontCount(), SdlTextRenderer::kMaxOpenFonts);
+  EXPECT_GE(text.OpenFontCount(), 2u) << "the regular and bold faces of the last size";
+  EXPECT_EQ(render(30), first);
+  EXPECT_EQ(render(12).first, render(12).first);
+}
+
 TEST_F(SdlTextRendererTest, MalformedTextStillRenders) {
   for (std::string bad :
        {std::string("\xff\xfe abc"), std::string("caf\xc3"), std::string("\xe2\x82"), std::string(" \n ")}) {
