@@ -48,6 +48,15 @@ class SdlTextRendererTest : public ::testing::Test {
   SdlTextRenderer text;
 };
 
+// The frame as a picture, through the PNG the game writes.
+std::shared_ptr<Texture> Shot(SdlRenderBackend& backend, const std::string& name) {
+  auto file = std::filesystem::temp_directory_path() / ("globelle-" + name + "-" + std::to_string(::getpid()) + ".png");
+  if (!backend.SaveScreenshot(file)) return nullptr;
+  auto shot = Texture::FromSurface(name, IMG_Load(file.string().c_str()));
+  std::filesystem::remove(file);
+  return shot;
+}
+
 }  // namespace
 
 TEST_F(SdlTextRendererTest, LinesBreakAtSpacesNewlinesBetweenCjkAndInsideOverlongWords) {
@@ -229,10 +238,7 @@ TEST(SdlRenderBackendTest, ALargeCopyIsReleasedSoonAndDrawsTheSameAgain) {
     backend->EndFrame();
   };
   auto shot = [&] {
-    auto file = std::filesystem::temp_directory_path() / ("globelle-large-" + std::to_string(::getpid()) + ".png");
-    EXPECT_TRUE(backend->SaveScreenshot(file));
-    auto picture = Texture::FromSurface("shot", IMG_Load(file.string().c_str()));
-    std::filesystem::remove(file);
+    auto picture = Shot(*backend, "large");
     std::vector<uint32_t> colours;
     for (int y = 0; picture && y < picture->Height(); ++y)
       for (int x = 0; x < picture->Width(); ++x) colours.push_back(picture->PixelAt(x, y));
@@ -469,15 +475,6 @@ TEST(SdlRenderBackendTest, FileBackedPicturesAreReadWhenFirstDrawnAndLiveOnlyInT
 
 namespace {
 
-// The frame as a picture, through the PNG the game writes.
-std::shared_ptr<Texture> Shot(SdlRenderBackend& backend, const std::string& name) {
-  auto file = std::filesystem::temp_directory_path() / ("globelle-" + name + "-" + std::to_string(::getpid()) + ".png");
-  if (!backend.SaveScreenshot(file)) return nullptr;
-  auto shot = Texture::FromSurface(name, IMG_Load(file.string().c_str()));
-  std::filesystem::remove(file);
-  return shot;
-}
-
 int Luminance(uint32_t rgba) {
   return (77 * int(rgba >> 24) + 150 * int((rgba >> 16) & 0xff) + 29 * int((rgba >> 8) & 0xff)) >> 8;
 }
@@ -547,11 +544,7 @@ TEST(SdlRenderBackendTest, AFileBackedJpegIsDecodedAtTheSizeItIsDrawn) {
     s.size = {100, 50};
     backend->Draw(s);
     backend->EndFrame();
-    auto shot = std::filesystem::temp_directory_path() / ("globelle-scaled-" + std::to_string(::getpid()) + ".png");
-    EXPECT_TRUE(backend->SaveScreenshot(shot));
-    auto read = Texture::FromSurface("shot", IMG_Load(shot.string().c_str()));
-    std::filesystem::remove(shot);
-    return read;
+    return Shot(*backend, "scaled");
   };
   auto whole = Texture::FromSurface("whole", IMG_Load(file.string().c_str()));
   ASSERT_TRUE(whole);
