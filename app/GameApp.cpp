@@ -10,6 +10,7 @@
 
 #include "app/CheckScene.h"
 #include "engine/Engine.h"
+#include "engine/audio/DeferredAudioBackend.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/device/ResidentMemory.h"
@@ -132,7 +133,10 @@ bool GameApp::Start() {
     options.render = std::move(onScreen);
     options.device = std::make_unique<engine::SdlDevice>(platform->Window());
     options.platform = std::move(platform);
-    options.audio = engine::SdlMixerAudioBackend::Open();
+    // The audio device is opened once the first frame is on screen.
+    auto audio = std::make_unique<engine::DeferredAudioBackend>();
+    audio_ = audio.get();
+    options.audio = std::move(audio);
   }
   engine::Device& device = *options.device;
   device.PlatformName(options_.platform);
@@ -203,6 +207,7 @@ void GameApp::Loop() {
       std::snprintf(line, sizeof line, "globelle: first frame presented after %.1f ms; resident memory %.1f MB", ms,
                     engine::ResidentMemory::Megabytes());
       engine::Log::Info(line);
+      if (audio_) audio_->Attach(engine::SdlMixerAudioBackend::Open());
     }
     if (oneFrame) break;
     // Vsync paces the window where it works; this caps it where it does not.

@@ -14,6 +14,7 @@
 #include "app/ScriptDriver.h"
 
 namespace engine {
+class DeferredAudioBackend;
 class Engine;
 }
 
@@ -41,4 +42,6 @@ class GameApp {
   // the update and drawing in milliseconds, without the wait for the next.
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameLog_{nullptr, &std::fclose};
   std::unique_ptr<engine::Engine> engine_;
+  // A window's sound until its device is opened, after the first frame.
+  engine::DeferredAudioBackend* audio_ = nullptr;
 };

@@ -10,6 +10,7 @@ set(GLOBELLE_DESKTOP_ONLY_SOURCES
   engine/net/HttpClient.cpp           # libcurl
   engine/crypto/Sha1.cpp              # OpenSSL
   engine/sdk/FfmpegVideoPlayer.cpp    # the FFmpeg libraries
+  engine/sdk/FfmpegLibraries.cpp      # opened with dlopen
   engine/time/FrameLoop.cpp           # a loop of its own, paced by a sleep
 )
 set(GLOBELLE_WEB_ONLY_SOURCES

@@ -1,6 +1,9 @@
 #include "engine/render/SdlRenderBackend.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -14,6 +17,18 @@
 namespace engine {
 
 namespace {
+
+// Pictures come and go in blocks of megabytes (a stage's photograph, its
+// blocks' copies): once they are freed, the C library keeps their pages for
+// the process unless told to give them back, and a window held some 30 MB
+// more after ten stages than it used. Asked at most once a second, after
+// pictures or their copies were freed, never every frame (a frame's own
+// short-lived buffers are better reused).
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 
 // A picture drawn larger than this is rasterised at this size and stretched.
 constexpr int kMaxRaster = 4096;
@@ -204,7 +219,7 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
   if (!pixels && texture.GetKind() == Texture::Kind::Vector) {
     pixels = texture.Rasterize(rasterWidth, rasterHeight, sprite.look);
   } else if (!pixels) {
-    pixels = texture.Pixels(sprite.look);
+    pixels = texture.Pixels(sprite.look, rasterWidth);
     if (pixels && rasterWidth > 0) {
       shrunk = SDL_CreateRGBSurfaceWithFormat(0, rasterWidth, rasterHeight, 32, pixels->format->format);
       if (shrunk && SDL_SoftStretchLinear(pixels, nullptr, shrunk, nullptr) == 0) {
@@ -227,7 +242,8 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
   SDL_FreeSurface(shrunk);
   // A file-backed picture lives on in the uploaded texture only.
   if (texture.Streamed()) texture.ReleasePixels();
-  return textures_[key] = {uploaded, width, height, texture.Revision(), frame_, opaque};
+  const bool cheapAgain = !texture.Streamed() && size_t(width) * size_t(height) * 4 >= kLargeCopyBytes;
+  return textures_[key] = {uploaded, width, height, texture.Revision(), frame_, opaque, cheapAgain};
 }
 
 void SdlRenderBackend::Draw(const SpriteDraw& sprite) {
@@ -402,22 +418,30 @@ void SdlRenderBackend::Draw(const ScreenPass& pass) {
 
 void SdlRenderBackend::EndFrame() {
   SDL_RenderPresent(renderer_);
-  if (frame_ % 60 == 0) Evict();
+  if (frame_ % 60 != 0) return;
+  Evict();
+  if (freed_) ReturnFreedMemory();
+  freed_ = false;
 }
 
 void SdlRenderBackend::Evict() {
   auto stale = [this](const auto& entry) {
-    if (frame_ - entry.second.lastUsed <= kEvictAfterFrames) return false;
+    const uint64_t after = entry.second.cheapAgain ? kEvictLargeAfterFrames : kEvictAfterFrames;
+    if (frame_ - entry.second.lastUsed <= after) return false;
     SDL_DestroyTexture(entry.second.texture);
     return true;
   };
+  const size_t before = textures_.size() + texts_.size();
   std::erase_if(textures_, stale);
   std::erase_if(texts_, stale);
+  freed_ |= textures_.size() + texts_.size() < before;
 }
 
 void SdlRenderBackend::DropRetired() {
   std::vector<uint64_t> retired = Texture::TakeRetiredIds();
   if (retired.empty()) return;
+  // The pictures' own pixels went with them, copied or not.
+  freed_ = true;
   std::sort(retired.begin(), retired.end());
   std::erase_if(textures_, [&](const auto& entry) {
     if (!std::binary_search(retired.begin(), retired.end(), std::get<0>(entry.first))) return false;

@@ -39,6 +39,13 @@ class SdlRenderBackend : public RenderBackend {
   // Cached pictures and texts unused for this many drawn frames are
   // released; those of a texture that was freed, at the next drawn frame.
   static constexpr uint64_t kEvictAfterFrames = 600;
+  // A copy this big of a picture that keeps its own pixels (a stage's
+  // photograph, its blocks' copies) goes sooner: uploading it again is a
+  // copy from those pixels, and a window held a few stages' worth of them.
+  // File-backed pictures (map tiles) keep the longer wait: theirs is a read
+  // and a decode of the file.
+  static constexpr size_t kLargeCopyBytes = 1024 * 1024;
+  static constexpr uint64_t kEvictLargeAfterFrames = 120;
 
   // A GL rasteriser in software costs a 2-D game start-up time and memory
   // for nothing, so auto takes the GPU renderer only where the machine has a
@@ -89,6 +96,7 @@ class SdlRenderBackend : public RenderBackend {
     uint64_t revision = 0;           // the picture's revision it holds
     uint64_t lastUsed = 0;
     bool opaque = false;  // every pixel fully covers what is under it
+    bool cheapAgain = false;  // large, and uploaded again from pixels kept in memory
   };
   // The picture's texture in the draw's look (and, for SVG, raster size),
   // uploaded the first time it is drawn and again after its pixels changed.
@@ -106,6 +114,8 @@ class SdlRenderBackend : public RenderBackend {
   std::map<TextureKey, CachedTexture> textures_;
   std::map<std::string, CachedTexture> texts_;
   uint64_t frame_ = 0;
+  // Pictures or copies were freed since memory was last handed back.
+  bool freed_ = false;
   // A window's frame for screen passes: read back into these pixels and
   // drawn again from this texture, both kept while the size stays.
   std::vector<uint8_t> passPixels_;

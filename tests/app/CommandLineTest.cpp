@@ -124,3 +124,17 @@ TEST(GameAppTest, TheFrameLogHoldsALineForEveryFrame) {
   EXPECT_NE(logText.str().find("cannot write the frame log"), std::string::npos);
   fs::remove_all(dir);
 }
+
+// FFmpeg and the hundred-odd libraries it brings are loaded only when a house
+// ad is a video, never with the program: every start paid for them.
+TEST(GameAppTest, TheProgramDoesNotLinkFfmpeg) {
+  std::FILE* ldd = ::popen(("ldd " + std::string(GLOBELLE_PROGRAM)).c_str(), "r");
+  ASSERT_TRUE(ldd);
+  std::string listed;
+  char chunk[4096];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, ldd)) > 0;) listed.append(chunk, n);
+  ASSERT_EQ(::pclose(ldd), 0) << listed;
+  ASSERT_NE(listed.find("libSDL2"), std::string::npos) << listed;
+  for (const char* library : {"libavformat", "libavcodec", "libswscale", "libavutil"})
+    EXPECT_EQ(listed.find(library), std::string::npos) << library << " in\n" << listed;
+}
