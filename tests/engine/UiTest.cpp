@@ -330,6 +330,37 @@ TEST_F(UiTest, ButtonFiresOnlyOnReleaseOverTheButtonItWasPressedOn) {
   EXPECT_EQ(clicks, 0);
 }
 
+// The press shows on the whole face of a button in the frame of the touch:
+// a stage cell's photograph, a plate's word, an icon's caption, all of which
+// lie on children, darken with it; a button inside it keeps its own state.
+TEST_F(UiTest, APressDarkensEveryGraphicOfTheButtonInTheFrameOfTheTouch) {
+  GameObject* face = Box("Cell", nullptr, {.5f, .5f}, {300, 300});
+  auto* button = face->AddComponent<Button>();
+  GameObject* photo = Box("Photo", face, {.5f, .5f}, {280, 200});
+  photo->GetComponent<Image>()->RaycastTarget(false);
+  GameObject* caption = GetScene().CreateObject("Caption", photo);
+  caption->AddComponent<RectTransform>()->SetAnchorsAndSize({.5f, 0}, {200, 40});
+  auto* words = caption->AddComponent<Text>();
+  words->Content("Stage list");
+  GameObject* inner = Box("Inner", face, {1, 1}, {60, 60}, {-30, -30});
+  inner->AddComponent<Button>();
+  const std::vector<const Graphic*> dark = {face->GetComponent<Image>(), photo->GetComponent<Image>(), words};
+
+  Down({360, 640});
+  ASSERT_TRUE(button->IsPressed());
+  for (const Graphic* graphic : dark) EXPECT_EQ(graphic->StateTint(), Button::kPressedTint) << graphic->GetGameObject().Name();
+  EXPECT_EQ(inner->GetComponent<Image>()->StateTint(), Color::White());
+  Up({360, 640});
+  for (const Graphic* graphic : dark) EXPECT_EQ(graphic->StateTint(), Color::White()) << graphic->GetGameObject().Name();
+
+  // A press that ends by the button going away leaves no shade behind.
+  Down({360, 640});
+  face->SetActive(false);
+  face->SetActive(true);
+  for (const Graphic* graphic : dark) EXPECT_EQ(graphic->StateTint(), Color::White()) << graphic->GetGameObject().Name();
+  Up({360, 640});
+}
+
 // Events bubble from the front-most element to the first ancestor that takes
 // them; the front-most element stops them even if nothing takes them.
 TEST_F(UiTest, PointerEventsBubbleAndTheFrontMostElementBlocks) {
