@@ -117,6 +117,10 @@ inline constexpr int32_t AdWatched = 79;
 inline constexpr int32_t AdCloseIn = 80;
 inline constexpr int32_t AdWaited = 81;
 inline constexpr int32_t RankingYou = 82;
+// Captions under the game screen's and the clear panel's buttons.
+inline constexpr int32_t ReplayCaption = 83;
+inline constexpr int32_t StageListCaption = 84;
+inline constexpr int32_t PauseCaption = 85;
 }  // namespace LangText
 
 class LangManager : public engine::Component, public engine::SceneManager<LangManager> {
