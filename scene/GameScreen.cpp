@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/AspectPlacement.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -118,6 +119,9 @@ GameView* GameScreen::Build(Scene& scene, Canvas& canvas, Board& board, ViewCont
                             GameObject* pictureBoard, GameObject* pictureFrame) {
   GameObject* root = SceneUi::Screen(scene, "GameView", &canvas.GetGameObject());
   root->SetActive(false);
+  // In a landscape window the screen is a column at the right edge, beside
+  // the board (which lays itself out in the rest, Board::BoardArea).
+  root->AddComponent<AspectPlacement>()->Keep({{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {Board::kSideColumn, 0}});
   auto* view = root->AddComponent<GameView>();
   view->sViewController = &controller;
   view->sBoard = &board;

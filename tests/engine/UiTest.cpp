@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/Platform.h"
+#include "engine/ui/AspectPlacement.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -328,6 +329,32 @@ TEST_F(UiTest, ButtonFiresOnlyOnReleaseOverTheButtonItWasPressedOn) {
   button->RemoveAllListeners();
   Tap(on);
   EXPECT_EQ(clicks, 0);
+}
+
+// A screen docked at the right edge in windows wider than 4:3 and back in
+// the middle, as built, in every other: the line itself is not wide.
+TEST_F(UiTest, AnAspectPlacementFollowsTheWindowAcrossFourToThree) {
+  canvas->MatchWidthOrHeight(1);
+  GameObject* screen = Box("Screen", nullptr, {.5f, .5f}, {720, 1280});
+  auto* placement = screen->AddComponent<AspectPlacement>();
+  placement->Keep({{1, 0}, {1, 1}, {1, .5f}, {0, 0}, {720, 0}});
+  const struct {
+    Vec2 window;
+    bool landscape;
+  } cases[] = {{{1280, 800}, true}, {{450, 800}, false}, {{1920, 1080}, true}, {{1024, 768}, false},
+               {{1000, 800}, false}, {{1281, 960}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.window.x)) + "x" + std::to_string(int(c.window.y)));
+    Resize(c.window);
+    EXPECT_EQ(placement->Landscape(), c.landscape);
+    const Rect box = RectOf(screen).ScreenRect();
+    EXPECT_NEAR(box.height, c.window.y, 1);
+    // Docked: its right edge on the window's; else centred.
+    if (c.landscape)
+      EXPECT_NEAR(box.x + box.width, c.window.x, 1);
+    else
+      EXPECT_NEAR(box.x + box.width / 2, c.window.x / 2, 1);
+  }
 }
 
 // The press shows on the whole face of a button in the frame of the touch:

@@ -498,20 +498,29 @@ class BoardLayoutTest : public testing_support::GameFixture {
 
 // Every board lies between the item row and the banner, whatever its
 // photograph's shape and the window's: none is cut off or has taps eaten
-// by the banner.
+// by the banner. In a window wider than 4:3 it stands left of the items
+// instead, above the banner.
 TEST_F(BoardLayoutTest, EveryBoardLiesBetweenTheItemRowAndTheBanner) {
   struct Area {
     Vec2 screen;
-    float top = 0, bottom = 0;  // screen pixels, y down
+    float top = 0, bottom = 0, right = 0;  // screen pixels, y down
   };
-  std::vector<Area> areas = {{{450, 800}}, {{720, 1280}}, {{1080, 2400}}, {{1280, 800}}};
+  std::vector<Area> areas = {{{450, 800}}, {{720, 1280}}, {{1080, 2400}}, {{1000, 800}}, {{1280, 800}},
+                             {{1920, 1080}}};
   PlayStage("NorthAmerica", 1);
   Step(3.0);  // the item bar is up and the banner has loaded
   ASSERT_NE(Find("AdBanner"), nullptr) << "the banner shows over the game screen";
   for (Area& area : areas) {
     Resize(area.screen);
-    for (const char* item : {"BottomUI/HintButton", "BottomUI/UndoButton", "BottomUI/GridButton", "ColorButton"})
-      area.top = std::max(area.top, ScreenRectOf(std::string("Canvas/GameView/") + item).Max().y);
+    const bool beside = GetEngine().MainCamera().Landscape();
+    area.right = area.screen.x;
+    for (const char* item : {"BottomUI/HintButton", "BottomUI/UndoButton", "BottomUI/GridButton", "ColorButton"}) {
+      const Rect rect = ScreenRectOf(std::string("Canvas/GameView/") + item);
+      if (beside)
+        area.right = std::min(area.right, rect.x);
+      else
+        area.top = std::max(area.top, rect.Max().y);
+    }
     area.bottom = ScreenRectOf("AdBanner").y;
     ASSERT_LT(area.top, area.bottom);
   }
@@ -536,7 +545,7 @@ TEST_F(BoardLayoutTest, EveryBoardLiesBetweenTheItemRowAndTheBanner) {
             EXPECT_GE(topLeft.y, area.top) << block->GetGameObject().Name();
             EXPECT_LE(bottomRight.y, area.bottom) << block->GetGameObject().Name();
             EXPECT_GE(topLeft.x, 0);
-            EXPECT_LE(bottomRight.x, area.screen.x);
+            EXPECT_LE(bottomRight.x, area.right);
           }
       }
     }
