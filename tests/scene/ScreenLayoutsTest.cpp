@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -389,6 +390,47 @@ TEST_P(ScreenLayoutsTest, TheClearPanelHidesTheReferencePicture) {
             << "stage " << stage << ": " << block->GetGameObject().Path();
     }
   }
+}
+
+// The stage list lays its cells out in as many columns as the window has
+// room for: two on a phone, more in a landscape window; none leaves the
+// window's width or overlaps another, and the list is tall enough to
+// scroll to its last row. A window turned across the line lays it out again.
+TEST_P(ScreenLayoutsTest, TheStageListFillsTheWindowsWidth) {
+  ViewController& controller = *GetScene().FindObjectOfType<ViewController>();
+  controller.ShowCategoryView(false);
+  controller.ShowStageView(true);
+  controller.MakeStageCellList("NorthAmerica", 12);
+  auto check = [&](Vec2 window, const std::string& name) {
+    SCOPED_TRACE(name);
+    Frames(2);
+    const std::vector<StageCell*>& cells = controller.sStageView->StageCells();
+    ASSERT_EQ(cells.size(), 12u);
+    std::vector<Rect> boxes;
+    std::vector<int> columns;
+    for (StageCell* cell : cells) {
+      const Rect box = cell->GetComponent<RectTransform>()->ScreenRect();
+      EXPECT_TRUE(box.x >= -1 && box.x + box.width <= window.x + 1) << cell->GetGameObject().Name();
+      for (const Rect& other : boxes)
+        EXPECT_TRUE(Rect::Intersect(box, other).Empty()) << cell->GetGameObject().Name();
+      if (std::find(columns.begin(), columns.end(), int(box.x)) == columns.end()) columns.push_back(int(box.x));
+      boxes.push_back(box);
+    }
+    const bool landscape = GetEngine().MainCamera().Landscape();
+    if (landscape)
+      EXPECT_GE(columns.size(), 4u);
+    else
+      EXPECT_EQ(columns.size(), 2u);
+    const float rows = std::ceil(12.0f / float(columns.size()));
+    EXPECT_GE(controller.sStageView->sContents->SizeDelta().y, rows * StageView::kRowHeight);
+  };
+  const Vec2 window{float(GetParam().width), float(GetParam().height)};
+  check(window, "as opened");
+  auto& platform = static_cast<NullPlatform&>(GetEngine().GetPlatform());
+  platform.SetScreenSize({window.y, window.x});
+  check({window.y, window.x}, "turned");
+  platform.SetScreenSize(window);
+  check(window, "turned back");
 }
 
 // Every board of two regions on the window: each block inside it and clear
