@@ -36,6 +36,51 @@ void WithSound(Fn&& fn) {
 
 }  // namespace
 
+float Board::FitToWindow(int columnCount, int rowCount, const engine::Sprite& picture) {
+  const Area area = BoardArea();
+  _laidOutLandscape = GetEngine().MainCamera().Landscape();
+  if (sMiniBoard && sMiniBoard->sPictureBoard)
+    sMiniBoard->sPictureBoard->GetTransform().Position({area.pictureX / 100, 3.3f, 1});
+  float width = area.width;
+  float v = width / picture.Width();
+  float height = picture.Height() * v;
+  // A tall photograph on a screen as short as 9:16 (or any photograph in a
+  // landscape window) would hang under the banner, which hides its bottom
+  // row and takes its taps: it is drawn smaller, keeping its shape, to end
+  // just above the banner.
+  if (height > area.room && area.room > 0) {
+    const float fit = area.room / height;
+    v *= fit;
+    width *= fit;
+    height = area.room;
+  }
+  _boardX = area.centreX;
+  _boardTop = area.centred ? area.top - (area.room - height) / 2 : area.top;
+  _divideXsize = rowCount > 0 ? width / static_cast<float>(rowCount) : 0;
+  _divideYsize = columnCount > 0 ? height / static_cast<float>(columnCount) : 0;
+  return v;
+}
+
+void Board::FollowWindow() {
+  if (_currentColumn <= 0 || _laidOutLandscape == GetEngine().MainCamera().Landscape()) return;
+  // A slide ends on the layout it began on; the board follows after it.
+  if (!IsStopAnimationPlayAllBlock()) return;
+  std::shared_ptr<engine::Sprite> picture = GetEngine().GetResources().LoadSprite(_pictureName);
+  if (!picture || picture->Width() <= 0) return;
+  const float v = FitToWindow(_currentColumn, _currentRow, *picture);
+  for (int i = 0; i < _currentColumn; ++i)
+    for (int j = 0; j < _currentRow; ++j) {
+      Block* block = _gameBoard.At(i, j);
+      if (!block) continue;
+      const int column = block->InitColumn(), row = block->InitRow();
+      const Vec3 home = CellCentre(column, row);
+      block->SetPictureScale(v, v);
+      block->InitBlock(home.x * 100, home.y * 100, _divideXsize, _divideYsize, column, row, picture,
+                       column * _currentRow + row);
+      block->GetTransform().Position(CellCentre(i, j));
+    }
+}
+
 engine::Vec3 Board::CellCentre(int column, int row) const {
   // Centred across the board's area; a board drawn smaller to clear the
   // banner keeps to its middle.
@@ -141,34 +186,15 @@ std::shared_ptr<engine::Sprite> Board::LoadPicture(const std::string& categoryNa
 }
 
 bool Board::LayOutBlocks(int columnCount, int rowCount, int stageNum, const std::shared_ptr<engine::Sprite>& picture) {
-  const Area area = BoardArea();
   if (sMiniBoard && sMiniBoard->sPictureBoard) {
     engine::Transform& holder = sMiniBoard->sPictureBoard->GetTransform();
     // The mini board lays its blocks out about the middle of the screen.
     holder.Position({0, 3, 1});
     holder.LocalScale({1, 1, 1});
     sMiniBoard->MakeBoard(columnCount, rowCount, stageNum, picture);
-    holder.Position({area.pictureX / 100, 3.3f, 1});
     holder.LocalScale({0.9f, 0.9f, 1});
   }
-
-  float width = area.width;
-  float v = width / picture->Width();
-  float height = picture->Height() * v;
-  // A tall photograph on a screen as short as 9:16 (or any photograph in a
-  // landscape window) would hang under the banner, which hides its bottom
-  // row and takes its taps: it is drawn smaller, keeping its shape, to end
-  // just above the banner.
-  if (height > area.room && area.room > 0) {
-    const float fit = area.room / height;
-    v *= fit;
-    width *= fit;
-    height = area.room;
-  }
-  _boardX = area.centreX;
-  _boardTop = area.centred ? area.top - (area.room - height) / 2 : area.top;
-  _divideXsize = rowCount > 0 ? width / static_cast<float>(rowCount) : 0;
-  _divideYsize = columnCount > 0 ? height / static_cast<float>(columnCount) : 0;
+  const float v = FitToWindow(columnCount, rowCount, *picture);
 
   _gameBoard.Assign(columnCount, rowCount);
 
@@ -329,6 +355,7 @@ void Board::SwapBlock(int column1, int row1, int column2, int row2, bool rewind,
 }
 
 void Board::Update() {
+  FollowWindow();
   SwapPictureBlockTouchPlay();
   if (_isSwapBlock && IsStopAnimationPlayAllBlock()) SwapEndProcessinig();
   if (_isUndoSwapBlock && IsStopAnimationPlayAllBlock()) _isUndoSwapBlock = false;

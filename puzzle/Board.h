@@ -200,6 +200,11 @@ class Board : public engine::Component, public engine::DumpSection, public Stage
     bool centred;
   };
   Area BoardArea() const;
+  // Sizes the blocks of a board of that grid and photograph for the window
+  // and places the reference picture beside or above it; the blocks' scale.
+  float FitToWindow(int columnCount, int rowCount, const engine::Sprite& picture);
+  // A window turned across 4:3 in play: every block takes its cell of the new layout.
+  void FollowWindow();
 
   std::vector<Block*> tempBlocks;
   // The blocks are children of the board object, which owns them.
@@ -210,6 +215,7 @@ class Board : public engine::Component, public engine::DumpSection, public Stage
   // The current build's centre across and top edge, in board units.
   float _boardX = 0;
   float _boardTop = 200;
+  bool _laidOutLandscape = false;
   // Between the bottom row and the banner, in board units.
   static constexpr float kBannerGap = 10;
   float _ypos = 2.0f;

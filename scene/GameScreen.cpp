@@ -96,8 +96,7 @@ void BuildClearPanel(Scene& scene, GameObject* root, GameView& view, Board& boar
   };
   button("ReplayButton", "UI/btn_replay", -180, LangText::ReplayCaption, [v] { v->ReplayStage(); });
   button("ShareButton", "UI/btn_share", 0, LangText::Share, [v] { v->OnClickShareButton(); });
-  GameObject* next =
-      button("NextButton", "UI/btn_list", 180, LangText::StageListCaption, [v] { v->PlayNextStage(); });
+  GameObject* next = button("NextButton", "UI/btn_list", 180, LangText::StageListCaption, [v] { v->PlayNextStage(); });
   view.sNextIcon = next->FindChild("Icon")->GetComponent<Image>();
   view.sNextCaption = next->FindChild("Caption")->GetComponent<Text>();
   view.sToStageListPicture = SceneArt::Picture("UI/btn_list");

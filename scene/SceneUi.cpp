@@ -80,8 +80,7 @@ Button* SceneUi::IconButton(Scene& scene, std::string name, GameObject* parent, 
   Picture(scene, "Icon", box, picture, kCentre, {0, 0}, size);
   // The word lies off the icon's picture, beneath it, not on it: its box
   // overlaps the shadow strip along the icon's bottom edge.
-  TextLabel(scene, "Caption", box, {0.5f, 0}, {0, 4}, {captionWidth, fontSize + 8}, fontSize, textId, {},
-            Vec2{0.5f, 1})
+  TextLabel(scene, "Caption", box, {0.5f, 0}, {0, 4}, {captionWidth, fontSize + 8}, fontSize, textId, {}, Vec2{0.5f, 1})
       ->RaycastTarget(true);
   auto* button = box->AddComponent<Button>();
   if (onClick) button->AddListener(std::move(onClick));

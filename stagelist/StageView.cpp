@@ -73,8 +73,7 @@ void StageView::PlaceCell(engine::GameObject& cell, int index) const {
   rect->AnchorMin({0.5f, 1});
   rect->AnchorMax({0.5f, 1});
   rect->Pivot({0.5f, 0.5f});
-  rect->AnchoredPosition(
-      {(column - static_cast<float>(_columns - 1) / 2) * kColumnStep, -(row + 0.5f) * kRowHeight});
+  rect->AnchoredPosition({(column - static_cast<float>(_columns - 1) / 2) * kColumnStep, -(row + 0.5f) * kRowHeight});
 }
 
 void StageView::LayOutCells() {

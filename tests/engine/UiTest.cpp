@@ -341,8 +341,8 @@ TEST_F(UiTest, AnAspectPlacementFollowsTheWindowAcrossFourToThree) {
   const struct {
     Vec2 window;
     bool landscape;
-  } cases[] = {{{1280, 800}, true}, {{450, 800}, false}, {{1920, 1080}, true}, {{1024, 768}, false},
-               {{1000, 800}, false}, {{1281, 960}, true}};
+  } cases[] = {{{1280, 800}, true},  {{450, 800}, false},  {{1920, 1080}, true},
+               {{1024, 768}, false}, {{1000, 800}, false}, {{1281, 960}, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(int(c.window.x)) + "x" + std::to_string(int(c.window.y)));
     Resize(c.window);
@@ -375,16 +375,19 @@ TEST_F(UiTest, APressDarkensEveryGraphicOfTheButtonInTheFrameOfTheTouch) {
 
   Down({360, 640});
   ASSERT_TRUE(button->IsPressed());
-  for (const Graphic* graphic : dark) EXPECT_EQ(graphic->StateTint(), Button::kPressedTint) << graphic->GetGameObject().Name();
+  for (const Graphic* graphic : dark)
+    EXPECT_EQ(graphic->StateTint(), Button::kPressedTint) << graphic->GetGameObject().Name();
   EXPECT_EQ(inner->GetComponent<Image>()->StateTint(), Color::White());
   Up({360, 640});
-  for (const Graphic* graphic : dark) EXPECT_EQ(graphic->StateTint(), Color::White()) << graphic->GetGameObject().Name();
+  for (const Graphic* graphic : dark)
+    EXPECT_EQ(graphic->StateTint(), Color::White()) << graphic->GetGameObject().Name();
 
   // A press that ends by the button going away leaves no shade behind.
   Down({360, 640});
   face->SetActive(false);
   face->SetActive(true);
-  for (const Graphic* graphic : dark) EXPECT_EQ(graphic->StateTint(), Color::White()) << graphic->GetGameObject().Name();
+  for (const Graphic* graphic : dark)
+    EXPECT_EQ(graphic->StateTint(), Color::White()) << graphic->GetGameObject().Name();
   Up({360, 640});
 }
 

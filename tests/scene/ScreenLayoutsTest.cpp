@@ -411,8 +411,7 @@ TEST_P(ScreenLayoutsTest, TheStageListFillsTheWindowsWidth) {
     for (StageCell* cell : cells) {
       const Rect box = cell->GetComponent<RectTransform>()->ScreenRect();
       EXPECT_TRUE(box.x >= -1 && box.x + box.width <= window.x + 1) << cell->GetGameObject().Name();
-      for (const Rect& other : boxes)
-        EXPECT_TRUE(Rect::Intersect(box, other).Empty()) << cell->GetGameObject().Name();
+      for (const Rect& other : boxes) EXPECT_TRUE(Rect::Intersect(box, other).Empty()) << cell->GetGameObject().Name();
       if (std::find(columns.begin(), columns.end(), int(box.x)) == columns.end()) columns.push_back(int(box.x));
       boxes.push_back(box);
     }
@@ -442,8 +441,7 @@ TEST_P(ScreenLayoutsTest, EveryBoardUsesTheWindow) {
   const bool landscape = GetEngine().MainCamera().Landscape();
   const float pixelsPerUnit = window.y / 1280;  // canvas units, on a window that follows the height
   auto overlap = [](const Rect& a, const Rect& b) {
-    return a.x < b.x + b.width - 1 && b.x < a.x + a.width - 1 && a.y < b.y + b.height - 1 &&
-           b.y < a.y + a.height - 1;
+    return a.x < b.x + b.width - 1 && b.x < a.x + a.width - 1 && a.y < b.y + b.height - 1 && b.y < a.y + a.height - 1;
   };
   const Affine toScreen = GetEngine().MainCamera().WorldToScreenMatrix();
   auto onScreen = [&](const Vec3& centre, const Vec3& size) {
@@ -482,14 +480,12 @@ TEST_P(ScreenLayoutsTest, EveryBoardUsesTheWindow) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutsTest,
-                         testing::Values(Screen{450, 800, Device::Language::English},
-                                         Screen{450, 800, Device::Language::Korean},
-                                         Screen{1280, 800, Device::Language::English},
-                                         Screen{1280, 800, Device::Language::Korean},
-                                         Screen{1920, 1080, Device::Language::English},
-                                         Screen{1920, 1080, Device::Language::Korean}),
-                         [](const testing::TestParamInfo<Screen>& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
-                                  (info.param.language == Device::Language::Korean ? "Korean" : "English");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ScreenLayoutsTest,
+    testing::Values(Screen{450, 800, Device::Language::English}, Screen{450, 800, Device::Language::Korean},
+                    Screen{1280, 800, Device::Language::English}, Screen{1280, 800, Device::Language::Korean},
+                    Screen{1920, 1080, Device::Language::English}, Screen{1920, 1080, Device::Language::Korean}),
+    [](const testing::TestParamInfo<Screen>& info) {
+      return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+             (info.param.language == Device::Language::Korean ? "Korean" : "English");
+    });
