@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/AspectPlacement.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -96,6 +97,8 @@ GameObject* StageListScreen::BuildCell(Scene& scene) {
 StageView* StageListScreen::Build(Scene& scene, GameObject* canvas) {
   GameObject* root = SceneUi::Screen(scene, "StageView", canvas);
   root->SetActive(false);
+  // A landscape window shows the list across its whole width, in more columns.
+  root->AddComponent<AspectPlacement>()->Keep({{0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0}});
   auto* view = root->AddComponent<StageView>();
   view->sStageCell = [](Scene& s) { return BuildCell(s); };
 

@@ -1,5 +1,6 @@
 #include "stagelist/StageView.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "ads/GlobalAdManager.h"
@@ -50,16 +51,42 @@ void StageView::DestroyCells() {
   _stageCells.clear();
 }
 
+int StageView::Columns() const {
+  const engine::GameObject* viewport = sContents ? sContents->GetGameObject().Parent() : nullptr;
+  const auto* rect = viewport ? viewport->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect) return kColumns;
+  const int fit = static_cast<int>((rect->LocalRect().width - 2 * kSideMargin) / kColumnStep);
+  return std::max(kColumns, fit);
+}
+
 void StageView::PlaceCell(engine::GameObject& cell, int index) const {
   auto* rect = cell.GetComponent<engine::RectTransform>();
   if (!rect) return;
-  // Two columns, rows of kRowHeight from the top of the content panel.
-  float column = static_cast<float>(index % kColumns);
-  float row = static_cast<float>(index / kColumns);
+  // Centred columns, rows of kRowHeight from the top of the content panel.
+  float column = static_cast<float>(index % _columns);
+  float row = static_cast<float>(index / _columns);
   rect->AnchorMin({0.5f, 1});
   rect->AnchorMax({0.5f, 1});
   rect->Pivot({0.5f, 0.5f});
-  rect->AnchoredPosition({(column - 0.5f) * 340.0f, -(row + 0.5f) * kRowHeight});
+  rect->AnchoredPosition({(column - static_cast<float>(_columns - 1) / 2) * kColumnStep, -(row + 0.5f) * kRowHeight});
+}
+
+void StageView::LayOutCells() {
+  _columns = Columns();
+  for (size_t i = 0; i < _stageCells.size(); ++i) PlaceCell(_stageCells[i]->GetGameObject(), static_cast<int>(i));
+  if (!sContents) return;
+  // The content panel hangs from the top of the viewport by its bottom
+  // edge, so this position puts its first row at the top: a row for every
+  // full row of cells and one more (with two columns, m / 2 x 270 + 270).
+  const int m = static_cast<int>(_stageCells.size());
+  float height = static_cast<float>(m / _columns) * kRowHeight + kRowHeight;
+  const float width = static_cast<float>(_columns) * kColumnStep + 2 * kSideMargin;
+  sContents->SizeDelta({width, height});
+  sContents->AnchoredPosition({0, -height});
+}
+
+void StageView::Update() {
+  if (Columns() != _columns) LayOutCells();
 }
 
 void StageView::MakeStageCellList(const std::string& categoryname, int totalstagecount) {
@@ -102,7 +129,6 @@ void StageView::MakeStageCellList(const std::string& categoryname, int totalstag
     cell->difficultyModeSelectPopUp(sDifficultyModeSelectPopUp);
     cell->transitionBackground(sTransitionBackground);
     if (sContents) object->SetParent(&sContents->GetGameObject(), false);
-    PlaceCell(*object, n - 1);
 
     std::string picture = PictureName(categoryname, n);
     object->Name(picture);
@@ -123,14 +149,7 @@ void StageView::MakeStageCellList(const std::string& categoryname, int totalstag
     _stageCells.push_back(cell);
   }
 
-  int m = static_cast<int>(record.StagePlayDatas().size());
-  if (sContents) {
-    // The content panel hangs from the top of the viewport by its bottom
-    // edge, so this position puts its first row at the top.
-    float height = static_cast<float>(m / 2) * kRowHeight + kRowHeight;
-    sContents->SizeDelta({sContents->SizeDelta().x, height});
-    sContents->AnchoredPosition({0, -height});
-  }
+  LayOutCells();
 }
 
 StageCell& StageView::Cell(int stageNum) const {

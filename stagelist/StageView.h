@@ -25,8 +25,12 @@ class StageCell;
 
 class StageView : public engine::Component, public engine::DumpSection, public StageListCells {
  public:
-  // Height of one row of cells in the content panel; two cells a row.
+  // Height of one row of cells in the content panel, and the step from one
+  // column to the next; two cells a row on a phone, as many as the list's
+  // width holds (less a margin each side) in a wider window.
   static constexpr float kRowHeight = 270;
+  static constexpr float kColumnStep = 340;
+  static constexpr float kSideMargin = 20;
   static constexpr int kColumns = 2;
 
   // Wired by the scene.
@@ -81,12 +85,21 @@ class StageView : public engine::Component, public engine::DumpSection, public S
   std::string DumpName() const override { return "stageList"; }
   void Dump(nlohmann::ordered_json& out) const override;
 
+ protected:
+  // A window resized across a column's width lays the cells out again.
+  void Update() override;
+
  private:
   void DestroyCells();
+  // The columns the list's width holds, never fewer than kColumns.
+  int Columns() const;
+  // Every cell in its place for the columns, and the content panel's height.
+  void LayOutCells();
   void PlaceCell(engine::GameObject& cell, int index) const;
 
   std::vector<StageCell*> _stageCells;
   std::string _currentCategoryName;
   int _currentCategoryTotalStageCount = 0;
   uint64_t _noticeCall = 0;
+  int _columns = kColumns;
 };

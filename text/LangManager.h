@@ -138,6 +138,10 @@ inline constexpr int32_t PhotoNotSaved = 99;
 inline constexpr int32_t MyPhotosEmpty = 100;
 inline constexpr int32_t RemovePhoto = 101;
 inline constexpr int32_t RemovePhotoQuestion = 102;
+// Captions under the game screen's and the clear panel's buttons.
+inline constexpr int32_t ReplayCaption = 103;
+inline constexpr int32_t StageListCaption = 104;
+inline constexpr int32_t PauseCaption = 105;
 }  // namespace LangText
 
 class LangManager : public engine::Component, public engine::SceneManager<LangManager> {

@@ -242,6 +242,14 @@ def g_skip():
             path(poly_path([(-4, -20), (18, 0), (-4, 20)]), fill=WHITE, stroke=WHITE, stroke_width='6', stroke_linejoin='round'),
             rect(19, -22, 9, 44, 4, fill=WHITE)]
 
+def g_list():
+    # three rows, each a dot and a line: the list of a region's stages
+    out = []
+    for y in (-18, 0, 18):
+        out.append(circle(-20, y, 5.5, fill=WHITE))
+        out.append(stroke('M-7 %d H24' % y, width=9))
+    return out
+
 def g_hint():
     bulb = path('M0 -28 A19 19 0 0 1 11 6 Q8 9 8 13 H-8 Q-8 9 -11 6 A19 19 0 0 1 0 -28 Z', fill=WHITE)
     base = [rect(-9, 16, 18, 6, 3, fill=WHITE), rect(-6, 24, 12, 5, 2.5, fill=WHITE)]
@@ -363,6 +371,7 @@ def write_all():
         ('btn_home', 'blue', g_home(), 'Home button: a house, back to the world map'),
         ('btn_share', 'blue', g_share(), 'Share button'),
         ('btn_next', 'green', g_arrow('right'), 'Next button: an arrow to the right'),
+        ('btn_list', 'green', g_list(), 'Stage list button: rows of a list, back to the stage list'),
         ('btn_replay', 'blue', g_replay(), 'Replay button: a circling arrow'),
         ('btn_skip', 'orange', g_skip(), 'Skip button'),
         ('btn_hint', 'yellow', g_hint(), 'Hint button: a light bulb'),
