@@ -37,6 +37,8 @@ class StageCell : public engine::Component {
   // Who made the photograph: its text, and the object shown with it once the stage is cleared.
   engine::GameObject* sCreditObject = nullptr;
   engine::Text* sCredit = nullptr;
+  // The stage's number, in a corner of the photograph.
+  engine::Text* sStageNumber = nullptr;
   // The photograph's look: [0] cleared, [1] open; a locked one keeps the template's.
   std::vector<engine::Texture::Look> Materials;
 

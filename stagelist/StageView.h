@@ -34,6 +34,9 @@ class StageView : public engine::Component, public engine::DumpSection, public S
   engine::RectTransform* sContents = nullptr;
   engine::Text* sStageName = nullptr;
   engine::Text* sScoreText = nullptr;
+  // The region's progress under its title: stages cleared, stars earned.
+  engine::Text* sClearedText = nullptr;
+  engine::Text* sStarsText = nullptr;
   StageBoard* sBoard = nullptr;
   StageScreen* sGameView = nullptr;
   engine::GameObject* sTransitionBackground = nullptr;
@@ -80,6 +83,8 @@ class StageView : public engine::Component, public engine::DumpSection, public S
 
  private:
   void DestroyCells();
+  // Writes the region's cleared stages and stars under its title.
+  void ShowProgress();
   void PlaceCell(engine::GameObject& cell, int index) const;
 
   std::vector<StageCell*> _stageCells;
