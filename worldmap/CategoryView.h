@@ -45,7 +45,9 @@ class CategoryView : public engine::Component {
   engine::GameObject* objpassPortTwo = nullptr;
   engine::GameObject* objpassPortStamp = nullptr;
   engine::Text* creditText = nullptr;
-  // The passport page's stamp of each region, shown once it is complete.
+  // The map bar's button that opens the passport again.
+  engine::GameObject* sPassportButton = nullptr;
+  // Each region's place on the passport's pages: its stamp and its name.
   std::vector<std::pair<MapRegion*, engine::GameObject*>> sRegionStamps;
 
   engine::GameObject* RegionObjects() const { return sRegionObjects; }
@@ -62,6 +64,11 @@ class CategoryView : public engine::Component {
   void SetZoomInOutOff();
   // The passport's stamp for the region just completed.
   void ShowAllClear();
+  // The passport opened from the map bar: every region's stamp, none new;
+  // it stays until a tap or the back key closes it.
+  void OpenPassport();
+  bool PassportOpen() const;
+  void ClosePassport();
   void PassportViewFinished();
   void StampStart();
   void AllClearHide();
@@ -78,8 +85,13 @@ class CategoryView : public engine::Component {
   // title the map is only a picture behind the logo: the markers and their
   // names come with the map at the start tap.
   void ShowRegions();
+  // Every region's place on the passport's pages, in colour once complete.
+  void ShowRegionStamps();
 
   std::vector<MapRegion*> _regionCells;
   engine::Vec3 vecScalePortOne, vecScalePortTwo, vecScalePortStamp;
   bool _mapStarted = false;
+  // The region whose journey ended since the markers were last shown.
+  MapRegion* _justCompleted = nullptr;
+  bool _passportBrowsing = false;
 };

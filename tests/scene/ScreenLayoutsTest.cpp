@@ -32,6 +32,7 @@
 #include "puzzle/GameView.h"
 #include "puzzle/MiniBoard.h"
 #include "records/PhotoCredits.h"
+#include "records/RegionClearStageData.h"
 #include "scene/SceneArt.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/ViewController.h"
@@ -39,6 +40,8 @@
 #include "stagelist/StageView.h"
 #include "tests/support/GameFixture.h"
 #include "text/LangManager.h"
+#include "worldmap/CategoryView.h"
+#include "worldmap/MapRegion.h"
 
 using namespace engine;
 
@@ -259,14 +262,31 @@ TEST_P(ScreenLayoutsTest, EveryPopUpsTextsFitTheirBoxesAndFrames) {
 }
 
 // The title over the drifting map, and the passport of a completed journey
-// at each step of its sequence, over the map's markers and names.
+// at each step of its sequence, over the map's markers and names; then the
+// passport opened again from the map bar, every region's name on its pages
+// in letters at least 12 pixels high.
 TEST_P(ScreenLayoutsTest, TheTitleAndThePassportKeepTheirTextsInSight) {
   Frames(2);
   EXPECT_EQ(Faults(), std::vector<std::string>()) << "the title";
-  GetScene().FindObjectOfType<ViewController>()->ShowAllClear();
+  ViewController& controller = *GetScene().FindObjectOfType<ViewController>();
+  // As the game screen's next button leaves a journey complete.
+  controller.ShowCategoryView(false);
+  RegionClearStageData::SetRegionStateAfterSave("Germany", TravelState::TRAVELCOMPLETE);
+  controller.ShowCategoryView(true);
+  controller.ShowAllClear();
   for (float at : {0.3f, 1.0f, 1.5f, 1.0f}) {
     Step(at);
     EXPECT_EQ(Faults(), std::vector<std::string>()) << "the passport";
+  }
+  Step(1);
+  auto* map = GetScene().FindObjectOfType<CategoryView>();
+  map->OpenPassport();
+  Frames(2);
+  EXPECT_EQ(Faults(), std::vector<std::string>()) << "the passport opened again";
+  for (const auto& [region, unused] : map->sRegionStamps) {
+    auto drawn = Drawn(LangManager::GetString(LangManager::GetRegionTextID(region->RegionName())));
+    ASSERT_TRUE(drawn.has_value()) << region->RegionName();
+    EXPECT_GE(drawn->first.fontSize, 12) << region->RegionName();
   }
 }
 
