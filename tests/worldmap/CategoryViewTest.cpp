@@ -111,6 +111,27 @@ TEST_F(CategoryViewTest, PlacesGlowUntilTheFirstJourneyAndTravelledOnesCountThei
   }
 }
 
+// The zoom hint's two marks take turns: in every frame of its loop exactly
+// one shows, and it never jumps in size from one frame to the next.
+TEST_F(CategoryViewTest, TheZoomHintShowsOneMarkAtATimeWithoutJumps) {
+  StartMap();
+  GameObject* hint = View().sZoomObject;
+  ASSERT_TRUE(hint->ActiveInHierarchy());
+  GameObject* in = hint->Child(0);
+  GameObject* out = hint->Child(1);
+  float last = -1;
+  for (int frame = 0; frame < 2 * 144; ++frame) {
+    Frames(1);
+    SCOPED_TRACE(frame);
+    ASSERT_NE(in->ActiveSelf(), out->ActiveSelf()) << "one mark, never none or both";
+    float scale = (in->ActiveSelf() ? in : out)->GetTransform().LocalScale().x;
+    if (last >= 0) {
+      EXPECT_NEAR(scale, last, 0.02f);
+    }
+    last = scale;
+  }
+}
+
 // The passport opens again from the map's bar: the open page with a stamp
 // for every region, in colour once complete, and no new stamp dropping; a
 // tap or the back key closes it.
