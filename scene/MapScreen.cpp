@@ -148,7 +148,7 @@ void BuildMarkers(Scene& scene, GameObject* map, const WorldMapContent& content,
         SceneUi::Box(scene, region.name, regions, kCentre, region.position - Vec2{0, MapRegion::kRestY}, {0, 0});
     // Behind the pin, round its tip: the glow of a place to start the first journey from.
     Image* glow = SceneUi::Picture(scene, "Glow", object, "UI/marker_glow", kCentre, {0, MapRegion::kRestY + 6},
-                                   {64, 64}, kDecor);
+                                   {76, 76}, kDecor);
     glow->GetGameObject().SetActive(false);
     GameObject* picture =
         SceneUi::Box(scene, "StateImage", object, kCentre, {0, MapRegion::kRestY}, kMarkerSize, Vec2{0.5f, 0});
@@ -265,8 +265,14 @@ void BuildPassport(Scene& scene, GameObject* root, CategoryView* view) {
   Image* stamp = SceneUi::Picture(scene, "PassportStamp", &open->GetGameObject(), "UI/passport_stamp", kCentre,
                                   {170, 0}, {96, 96}, kDecor);
   // Over the passport and clear of it: the closed one grows to twice its size as it opens.
-  SceneUi::TextLabel(scene, "Title", overlay, kCentre, {0, 470}, {640, 80}, 48, LangText::JourneyComplete,
-                     {.color = Color::White()});
+  view->sPassportTitle = SceneUi::TextLabel(scene, "Title", overlay, kCentre, {0, 470}, {640, 80}, 48,
+                                            LangText::JourneyComplete, {.color = Color::White()})
+                             ->GetGameObject()
+                             .GetComponent<GlobalTextScript>();
+  Text* close = SceneUi::TextLabel(scene, "CloseHint", overlay, kCentre, {0, -300}, {600, 60}, 32,
+                                   LangText::TapToContinue, {.color = Color::White()});
+  view->sPassportCloseHint = &close->GetGameObject();
+  view->sPassportCloseHint->SetActive(false);
   view->objpassPortOne = &closed->GetGameObject();
   view->objpassPortTwo = &open->GetGameObject();
   view->objpassPortStamp = &stamp->GetGameObject();

@@ -15,6 +15,8 @@
 #include "records/GameDefine.h"
 #include "records/RegionClearStageData.h"
 #include "sound/SoundManager.h"
+#include "text/GlobalTextScript.h"
+#include "text/LangManager.h"
 #include "worldmap/EarthMapControl.h"
 #include "worldmap/EarthMapInit.h"
 #include "worldmap/MapRegion.h"
@@ -199,10 +201,18 @@ void CategoryView::ShowRegionStamps() {
   }
 }
 
+void CategoryView::PassportTitle(bool browsing) {
+  _passportBrowsing = browsing;
+  Show(sPassportCloseHint, browsing);
+  if (!sPassportTitle) return;
+  sPassportTitle->TextID = browsing ? LangText::PassportTitle : LangText::JourneyComplete;
+  sPassportTitle->OnSetText();
+}
+
 void CategoryView::OpenPassport() {
   if (SoundManager::Manager) SoundManager::Manager->ButtonClickSound();
   ShowRegionStamps();
-  _passportBrowsing = true;
+  PassportTitle(true);
   Show(objpassPortOne, false);
   Show(objpassPortStamp, false);
   SetScale(objpassPortTwo, vecScalePortTwo);
@@ -221,7 +231,7 @@ void CategoryView::ClosePassport() {
 }
 
 void CategoryView::ShowAllClear() {
-  _passportBrowsing = false;
+  PassportTitle(false);
   ShowRegionStamps();
   // The new stamp drops onto the place of the region just completed, in
   // place of the small one there.

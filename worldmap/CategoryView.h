@@ -18,6 +18,7 @@ class Text;
 }
 
 class EarthMapControl;
+class GlobalTextScript;
 class EarthMapInit;
 class MapRegion;
 
@@ -47,6 +48,10 @@ class CategoryView : public engine::Component {
   engine::Text* creditText = nullptr;
   // The map bar's button that opens the passport again.
   engine::GameObject* sPassportButton = nullptr;
+  // Over the passport: "Journey complete!" for a new stamp, "Passport" when
+  // opened from the bar; under it, opened from the bar, how to close it.
+  GlobalTextScript* sPassportTitle = nullptr;
+  engine::GameObject* sPassportCloseHint = nullptr;
   // Each region's place on the passport's pages: its stamp and its name.
   std::vector<std::pair<MapRegion*, engine::GameObject*>> sRegionStamps;
 
@@ -87,6 +92,8 @@ class CategoryView : public engine::Component {
   void ShowRegions();
   // Every region's place on the passport's pages, in colour once complete.
   void ShowRegionStamps();
+  // The passport's title and close hint, opened from the bar or for a new stamp.
+  void PassportTitle(bool browsing);
 
   std::vector<MapRegion*> _regionCells;
   engine::Vec3 vecScalePortOne, vecScalePortTwo, vecScalePortStamp;

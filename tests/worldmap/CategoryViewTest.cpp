@@ -12,6 +12,8 @@
 #include "records/RegionClearStageData.h"
 #include "records/SmartPrefs.h"
 #include "tests/support/MapFixture.h"
+#include "text/GlobalTextScript.h"
+#include "text/LangManager.h"
 #include "worldmap/EarthMapControl.h"
 #include "worldmap/MapRegion.h"
 
@@ -146,6 +148,8 @@ TEST_F(CategoryViewTest, ThePassportOpensFromTheBarWithEveryRegionsStamp) {
   EXPECT_TRUE(View().objpassPortTwo->ActiveInHierarchy());
   EXPECT_FALSE(View().objpassPortOne->ActiveInHierarchy());
   EXPECT_FALSE(View().objpassPortStamp->ActiveInHierarchy());
+  EXPECT_EQ(View().sPassportTitle->TextID, LangText::PassportTitle) << "no journey was just completed";
+  EXPECT_TRUE(View().sPassportCloseHint->ActiveInHierarchy());
   ASSERT_EQ(View().sRegionStamps.size(), View().RegionCells().size());
   for (auto& [region, stamp] : View().sRegionStamps) {
     SCOPED_TRACE(region->RegionName());
