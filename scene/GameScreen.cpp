@@ -108,7 +108,11 @@ GameView* GameScreen::Build(Scene& scene, Canvas& canvas, Board& board, ViewCont
                          [view] { view->OnClickPrevButton(); });
   SceneUi::PictureButton(scene, "HomeButton", root, "UI/btn_home", {0, 1}, {118, -14}, {96, 96},
                          [view] { view->OnClickHomeButton(); });
-  view->sScoreText = SceneUi::Label(scene, "ScoreText", root, {0.5f, 1}, {0, -30}, {240, 64}, 38);
+  // The total score after a star, as on the map's bar.
+  SceneUi::Picture(scene, "ScoreStar", root, "UI/star_filled", {0.5f, 1}, {-76, -62}, {48, 48}, {.raycast = false},
+                   SceneUi::kCentre);
+  view->sScoreText = SceneUi::Label(scene, "ScoreText", root, {0.5f, 1}, {-46, -62}, {160, 64}, 38,
+                                    {.align = TextDraw::Align::Start}, Vec2{0, 0.5f});
   ViewController* c = &controller;
   SceneUi::PictureButton(scene, "PauseButton", root, "UI/btn_pause", {1, 1}, {-14, -14}, {96, 96},
                          [c] { c->ShowPausePopUp(); });
