@@ -290,6 +290,42 @@ TEST_P(ScreenLayoutsTest, TheTitleAndThePassportKeepTheirTextsInSight) {
   }
 }
 
+// A first start's map: the zoom hint is a picture of a gesture, not a
+// button, and lies clear of every region's name and of the first-start note.
+TEST_P(ScreenLayoutsTest, TheZoomHintCoversNoRegionsNameOnAFirstStart) {
+  auto* map = GetScene().FindObjectOfType<CategoryView>();
+  map->OnClickTapToStartButton();
+  Step(0.6);
+  ASSERT_TRUE(map->sZoomObject->ActiveInHierarchy());
+  EXPECT_EQ(map->sZoomObject->GetComponentInChildren<Button>(), nullptr);
+  const Rect hint = map->sZoomObject->GetComponent<RectTransform>()->ScreenRect();
+  std::vector<GameObject*> others{map->sFirstStartDescriptPopUp};
+  for (MapRegion* region : map->RegionCells()) others.push_back(&region->sRegionText->GetGameObject());
+  for (GameObject* other : others) {
+    const Rect box = other->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_TRUE(Rect::Intersect(hint, box).Empty()) << other->Path();
+  }
+}
+
+// The map bar's items keep together within the design's width, beside the
+// title's emblem, however wide the window is.
+TEST_P(ScreenLayoutsTest, TheMapBarsItemsSitTogether) {
+  auto* map = GetScene().FindObjectOfType<CategoryView>();
+  map->OnClickTapToStartButton();
+  Step(0.6);
+  float left = 1e9f, right = -1e9f;
+  for (const char* name : {"ScoreStar", "ScoreText", "PassportButton", "RankingButton", "OptionButton"}) {
+    GameObject* item = Find(std::string("Canvas/CategoryView/HudUI/HudBar/") + name);
+    ASSERT_NE(item, nullptr) << name;
+    const Rect box = item->GetComponent<RectTransform>()->ScreenRect();
+    left = std::min(left, box.x);
+    right = std::max(right, box.x + box.width);
+  }
+  const Vec2 screen = GetEngine().MainCamera().ScreenSize();
+  const float design = 720 * std::min(screen.x / 720, screen.y / 1280);
+  EXPECT_LE(right - left, design + 1);
+}
+
 TEST_P(ScreenLayoutsTest, EveryRegionsTitleFitsTheStageList) {
   ViewController& controller = *GetScene().FindObjectOfType<ViewController>();
   controller.ShowCategoryView(false);
@@ -409,12 +445,12 @@ TEST_P(ScreenLayoutsTest, TheClearPanelHidesTheReferencePicture) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutsTest,
-                         testing::Values(Screen{450, 800, Device::Language::English},
-                                         Screen{450, 800, Device::Language::Korean},
-                                         Screen{1280, 800, Device::Language::English},
-                                         Screen{1280, 800, Device::Language::Korean}),
-                         [](const testing::TestParamInfo<Screen>& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
-                                  (info.param.language == Device::Language::Korean ? "Korean" : "English");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ScreenLayoutsTest,
+    testing::Values(Screen{450, 800, Device::Language::English}, Screen{450, 800, Device::Language::Korean},
+                    Screen{1280, 800, Device::Language::English}, Screen{1280, 800, Device::Language::Korean},
+                    Screen{1920, 1080, Device::Language::English}, Screen{1920, 1080, Device::Language::Korean}),
+    [](const testing::TestParamInfo<Screen>& info) {
+      return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+             (info.param.language == Device::Language::Korean ? "Korean" : "English");
+    });
