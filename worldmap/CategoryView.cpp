@@ -62,6 +62,8 @@ void CategoryView::Awake() {
   vecScalePortOne = ScaleOf(objpassPortOne);
   vecScalePortTwo = ScaleOf(objpassPortTwo);
   vecScalePortStamp = ScaleOf(objpassPortStamp);
+  if (auto* drop = objpassPortStamp ? objpassPortStamp->GetComponent<RectTransform>() : nullptr)
+    _stampRestPosition = drop->AnchoredPosition();
 }
 
 void CategoryView::LoadRegions(const std::vector<MapRegion*>& markers) {
@@ -234,13 +236,13 @@ void CategoryView::ShowAllClear() {
   PassportTitle(false);
   ShowRegionStamps();
   // The new stamp drops onto the place of the region just completed, in
-  // place of the small one there.
+  // place of the small one there; without one, onto its own place.
+  auto* drop = objpassPortStamp ? objpassPortStamp->GetComponent<RectTransform>() : nullptr;
+  if (drop) drop->AnchoredPosition(_stampRestPosition);
   for (auto& [region, stamp] : sRegionStamps)
-    if (region == _justCompleted && objpassPortStamp) {
-      auto* to = objpassPortStamp->GetComponent<RectTransform>();
-      auto* from = stamp->GetComponent<RectTransform>();
-      if (to && from) to->AnchoredPosition(from->AnchoredPosition());
-      if (auto* image = stamp->GetComponentInChildren<Image>()) image->GetGameObject().SetActive(false);
+    if (region == _justCompleted && drop) {
+      if (auto* place = stamp->GetComponent<RectTransform>()) drop->AnchoredPosition(place->AnchoredPosition());
+      if (auto* image = stamp->GetComponentInChildren<Image>(true)) image->GetGameObject().SetActive(false);
     }
   Show(objpassPortStamp, false);
   Show(objpassPortTwo, false);
@@ -282,7 +284,6 @@ void CategoryView::PassportViewFinished() {
 
 void CategoryView::StampStart() {
   Play(SoundManager::passportStamp);
-
   auto thenHide = [this] { Invoke([this] { AllClearHide(); }, 1.5f); };
   if (!objpassPortStamp) return thenHide();
   objpassPortStamp->SetActive(true);

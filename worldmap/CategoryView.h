@@ -100,5 +100,7 @@ class CategoryView : public engine::Component {
   bool _mapStarted = false;
   // The region whose journey ended since the markers were last shown.
   MapRegion* _justCompleted = nullptr;
+  // Where the new stamp drops when no region was just completed.
+  engine::Vec2 _stampRestPosition;
   bool _passportBrowsing = false;
 };

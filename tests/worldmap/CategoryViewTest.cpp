@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "records/RegionClearStageData.h"
 #include "records/SmartPrefs.h"
@@ -111,6 +112,28 @@ TEST_F(CategoryViewTest, PlacesGlowUntilTheFirstJourneyAndTravelledOnesCountThei
       EXPECT_EQ(region.sProgressText->Content(), c.progress);
     }
   }
+}
+
+// A journey just completed: its place on the pages waits for the new
+// stamp, which drops onto it; the places of the others show theirs.
+TEST_F(CategoryViewTest, TheNewStampDropsOntoTheCompletedRegionsPlace) {
+  StartMap();
+  View().SetShowOrHide(false);
+  RegionClearStageData::SetRegionStateAfterSave("Africa", MapRegion::TRAVELCOMPLETE);
+  View().SetShowOrHide(true);
+  View().ShowAllClear();
+  Step(2.5);
+  auto* drop = View().objpassPortStamp->GetComponent<RectTransform>();
+  for (auto& [region, place] : View().sRegionStamps) {
+    SCOPED_TRACE(region->RegionName());
+    bool africa = region->RegionName() == "Africa";
+    EXPECT_EQ(place->GetComponentInChildren<Image>(true)->GetGameObject().ActiveSelf(), !africa);
+    if (africa) {
+      EXPECT_EQ(drop->AnchoredPosition(), place->GetComponent<RectTransform>()->AnchoredPosition());
+    }
+  }
+  EXPECT_TRUE(View().objpassPortStamp->ActiveInHierarchy());
+  EXPECT_EQ(View().sPassportTitle->TextID, LangText::JourneyComplete);
 }
 
 // The zoom hint's two marks take turns: in every frame of its loop exactly
