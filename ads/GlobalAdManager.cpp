@@ -9,6 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 #include "records/GameDefine.h"
+#include "text/LangManager.h"
+#include "text/Toast.h"
 
 [[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&GlobalAdManager::ResetForTests), true);
 
@@ -48,6 +50,12 @@ void GlobalAdManager::Startup() {
   MobileAdsMgr::Manager->CallbackBannerLoadFailed = [] {};
   VideoAdsMgr::Init();
   VideoAdsMgr::Manager->CallbackRewardedVideoLoadFailed = [] {};
+  engine::ObjectRef<GlobalAdManager> self(this);
+  auto closedEarly = [self] {
+    if (self) self->_rewardedClosedEarly = true;
+  };
+  MobileAdsMgr::Manager->CallbackRewardedVideoClosedEarly = closedEarly;
+  VideoAdsMgr::Manager->CallbackRewardedVideoClosedEarly = closedEarly;
 }
 
 void GlobalAdManager::Later(std::function<void()> fn) { Invoke(std::move(fn), 0); }
@@ -104,12 +112,20 @@ bool GlobalAdManager::ShowVideo(bool ForceShow) {
 
 bool GlobalAdManager::ShowRewardedVideo(bool ForceShow, std::function<void(bool)> _callbackRewardedVideoFinished) {
   RewardedVideoFinished = _callbackRewardedVideoFinished;
-  std::function<void(bool)> done = Once(std::move(_callbackRewardedVideoFinished));
   if (IsBusy()) {
-    Later([done] { done(false); });
+    Later([done = Once(std::move(_callbackRewardedVideoFinished))] { done(false); });
     return false;
   }
   engine::ObjectRef<GlobalAdManager> self(this);
+  _rewardedClosedEarly = false;
+  // A player who earned nothing is told why: the video was closed before
+  // its end, or neither network had one.
+  std::function<void(bool)> done =
+      Once(std::function<void(bool)>([self, callback = std::move(_callbackRewardedVideoFinished)](bool rewarded) {
+        if (!rewarded)
+          Toast::Show(self && self->_rewardedClosedEarly ? LangText::RewardClosedEarly : LangText::NoVideoNow);
+        if (callback) callback(rewarded);
+      }));
   // The mobile network's rewarded video, forced; with nothing shown there either, the answer is no reward.
   auto fallback = [self, done] {
     MobileAdsMgr* mobile = MobileAdsMgr::Manager.Get();

@@ -21,7 +21,9 @@
 // the taps: whatever the player touches meanwhile (a block, an item, a
 // stage cell) would change the game under the ad, or ask for it again. The
 // ad panel takes over once it is up; when the request ends, the screen
-// below goes on exactly where it was.
+// below goes on exactly where it was. A rewarded request that earns nothing
+// says why on the toast: the video was closed before its end, or neither
+// network had one.
 //
 //   GlobalAdManager::Manager->ShowRewardedVideo(true, [](bool rewarded) { if (rewarded) Refill(); });
 //   if (GlobalAdManager::Manager->LoadInterstitial()) GlobalAdManager::Manager->ShowInterstitial(false, nullptr);
@@ -81,4 +83,7 @@ class GlobalAdManager : public engine::Component, public engine::SceneManager<Gl
   void Later(std::function<void()> fn);
   // The veil is up exactly while a full-screen request is under way.
   void SyncWaitVeil();
+
+  // The rewarded video under way was closed before its end.
+  bool _rewardedClosedEarly = false;
 };

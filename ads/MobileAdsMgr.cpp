@@ -150,7 +150,10 @@ void MobileAdsMgr::RequestRewardedVideo() {
     });
     m_Video->OnRewardEarned([this] { FinishRewarded(true); });
     // Closed before the reward: the request still gets its answer.
-    m_Video->OnClosed([this] { FinishRewarded(false); });
+    m_Video->OnClosed([this] {
+      if (m_bVideoPending && CallbackRewardedVideoClosedEarly) CallbackRewardedVideoClosedEarly();
+      FinishRewarded(false);
+    });
   }
   m_bVideoWanted = true;
   if (m_Video->IsLoaded()) {

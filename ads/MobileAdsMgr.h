@@ -42,6 +42,9 @@ class MobileAdsMgr : public engine::Component, public engine::SceneManager<Mobil
   std::function<void()> RewardedInterstitialFinished;
   // The pending rewarded callback.
   std::function<void(bool)> RewardedVideoFinished;
+  // Runs when the player closes a rewarded video before its end, just
+  // before its callback hears false.
+  std::function<void()> CallbackRewardedVideoClosedEarly;
   std::function<void()> CallbackBannerLoadFailed;
   std::function<void()> CallbackInterstitialLoadFailed;
   std::unique_ptr<engine::MobileAd> m_BannerView;

@@ -151,8 +151,10 @@ void VideoAdsMgr::OnAdFinished(const std::string& placement, engine::AdNetwork::
   if (result == Result::Failed && notShown_) return NotShown(placement + " could not be shown");
   request_ = Request::None;
   notShown_ = nullptr;
-  if (std::function<void(bool)> callback = std::exchange(RewardedVideoFinished, nullptr))
+  if (std::function<void(bool)> callback = std::exchange(RewardedVideoFinished, nullptr)) {
+    if (result == Result::Skipped && CallbackRewardedVideoClosedEarly) CallbackRewardedVideoClosedEarly();
     callback(result == Result::Finished);
+  }
 }
 
 void VideoAdsMgr::OnAdError(const std::string& message) {

@@ -56,6 +56,9 @@ class VideoAdsMgr : public engine::Component,
   std::string rewardedVideo_id = "rewardedVideo";
   // The pending rewarded callback: true when the video was watched to the end.
   std::function<void(bool)> RewardedVideoFinished;
+  // Runs when the player closes a rewarded video before its end, just
+  // before its callback hears false.
+  std::function<void()> CallbackRewardedVideoClosedEarly;
   // Runs on every error the network reports.
   std::function<void()> CallbackRewardedVideoLoadFailed;
   // No non-forced video before this game time (seconds); the creation time at first.

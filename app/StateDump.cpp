@@ -11,6 +11,8 @@
 #include "engine/device/DumpSection.h"
 #include "engine/device/Platform.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/sdk/AdOverlay.h"
+#include "engine/sdk/SdkServices.h"
 #include "engine/ui/UiQuery.h"
 
 using nlohmann::ordered_json;
@@ -80,6 +82,8 @@ ordered_json StateDump::Snapshot(engine::Engine& engine) {
   });
   dump["prefs"] = std::move(prefs);
   dump["device"] = Device(engine.GetDevice());
+  const engine::AdOverlay& ads = engine.Sdk().Overlay();
+  dump["ads"] = {{"showing", ads.ShowingSlot()}, {"banners", ads.BannerSlots()}};
 
   if (auto* audio = dynamic_cast<engine::NullAudioBackend*>(&engine.Audio())) {
     ordered_json sounds = ordered_json::array();

@@ -6,9 +6,13 @@
 //   ui                every active button and text: kind, name, path,
 //                     rectangle [x, y, width, height], its words
 //   sections          one member per live engine::DumpSection (the board's
-//                     cells, blocks, flags and counters, once it exists)
+//                     cells, blocks, flags and counters, once it exists; the
+//                     game screen's items; the toast's message)
 //   prefs             every stored value, by key
 //   device            language, platform, opened pages, shared texts, quits
+//   ads               the stand-in ads on screen by slot, whatever the
+//                     language: the full-screen one ("network.rewardedVideo",
+//                     "" for none) and the banners ("mobile.banner")
 //   sounds            what played on the null audio backend (headless)
 // Every rectangle (of ui and of the sections) is in the 720 x 1280 reference
 // space (top-left corner, y down) that tap and the other commands take,

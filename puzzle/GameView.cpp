@@ -24,6 +24,7 @@
 #include "sound/SoundManager.h"
 #include "text/CustomGlobalTextScriptUI.h"
 #include "text/LangManager.h"
+#include "text/Toast.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ void GameView::Start() {
 }
 
 void GameView::Update() {
+  // A new board clears both flags; the marks follow in the same frame.
+  ShowItemsInUse();
   if (_undosWaiting == 0 || !sBoard || sBoard->IsExchangeRunning()) return;
   --_undosWaiting;
   // An exchange that completed the picture has cleared the stage: there is
@@ -79,6 +82,32 @@ void GameView::UndoLastExchange() {
 }
 
 void GameView::OnDisable() { _undosWaiting = 0; }
+
+void GameView::ShowItemsInUse() const {
+  if (!sBoard) return;
+  if (GridUseCount* grid = GridCounter(); grid && grid->IsInUse() != sBoard->IsGridOk())
+    grid->InUse(sBoard->IsGridOk());
+  if (ColorUseCount* colour = ColorCounter(); colour && colour->IsInUse() != _miniboardColor)
+    colour->InUse(_miniboardColor);
+}
+
+void GameView::SayInUse() { Toast::Show(LangText::ItemInUse); }
+
+void GameView::Dump(nlohmann::ordered_json& out) const {
+  auto item = [](UseCountControl* counter, bool servesBoard) {
+    nlohmann::ordered_json entry;
+    if (!counter) return entry;
+    entry["count"] = counter->ItemCount();
+    entry["video"] = counter->GetState() == 1;
+    if (servesBoard) entry["inUse"] = counter->IsInUse();
+    return entry;
+  };
+  auto& items = out["items"];
+  items["hint"] = item(HintCounter(), false);
+  items["undo"] = item(UndoCounter(), false);
+  items["grid"] = item(GridCounter(), true);
+  items["colour"] = item(ColorCounter(), true);
+}
 
 void GameView::ButtonClickSound() const {
   if (SoundManager* sound = SoundManager::Manager.Get()) sound->ButtonClickSound();
@@ -182,6 +211,9 @@ void GameView::OnClickGridButton() {
     if (sBoard->sMiniBoard) sBoard->sMiniBoard->MakeGrid();
     counter->ItemCount(count - 1);
     sBoard->IsGridOk(true);
+    ShowItemsInUse();
+  } else {
+    SayInUse();
   }
 }
 
@@ -213,8 +245,11 @@ void GameView::OnClickColorButton() {
     counter->ItemCount(count - 1);
     sBoard->SetMiniBoardAllBlockDefault();
     _miniboardColor = true;
+    ShowItemsInUse();
   } else if (count <= 0) {
     ShowRewardedVideo(&GameView::OnCallbackColorReward);
+  } else {
+    SayInUse();
   }
 }
 
@@ -295,7 +330,11 @@ void GameView::ReplayStage() {
   if (GameDefine::IsAdsInterstitialShow()) GlobalAdManager::Manager->ShowInterstitial(false, nullptr);
 }
 
-void GameView::OnClickShareButton() { GetEngine().GetDevice().Share("Globelle", "Globelle", BuildSettings::StorePage); }
+void GameView::OnClickShareButton() {
+  // On the desktop the address goes to the clipboard, where nothing shows it.
+  const bool shared = GetEngine().GetDevice().Share("Globelle", "Globelle", BuildSettings::StorePage);
+  Toast::Show(shared ? LangText::ShareCopied : LangText::ShareFailed);
+}
 
 void GameView::OnClickAdSkipPlayButton() { ShowRewardedVideo(&GameView::OnCallbackSkipReward); }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/device/DumpSection.h"
 #include "navigation/ScreenNavigation.h"
 #include "navigation/StageScreen.h"
 
@@ -22,7 +23,7 @@ class GridUseCount;
 class HintUseCount;
 class UndoUseCount;
 
-class GameView : public engine::Component, public StageScreen {
+class GameView : public engine::Component, public engine::DumpSection, public StageScreen {
  public:
   // How long after the screen shows the item bar comes up.
   static constexpr float kBottomUIDelay = 0.5f;
@@ -97,6 +98,11 @@ class GameView : public engine::Component, public StageScreen {
   UndoUseCount* UndoCounter() const;
   ColorUseCount* ColorCounter() const;
 
+  // Each item's count, whether its video badge shows, and (grid, colour)
+  // whether it is in use on this board.
+  std::string DumpName() const override { return "gameScreen"; }
+  void Dump(nlohmann::ordered_json& out) const override;
+
  protected:
   void Start() override;
   // Runs the undos pressed while blocks slid, once they are at rest.
@@ -107,6 +113,10 @@ class GameView : public engine::Component, public StageScreen {
   // Stops the board and hides the screen (next and back).
   void LeaveBoard();
   void ButtonClickSound() const;
+  // The grid and colour buttons show whether their item serves this board.
+  void ShowItemsInUse() const;
+  // A second press of grid or colour where it is in use says so.
+  static void SayInUse();
   // Takes back the newest exchange and spends an undo, when there is one of each.
   void UndoLastExchange();
   void StartTransition(const char* trigger);

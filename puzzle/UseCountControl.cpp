@@ -22,6 +22,11 @@ void UseCountControl::ChangeState(int state) {
   if (sAd) sAd->SetActive(state == 1);
 }
 
+void UseCountControl::InUse(bool inUse) {
+  _inUse = inUse;
+  if (sInUse) sInUse->SetActive(inUse);
+}
+
 int32_t UseCountControl::ItemCount() {
   _itemCount = StoredCount();
   return _itemCount;

@@ -18,10 +18,16 @@ class UseCountControl : public engine::Component {
   engine::GameObject* sCount = nullptr;
   engine::Text* sCountText = nullptr;
   engine::GameObject* sAd = nullptr;
+  // The mark of an item in use on this board (grid and colour, which serve
+  // a whole board); none on the others.
+  engine::GameObject* sInUse = nullptr;
 
   // 1 shows the video badge, 0 the count badge; other values do nothing.
   void ChangeState(int state);
   int GetState() const { return _state; }
+  // Shows or hides the in-use mark.
+  void InUse(bool inUse);
+  bool IsInUse() const { return _inUse; }
 
   // The stored count.
   int32_t ItemCount();
@@ -37,4 +43,5 @@ class UseCountControl : public engine::Component {
  private:
   int32_t _itemCount = 0;
   int _state = 0;
+  bool _inUse = false;
 };

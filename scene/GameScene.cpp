@@ -27,6 +27,7 @@
 #include "scene/PopUpLayouts.h"
 #include "scene/SceneUi.h"
 #include "scene/StageListScreen.h"
+#include "scene/ToastLayout.h"
 #include "scene/TransitionOverlay.h"
 #include "shell/BackgroundTransition.h"
 #include "shell/DifficultyModeSelectPopUp.h"
@@ -132,6 +133,8 @@ void GameScene::Build(Engine& engine) {
   // The ad manager is started by the start-up sequence below; the scene
   // only gives it the veil it holds over the screens while an ad is coming.
   scene.CreateObject("GlobalAdManager")->AddComponent<GlobalAdManager>()->objWaitVeil = AdWaitLayout::Build(scene);
+  // The short messages that answer an action, over every screen.
+  ToastLayout::Build(scene);
 
   // The controller runs the start-up sequence when it becomes active, once
   // every screen is wired to it.

@@ -35,15 +35,24 @@ constexpr float kPictureHeight = 330;
 constexpr Vec2 kPanelButton{88, 88};
 constexpr float kPanelButtonY = 42;
 
-// An item button with its count badge and its video badge.
+// An item button with its count badge and its video badge. An item that
+// serves a whole board (grid, colour) also has an in-use mark, hidden until
+// it is used: a ring round the button, beneath the badges, and a check badge
+// on the corner opposite the count, so that it reads without its colour.
 template <class Counter>
 Button* ItemButton(Scene& scene, const char* name, GameObject* parent, const char* picture, Vec2 position,
-                   std::function<void()> onClick) {
+                   std::function<void()> onClick, bool servesBoard = false) {
   Button* button =
       SceneUi::PictureButton(scene, name, parent, picture, kCentre, position, kItemSize, std::move(onClick));
   GameObject* object = &button->GetGameObject();
   object->SetActive(false);
   auto* counter = object->AddComponent<Counter>();
+  if (servesBoard) {
+    counter->sInUse = SceneUi::Fill(scene, "InUse", object);
+    SceneUi::Picture(scene, "Ring", counter->sInUse, "UI/badge_ring_in_use", kCentre, {0, 0}, {120, 120}, kBadge);
+    SceneUi::Picture(scene, "Check", counter->sInUse, "UI/badge_in_use", {0, 1}, {-10, 10}, {48, 48}, kBadge);
+    counter->sInUse->SetActive(false);
+  }
   Image* count = SceneUi::Picture(scene, "Count", object, "UI/badge_count", {1, 1}, {10, 10}, {48, 48}, kBadge);
   counter->sCount = &count->GetGameObject();
   counter->sCountText =
@@ -134,11 +143,11 @@ GameView* GameScreen::Build(Scene& scene, Canvas& canvas, Board& board, ViewCont
                                                [view] { view->OnClickHintButton(); });
   view->sUndoButton = ItemButton<UndoUseCount>(scene, "UndoButton", bar, "UI/btn_undo", {-180, kPictureHeight},
                                                [view] { view->OnClickUndoButton(); });
-  view->sGridButton = ItemButton<GridUseCount>(scene, "GridButton", bar, "UI/btn_grid", {292, kPictureHeight},
-                                               [view] { view->OnClickGridButton(); });
+  view->sGridButton = ItemButton<GridUseCount>(
+      scene, "GridButton", bar, "UI/btn_grid", {292, kPictureHeight}, [view] { view->OnClickGridButton(); }, true);
   // The colour button places itself beside the reference picture.
-  view->sColorButton = ItemButton<ColorUseCount>(scene, "ColorButton", root, "UI/btn_colour", {180, kPictureHeight},
-                                                 [view] { view->OnClickColorButton(); });
+  view->sColorButton = ItemButton<ColorUseCount>(
+      scene, "ColorButton", root, "UI/btn_colour", {180, kPictureHeight}, [view] { view->OnClickColorButton(); }, true);
   auto* colour = view->sColorButton->GetGameObject().GetComponent<ColorUseCount>();
   colour->sCanvas = &canvas;
   colour->sPictureBoard = pictureBoard;

@@ -235,5 +235,9 @@ void LangManager::handAdTexts() {
   texts.watched = GetString(LangText::AdWatched);
   texts.closeIn = [format = GetString(LangText::AdCloseIn)](int s) { return FillIn(format, std::to_string(s)); };
   texts.waited = GetString(LangText::AdWaited);
+  texts.video = GetString(LangText::AdVideo);
+  texts.rewardedVideo = GetString(LangText::AdRewardedVideo);
+  texts.interstitial = GetString(LangText::AdInterstitial);
+  texts.banner = GetString(LangText::AdBanner);
   GetEngine().Sdk().Overlay().SetTexts(std::move(texts));
 }

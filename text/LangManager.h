@@ -117,6 +117,15 @@ inline constexpr int32_t AdWatched = 79;
 inline constexpr int32_t AdCloseIn = 80;
 inline constexpr int32_t AdWaited = 81;
 inline constexpr int32_t RankingYou = 82;
+inline constexpr int32_t ShareCopied = 83;
+inline constexpr int32_t ShareFailed = 84;
+inline constexpr int32_t RewardClosedEarly = 85;
+inline constexpr int32_t NoVideoNow = 86;
+inline constexpr int32_t ItemInUse = 87;
+inline constexpr int32_t AdVideo = 88;
+inline constexpr int32_t AdRewardedVideo = 89;
+inline constexpr int32_t AdInterstitial = 90;
+inline constexpr int32_t AdBanner = 91;
 }  // namespace LangText
 
 class LangManager : public engine::Component, public engine::SceneManager<LangManager> {

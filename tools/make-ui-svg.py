@@ -403,6 +403,20 @@ def write_all():
     s.add(path(poly_path([(23, 25.5), (32, 31), (23, 36.5)]), fill=ORANGE_DARK))
     s.write('badge_video')
 
+    s = Svg(56, 56, 'In-use badge: this item is already in use on this board')
+    s.add(circle(28, 30, 24, fill=INK_SHADOW, opacity='0.25'))
+    s.add(circle(28, 27, 24, fill=WHITE))
+    s.add(circle(28, 27, 19.5, fill=s.lin(GREEN_LIGHT, GREEN_DARK)))
+    s.add(stroke('M18 27.5 L25 34.5 L38 20', WHITE, 6))
+    s.write('badge_in_use')
+
+    # Drawn over an item button while the item is in use: it reads as held down
+    # without colour alone, by its white-edged thick band.
+    s = Svg(128, 128, 'In-use ring: around an item button whose item is in use on this board')
+    s.add(circle(64, 64, 58, fill='none', stroke=WHITE, stroke_width='12'))
+    s.add(circle(64, 64, 58, fill='none', stroke=GREEN_DARK, stroke_width='7'))
+    s.write('badge_ring_in_use')
+
     # ---- stars
     s = Svg(96, 96, 'Star, earned')
     star_filled(s, 48, 50)
@@ -541,9 +555,12 @@ def write_stage_marks():
     s.write('stage_ad')
 
 def write_blocks():
-    s = Svg(100, 100, 'Block outline, drawn over every block; scale it to the block size')
-    s.add(rect(1, 1, 98, 98, 3, fill='none', stroke=INK_SHADOW, stroke_width='2', opacity='0.35'))
-    s.add(rect(2.5, 2.5, 95, 95, 2, fill='none', stroke=WHITE, stroke_width='1.5', opacity='0.7'))
+    # A dark band outside a light one: on a bright sky or a night street
+    # one of the two stands out, in any eye, so a block away from home is
+    # told from a placed one by its frame and not by its shade alone.
+    s = Svg(100, 100, 'Block outline, drawn over every block away from home; scale it to the block size')
+    s.add(rect(2, 2, 96, 96, 3, fill='none', stroke=INK_SHADOW, stroke_width='4', opacity='0.6'))
+    s.add(rect(5, 5, 90, 90, 2, fill='none', stroke=WHITE, stroke_width='3', opacity='0.9'))
     s.write('block_outline')
 
     s = Svg(100, 100, 'Frame round the selected block')

@@ -136,6 +136,8 @@ void EarthMapControl::SingleTouch() {
       if (target->CompareTag("Region")) {
         _tapSpoiled = false;
         _pressPosition = touch.position;
+        if (GameObject* marker = target->Parent())
+          if (auto* region = marker->GetComponent<MapRegion>()) region->Press();
       }
       _isDrag = true;
       _clickPosition = touch.position;

@@ -48,6 +48,12 @@ void MapRegion::OnDisable() {
   // The object's routines end with it; only the handle is left to forget.
   _idleRoutine = 0;
   if (_currentState == TRAVELING) StopRegionTravelingAnimation(true);
+  // A press cut short by the map going away must not leave the marker large.
+  if (_pressTweenId != -1) {
+    GetEngine().Tweens().Cancel(_pressTweenId);
+    _pressTweenId = -1;
+    GetTransform().LocalScale({1, 1, 1});
+  }
 }
 
 void MapRegion::RegionFirstTravelStartLoop() {
@@ -119,6 +125,18 @@ void MapRegion::RegionFirstTravelShakeAnimation() {
                             .Start();
       })
       .Start();
+}
+
+void MapRegion::Press() {
+  if (_pressTweenId != -1) GetEngine().Tweens().Cancel(_pressTweenId);
+  GetTransform().LocalScale({kPressScale, kPressScale, 1});
+  _pressTweenId = GetEngine()
+                      .Tweens()
+                      .Screen()
+                      .Scale(&GetGameObject(), {1, 1, 1}, kPressSeconds)
+                      .Ease(Ease::OutBack)
+                      .OnComplete([this] { _pressTweenId = -1; })
+                      .Start();
 }
 
 void MapRegion::PlayRegionTravelingAnimation() {

@@ -42,6 +42,10 @@ class MapRegion : public engine::Component {
   static constexpr float kRestY = -20.5f;
   static constexpr float kHopY = -0.3f;
   static constexpr float kTapRestY = -20.5499f;
+  // A finger's touch on the marker: the whole marker grows at once by this
+  // much and springs back over kPressSeconds.
+  static constexpr float kPressScale = 1.2f;
+  static constexpr float kPressSeconds = 0.25f;
 
   // Set in the scene.
   std::string sCountryName;
@@ -78,6 +82,11 @@ class MapRegion : public engine::Component {
   void PlayRegionTravelingAnimation();
   void StopRegionTravelingAnimation(bool isoriginpos);
   void RegionFirstTravelShakeAnimation();
+  // Answers a finger landing on the marker in the same frame, before the
+  // lift tells a tap from a drag. It moves the marker as a whole, which
+  // nothing else scales, so it never disturbs the wiggles, the journey's hop
+  // or a tap's sequence, which move the picture inside it.
+  void Press();
 
   // The selection sequences, by the state tapped; each ends with callFunc.
   void MoveRegionToMiddleOfTheMap(std::function<void()> callFunc);
@@ -117,6 +126,7 @@ class MapRegion : public engine::Component {
   engine::Vec3 _stateImageOriginPosition;
   int _shakeTweenId = -1;
   int _travelingTweenId = -1;
+  int _pressTweenId = -1;
   TravelState _currentState = NOTTRAVEL;
   int _clearStageNum = 0;
   MapRegionState _regionState = STOP;

@@ -74,12 +74,15 @@ bool Device::OpenURL(const std::string& url) {
   return true;
 }
 
-void Device::Share(const std::string& subject, const std::string& title, const std::string& text) {
+bool Device::Share(const std::string& subject, const std::string& title, const std::string& text) {
   sharedTexts_.push_back({subject, title, text});
-  Offer(sharedTexts_.back());
+  return Offer(sharedTexts_.back());
 }
 
-void Device::Offer(const SharedText& shared) { Log::Info("share \"" + shared.subject + "\": " + shared.text); }
+bool Device::Offer(const SharedText& shared) {
+  Log::Info("share \"" + shared.subject + "\": " + shared.text);
+  return true;
+}
 
 void Device::Quit() {
   ++quitRequests_;

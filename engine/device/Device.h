@@ -59,8 +59,9 @@ class Device {
   // text from outside can start a program. True when it was handed on.
   bool OpenURL(const std::string& url);
   static bool IsOpenableUrl(std::string_view url);
-  // Offers a text to other applications (on the desktop: the clipboard).
-  void Share(const std::string& subject, const std::string& title, const std::string& text);
+  // Offers a text to other applications (on the desktop: the clipboard);
+  // false when the platform could not take it.
+  bool Share(const std::string& subject, const std::string& title, const std::string& text);
   // Ends the application after the current frame.
   void Quit();
   // How Quit ends it: the engine that owns the device sets it.
@@ -74,7 +75,7 @@ class Device {
  protected:
   // The platform's side of OpenURL and Share, once the request is accepted.
   virtual void Launch(const std::string&) {}
-  virtual void Offer(const SharedText& shared);
+  virtual bool Offer(const SharedText& shared);
 
  private:
   Language language_ = Language::English;

@@ -59,12 +59,13 @@ void SdlDevice::Launch(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("cannot open " + url + ": " + SDL_GetError());
 }
 
-void SdlDevice::Offer(const SharedText& shared) {
+bool SdlDevice::Offer(const SharedText& shared) {
   if (SDL_SetClipboardText(shared.text.c_str()) != 0) {
     Log::Warning(std::string("cannot share: the clipboard is not available (") + SDL_GetError() + ")");
-    return;
+    return false;
   }
   Log::Info("shared \"" + shared.subject + "\": the text is on the clipboard");
+  return true;
 }
 
 }  // namespace engine

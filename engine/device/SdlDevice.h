@@ -30,7 +30,7 @@ class SdlDevice : public Device {
 
  protected:
   void Launch(const std::string& url) override;
-  void Offer(const SharedText& shared) override;
+  bool Offer(const SharedText& shared) override;
 
  private:
   SDL_Window* window_;

@@ -107,7 +107,7 @@ void AdNetworkStandIn::Show(std::string_view placementName) {
   const bool rewarded = config->format == AdStandInSettings::Format::RewardedVideo;
   AdOverlay::FullScreenAd ad;
   ad.kind = rewarded ? AdOverlay::Kind::RewardedVideo : AdOverlay::Kind::SkippableVideo;
-  ad.subtitle = (rewarded ? "Rewarded video \u00b7 " : "Video \u00b7 ") + name;
+  ad.slot = "network." + name;
   ad.seconds = rewarded ? settings_.rewardedSeconds : settings_.videoSeconds;
   ad.closableAfter = rewarded ? 0 : settings_.skipAfterSeconds;
   ad.owner = this;
@@ -137,7 +137,7 @@ void AdNetworkStandIn::ShowBanner(std::string_view placementName) {
     callbacks_.Post([this, problem] { Tell([&](Listener& l) { l.OnAdError(problem); }); });
     return;
   }
-  overlay_.ShowBanner(this, "Advertisement \u00b7 " + name, AnchorOf(bannerPosition_), kBannerDp);
+  overlay_.ShowBanner(this, "network." + name, AnchorOf(bannerPosition_), kBannerDp);
 }
 
 void AdNetworkStandIn::HideBanner() { overlay_.HideBanner(this); }

@@ -174,9 +174,19 @@ void AdOverlay::Dismiss(const void* owner) {
   if (fullScreen_) fullScreen_->SetActive(false);
 }
 
-void AdOverlay::ShowBanner(const void* owner, const std::string& label, Vec2 anchor, Vec2 sizeDp) {
+std::vector<std::string> AdOverlay::BannerSlots() const {
+  std::vector<std::string> slots;
+  for (const auto& [owner, banner] : bannerStrips_)
+    if (banner.strip) slots.push_back(banner.slot);
+  std::sort(slots.begin(), slots.end());
+  return slots;
+}
+
+void AdOverlay::ShowBanner(const void* owner, const std::string& slot, Vec2 anchor, Vec2 sizeDp) {
   Root();
-  ObjectRef<GameObject>& strip = bannerStrips_[owner];
+  Banner& banner = bannerStrips_[owner];
+  banner.slot = slot;
+  ObjectRef<GameObject>& strip = banner.strip;
   if (!strip) {
     if (!bannerSprite_) bannerSprite_ = SvgSprite("AdStandIn/banner", kBannerSvg);
     GameObject* o = Box(scene_, "AdBanner", banners_.Get(), anchor, {});
@@ -201,22 +211,25 @@ void AdOverlay::ShowBanner(const void* owner, const std::string& label, Vec2 anc
   textRect->SetAnchorsAndSize({0, 0.5f}, {size.x - size.y * 1.1f, size.y});
   textRect->Pivot({0, 0.5f});
   textRect->AnchoredPosition({size.y, 0});
-  text->GetComponent<Text>()->Content(label);
+  text->GetComponent<Text>()->Content(texts_.banner);
 }
 
 void AdOverlay::HideBanner(const void* owner) {
   auto it = bannerStrips_.find(owner);
   if (it == bannerStrips_.end()) return;
-  if (it->second) scene_.Destroy(it->second.Get());
+  if (it->second.strip) scene_.Destroy(it->second.strip.Get());
   bannerStrips_.erase(it);
 }
 
 void AdOverlay::SetTexts(Texts texts) {
   texts_ = std::move(texts);
   if (title_) title_->Content(texts_.title);
-  for (auto& [owner, strip] : bannerStrips_) {
-    if (!strip) continue;
-    if (GameObject* badge = strip->FindChild("AdBannerBadge")) badge->GetComponent<Text>()->Content(texts_.badge);
+  for (auto& [owner, banner] : bannerStrips_) {
+    if (!banner.strip) continue;
+    if (GameObject* badge = banner.strip->FindChild("AdBannerBadge"))
+      badge->GetComponent<Text>()->Content(texts_.badge);
+    if (GameObject* label = banner.strip->FindChild("AdBannerLabel"))
+      label->GetComponent<Text>()->Content(texts_.banner);
   }
   if (open_ && root_) Refresh();
 }
@@ -252,22 +265,25 @@ void AdOverlay::Refresh() {
   const bool ended = remaining <= 0;
   const int left = CeilSeconds(remaining);
   const int skipIn = CeilSeconds(ad_.closableAfter - Elapsed());
-  std::string caption, button;
+  std::string caption, button, kind;
   switch (ad_.kind) {
     case Kind::RewardedVideo:
+      kind = texts_.rewardedVideo;
       caption = ended ? texts_.rewardEarned : texts_.watchForReward;
       button = ended ? texts_.close : texts_.skip;
       break;
     case Kind::SkippableVideo:
+      kind = texts_.video;
       caption = ended ? texts_.watched : CanClose() ? texts_.skipNow : texts_.skipIn(skipIn);
       button = ended ? texts_.close : texts_.skip;
       break;
     case Kind::Interstitial:
+      kind = texts_.interstitial;
       caption = ended ? texts_.waited : texts_.closeIn(left);
       button = texts_.close;
       break;
   }
-  subtitle_->Content(ad_.subtitle);
+  subtitle_->Content(kind);
   // Once the countdown has run out a star takes its place, in the plates' orange.
   countdown_->Content(ended ? "\u2605" : std::to_string(left));
   countdown_->Color(ended ? kOrange : kInk);

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Tracked.h"
 #include "engine/core/Vector.h"
@@ -38,8 +39,10 @@ class AdOverlay {
   enum class Kind { SkippableVideo, RewardedVideo, Interstitial };
   struct FullScreenAd {
     Kind kind = Kind::SkippableVideo;
-    // What is showing, under the title: "Rewarded video · rewardedVideo".
-    std::string subtitle{};
+    // Which ad it is, for the log, the tests and the dumps, in any language:
+    // its network and placement ("network.rewardedVideo", "mobile.rewarded").
+    // The panel names the kind under its title in the player's words.
+    std::string slot{};
     // The countdown, in game seconds.
     float seconds = 10;
     // The close button is there from this second of the countdown on.
@@ -65,6 +68,11 @@ class AdOverlay {
     std::string watched = "Thanks for watching!";
     std::function<std::string(int)> closeIn = [](int s) { return "You can close this in " + std::to_string(s) + " s"; };
     std::string waited = "Thanks for your patience!";
+    // The kinds, under the panel's title, and the banners' label.
+    std::string video = "Video";
+    std::string rewardedVideo = "Rewarded video";
+    std::string interstitial = "Interstitial ad";
+    std::string banner = "Banner ad";
   };
 
   AdOverlay(Scene& scene, const Time& time) : scene_(scene), time_(time) {}
@@ -74,6 +82,10 @@ class AdOverlay {
   // Puts the ad on screen at once; false when another one is up.
   bool Open(FullScreenAd ad);
   bool IsOpen() const { return open_; }
+  // The slot of the ad up; empty when none is.
+  std::string ShowingSlot() const { return open_ ? ad_.slot : std::string(); }
+  // The slots of the banners on screen, sorted.
+  std::vector<std::string> BannerSlots() const;
   // Whether the close button is there now.
   bool CanClose() const;
   // Game seconds left on the countdown (0 when none is up).
@@ -84,8 +96,9 @@ class AdOverlay {
   void Dismiss(const void* owner);
 
   // Shows (or moves) the owner's banner: a strip of sizeDp at the anchor,
-  // given as fractions of the screen from its bottom-left corner.
-  void ShowBanner(const void* owner, const std::string& label, Vec2 anchor, Vec2 sizeDp);
+  // given as fractions of the screen from its bottom-left corner; slot as
+  // for a full-screen ad ("mobile.banner").
+  void ShowBanner(const void* owner, const std::string& slot, Vec2 anchor, Vec2 sizeDp);
   // Takes the owner's banner off the screen; nothing when it has none.
   void HideBanner(const void* owner);
 
@@ -112,7 +125,11 @@ class AdOverlay {
   ObjectRef<GameObject> banners_;
   ObjectRef<Text> title_, subtitle_, countdown_, caption_, closeLabel_;
   ObjectRef<Button> close_;
-  std::map<const void*, ObjectRef<GameObject>> bannerStrips_;
+  struct Banner {
+    ObjectRef<GameObject> strip;
+    std::string slot;
+  };
+  std::map<const void*, Banner> bannerStrips_;
   std::shared_ptr<Sprite> bannerSprite_;
   bool open_ = false;
   FullScreenAd ad_;

@@ -78,7 +78,7 @@ bool MobileAdsStandIn::IsLoaded(const MobileAd& ad) const {
 
 void MobileAdsStandIn::ShowBannerStrip(const MobileAd& ad) {
   Vec2 size{static_cast<float>(ad.GetSize().width), static_cast<float>(ad.GetSize().height)};
-  overlay_.ShowBanner(&ad, "Advertisement \u00b7 banner", AnchorOf(ad.GetPosition()), size);
+  overlay_.ShowBanner(&ad, "mobile.banner", AnchorOf(ad.GetPosition()), size);
 }
 
 void MobileAdsStandIn::Show(MobileAd& ad) {
@@ -99,7 +99,7 @@ void MobileAdsStandIn::Open(MobileAd& ad, Unit& unit) {
   const bool rewarded = ad.GetFormat() == MobileAd::Format::Rewarded;
   AdOverlay::FullScreenAd panel;
   panel.kind = rewarded ? AdOverlay::Kind::RewardedVideo : AdOverlay::Kind::Interstitial;
-  panel.subtitle = rewarded ? "Rewarded ad" : "Interstitial ad";
+  panel.slot = rewarded ? "mobile.rewarded" : "mobile.interstitial";
   panel.seconds = rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
   panel.closableAfter = rewarded ? 0 : settings_.interstitialSeconds;
   panel.owner = &ad;

@@ -33,11 +33,7 @@ engine::AdStandInSettings& AdsFixture::Settings() { return GetEngine().Sdk().AdS
 
 engine::AdOverlay& AdsFixture::Overlay() { return GetEngine().Sdk().Overlay(); }
 
-std::string AdsFixture::Showing() {
-  if (!Overlay().IsOpen()) return "";
-  engine::GameObject* subtitle = GetScene().Find("AdSubtitle");
-  return subtitle ? subtitle->GetComponent<engine::Text>()->Content() : "?";
-}
+std::string AdsFixture::Showing() { return Overlay().ShowingSlot(); }
 
 bool AdsFixture::WaitForAd(double seconds) {
   return StepUntil(int(seconds * 60), [&] { return Overlay().IsOpen(); });

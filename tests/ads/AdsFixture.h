@@ -24,7 +24,7 @@ class AdsFixture : public EngineFixture {
 
   engine::AdStandInSettings& Settings();
   engine::AdOverlay& Overlay();
-  // What the ad panel says is showing ("Rewarded video · rewardedVideo"); empty when none is up.
+  // The slot of the ad on screen ("network.rewardedVideo"); empty when none is up.
   std::string Showing();
   // Runs frames until a full-screen ad is up; false when none comes within the seconds.
   bool WaitForAd(double seconds = 10);

@@ -27,6 +27,8 @@
 #include "stagelist/StageView.h"
 #include "tests/ads/AdsFixture.h"
 #include "tests/support/GameFixture.h"
+#include "text/LangManager.h"
+#include "text/Toast.h"
 
 namespace {
 
@@ -48,19 +50,24 @@ TEST_F(GlobalAdManagerTest, EveryRewardedRequestEndsInOneAnswerWhateverTheNetwor
     const char* ads;
     const char* rewardedUnit;
     Player player;
-    const char* shown;  // the panel's subtitle
+    const char* shown;  // the slot on screen
     bool rewarded;
+    int said;  // the toast's text once the answer came, -1 for none
   };
   const std::vector<Case> cases = {
-      {"video network, watched", "", "unit", Player::Watches, "Rewarded video \u00b7 rewardedVideo", true},
-      {"video network, closed early", "", "unit", Player::ClosesEarly, "Rewarded video \u00b7 rewardedVideo", false},
-      {"no fill, the mobile network steps in", "network.rewardedVideo=nofill", "unit", Player::Watches, "Rewarded ad",
-       true},
-      {"video network silent, mobile steps in", "network=never", "unit", Player::ClosesEarly, "Rewarded ad", false},
+      {"video network, watched", "", "unit", Player::Watches, "network.rewardedVideo", true, -1},
+      {"video network, closed early", "", "unit", Player::ClosesEarly, "network.rewardedVideo", false,
+       LangText::RewardClosedEarly},
+      {"no fill, the mobile network steps in", "network.rewardedVideo=nofill", "unit", Player::Watches,
+       "mobile.rewarded", true, -1},
+      {"video network silent, mobile steps in", "network=never", "unit", Player::ClosesEarly, "mobile.rewarded", false,
+       LangText::RewardClosedEarly},
       {"load failure on both", "network.rewardedVideo=fail; mobile.rewarded=fail:Network error", "unit",
-       Player::SeesNothing, "", false},
-      {"neither network ever answers", "network=never; mobile=never", "unit", Player::SeesNothing, "", false},
-      {"no fill and no rewarded unit", "network.rewardedVideo=nofill", "", Player::SeesNothing, "", false},
+       Player::SeesNothing, "", false, LangText::NoVideoNow},
+      {"neither network ever answers", "network=never; mobile=never", "unit", Player::SeesNothing, "", false,
+       LangText::NoVideoNow},
+      {"no fill and no rewarded unit", "network.rewardedVideo=nofill", "", Player::SeesNothing, "", false,
+       LangText::NoVideoNow},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -84,8 +91,14 @@ TEST_F(GlobalAdManagerTest, EveryRewardedRequestEndsInOneAnswerWhateverTheNetwor
         EXPECT_EQ(Showing(), c.shown);
         CloseEarly();
         break;
-      case Player::SeesNothing: EXPECT_FALSE(WaitForAd(8)); break;
+      case Player::SeesNothing:
+        // Until the answer, when the toast says why; no ad opens later either (below).
+        ASSERT_TRUE(StepUntil(600, [&] { return Overlay().IsOpen() || !answers.empty(); }));
+        EXPECT_FALSE(Overlay().IsOpen());
+        break;
     }
+    ASSERT_TRUE(StepUntil(600, [&] { return !answers.empty(); }));
+    EXPECT_EQ(Toast::Manager ? Toast::Manager->Showing() : -1, c.said);
     Step(8);
     EXPECT_EQ(answers, std::vector<bool>{c.rewarded});
     EXPECT_FALSE(Overlay().IsOpen());
@@ -121,7 +134,7 @@ TEST_F(GlobalAdManagerTest, InterstitialIsPreloadedShownOnceAndReloadedAfterItCl
   ASSERT_TRUE(Ads().LoadInterstitial());
   ASSERT_TRUE(Ads().ShowInterstitial(false, [&] { ++closed; }));
   ASSERT_TRUE(WaitForAd());
-  EXPECT_EQ(Showing(), "Interstitial ad");
+  EXPECT_EQ(Showing(), "mobile.interstitial");
   EXPECT_FALSE(Ads().LoadInterstitial()) << "the one on screen is not ready again";
   CloseEarly();
   EXPECT_EQ(closed, 2);
@@ -173,7 +186,7 @@ TEST_F(GlobalAdManagerTest, SkippableVideoFallsBackToAnInterstitial) {
   Step(2);
   EXPECT_TRUE(Ads().ShowVideo(false));
   ASSERT_TRUE(WaitForAd());
-  EXPECT_EQ(Showing(), "Interstitial ad");
+  EXPECT_EQ(Showing(), "mobile.interstitial");
   CloseEarly();
   // Within the gap the video network declines at once, and the interstitial is tried (none is loaded yet).
   VideoAdsMgr::Manager->NotADTime = GetEngine().GetTime().Now() + 60;
@@ -181,7 +194,7 @@ TEST_F(GlobalAdManagerTest, SkippableVideoFallsBackToAnInterstitial) {
   Step(2);
   EXPECT_TRUE(Ads().ShowVideo(false));
   ASSERT_TRUE(WaitForAd(1));
-  EXPECT_EQ(Showing(), "Interstitial ad");
+  EXPECT_EQ(Showing(), "mobile.interstitial");
 }
 
 // The real game scene with a stage being played, as when an item refill asks for a rewarded video.

@@ -14,6 +14,8 @@
 #include "records/GameDefine.h"
 #include "records/RegionClearStageData.h"
 #include "tests/support/MapFixture.h"
+#include "text/LangManager.h"
+#include "text/Toast.h"
 #include "worldmap/CategoryView.h"
 #include "worldmap/MapRegion.h"
 
@@ -114,6 +116,16 @@ class GameFlowScriptTest : public testing_support::MapFixture {
     Run("wait 2\n");
     EXPECT_FALSE(View().objAllClear->ActiveSelf());
   }
+
+  // The text id of the message the toast shows, -1 when none; and its words as drawn.
+  int Said() { return Dump()["sections"]["toast"]["text"].get<int>(); }
+  std::string SaidWords() {
+    ordered_json dump = Dump();
+    for (const auto& item : dump["ui"])
+      if (item["name"] == "ToastMessage") return item["text"];
+    return "";
+  }
+  ordered_json Items() { return Dump()["sections"]["gameScreen"]["items"]; }
 
   void WatchAdToTheEnd() {
     engine::AdOverlay& overlay = GetEngine().Sdk().Overlay();
@@ -250,4 +262,99 @@ TEST_F(GameFlowScriptTest, AfterTheJourneysLastStageThePassportWaitsForTheInters
   TapUi("AdClose", 0.2);
   ASSERT_FALSE(overlay.IsOpen());
   ExpectPassportSequence(stamps);
+}
+
+TEST_F(GameFlowScriptTest, ShareOnTheClearPanelSaysOnScreenThatTheAddressIsCopied) {
+  EnterRegion();
+  OpenStage(1);
+  SolveBoard();
+  EXPECT_EQ(Said(), -1);
+  TapUi("GameView/ClearUI/ShareButton", 0.2);
+  EXPECT_EQ(Dump()["device"]["shared"].size(), 1u);
+  EXPECT_EQ(Said(), LangText::ShareCopied);
+  EXPECT_EQ(SaidWords(), "Copied \u2014 paste it anywhere");
+  Run("wait " + std::to_string(Toast::kSeconds) + "\n");
+  EXPECT_EQ(Said(), -1);
+  EXPECT_EQ(SaidWords(), "");
+}
+
+TEST_F(GameFlowScriptTest, GridAndColourShowTheyServeThisBoardAndASecondPressSaysSo) {
+  struct Case {
+    const char* button;
+    const char* item;
+  };
+  for (const Case& c : {Case{"BottomUI/GridButton", "grid"}, Case{"GameView/ColorButton", "colour"}}) {
+    SCOPED_TRACE(c.item);
+    TearDown();
+    SetUp();
+    EnterRegion();
+    OpenStage(1);
+    Run("wait 0.6\n");  // the item bar comes up
+    EXPECT_EQ(Items()[c.item]["inUse"], false);
+    TapUi(c.button, 0.1);
+    EXPECT_EQ(Items()[c.item]["inUse"], true);
+    EXPECT_EQ(Items()[c.item]["count"], 2);
+    EXPECT_EQ(Said(), -1);
+
+    TapUi(c.button, 0.1);
+    EXPECT_EQ(Items()[c.item]["count"], 2) << "spent once a board";
+    EXPECT_EQ(Said(), LangText::ItemInUse);
+    EXPECT_EQ(SaidWords(), "Already in use on this board");
+
+    // The next board starts without it.
+    TapUi("GameView/PrevButton");
+    OpenStage(1);
+    EXPECT_EQ(Items()[c.item]["inUse"], false);
+  }
+}
+
+TEST_F(GameFlowScriptTest, ARewardedVideoThatEarnsNothingSaysWhyOnceTheVeilIsGone) {
+  struct Case {
+    const char* name;
+    const char* ads;
+    bool adShows;
+    int said;
+  };
+  const Case cases[] = {
+      {"closed early", "", true, LangText::RewardClosedEarly},
+      {"closed early on the mobile network's video", "network.rewardedVideo=nofill", true, LangText::RewardClosedEarly},
+      {"no video on either network", "network.rewardedVideo=nofill; mobile.rewarded=nofill", false,
+       LangText::NoVideoNow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    GetEngine().Sdk().AdSettings().Apply(c.ads);
+    GameDefine::HINTITEM(0);
+    EnterRegion();
+    OpenStage(1);
+    Run("wait 0.6\n");
+    TapUi("BottomUI/HintButton", 0.2);
+    engine::AdOverlay& overlay = GetEngine().Sdk().Overlay();
+    if (c.adShows) {
+      ASSERT_TRUE(StepUntil(600, [&] { return overlay.IsOpen(); }));
+      EXPECT_EQ(Said(), -1) << "nothing said over the ad";
+      ASSERT_TRUE(StepUntil(1200, [&] { return overlay.CanClose(); }));
+      TapUi("AdClose", 0.2);
+    } else {
+      ASSERT_TRUE(StepUntil(900, [&] { return Said() != -1; }));
+      EXPECT_FALSE(overlay.IsOpen());
+      Run("frames 2\n");
+    }
+    EXPECT_EQ(Dump()["screens"].dump().find("AdWaitVeil"), std::string::npos);
+    EXPECT_EQ(Said(), c.said);
+    EXPECT_EQ(GameDefine::HINTITEM(), 0);
+  }
+  // Watched to the end, the refill speaks for itself.
+  TearDown();
+  SetUp();
+  GameDefine::HINTITEM(0);
+  EnterRegion();
+  OpenStage(1);
+  Run("wait 0.6\n");
+  TapUi("BottomUI/HintButton", 0.2);
+  WatchAdToTheEnd();
+  EXPECT_EQ(GameDefine::HINTITEM(), 3);
+  EXPECT_EQ(Said(), -1);
 }

@@ -206,6 +206,37 @@ TEST_F(MapScriptTest, ADragThatStartsOnAMarkerPansAndOpensNothing) {
   EXPECT_FALSE(Control().TravelOkPopUp()->ActiveSelf());
 }
 
+TEST_F(MapScriptTest, AMarkerAnswersTheFingersTouchAtOnceAndSettlesWhateverTheFingerDoes) {
+  Start();
+  Run("wait 0.6\n");
+  auto file = DataDir() / "marker.json";
+  auto markerWidth = [&] {
+    Run("dump " + file.string() + "\n");
+    std::ifstream in(file);
+    return nlohmann::json::parse(in)["sections"]["map"]["markers"]["France"][2].get<float>();
+  };
+  const float atRest = markerWidth();
+  const std::string at = At("France");
+  // The frame the finger lands in already shows the press; the lift still
+  // decides what the touch was.
+  Run("down 0 " + at + "\n");
+  EXPECT_GT(markerWidth(), atRest * 1.1f);
+  EXPECT_FALSE(Control().TravelOkPopUp()->ActiveSelf());
+  auto markerScale = [&] { return Marker("France").GetTransform().LocalScale().x; };
+  Run("up 0 " + at + "\nwait 0.4\n");
+  EXPECT_FLOAT_EQ(markerScale(), 1) << "settled before the flight ends";
+  Run("wait 1.8\n");
+  EXPECT_TRUE(Control().TravelOkPopUp()->ActiveSelf()) << "the question keeps its time";
+  Run("tap 495 760\nframes 2\n");  // No
+
+  // A press that turns into a drag settles too, and opens nothing.
+  const std::string from = At("France");
+  Run("down 0 " + from + "\nmove 0 300 600\nup 0 300 600\nwait 0.4\n");
+  EXPECT_FLOAT_EQ(markerScale(), 1);
+  Run("wait 2\n");
+  EXPECT_FALSE(Control().TravelOkPopUp()->ActiveSelf());
+}
+
 TEST_F(MapScriptTest, APinchWhoseFingerLiftsFirstNeverPans) {
   Start();
   Run("wait 0.6\n");

@@ -107,6 +107,22 @@ TEST_F(PopUpScriptTest, TheOptionsLanguageButtonRelabelsEveryTextAndTheChoiceSur
   EXPECT_FALSE(Shows(dump, "North America"));
 }
 
+TEST_F(PopUpScriptTest, TheStandInAdsSpeakThePlayersLanguageAndTheDumpNamesThemBySlot) {
+  struct Case {
+    const char* lang;
+    std::vector<std::string> words;  // the banner's label, the panel's title and kind
+  };
+  for (const Case& c : {Case{"en", {"Banner ad", "Advertisement", "Rewarded video"}},
+                        Case{"ko", {"배너 광고", "광고", "보상형 동영상"}}}) {
+    SCOPED_TRACE(c.lang);
+    nlohmann::json dump = Play(c.lang, "frames 2\nwait 2\nad rewarded\nwait 1.5\n");
+    for (const std::string& word : c.words) EXPECT_TRUE(Shows(dump, word)) << word;
+    EXPECT_FALSE(Shows(dump, "Advertisement \u00b7 banner"));
+    EXPECT_EQ(dump["ads"]["showing"], "network.rewardedVideo");
+    EXPECT_EQ(dump["ads"]["banners"], nlohmann::json::array({"mobile.banner"}));
+  }
+}
+
 TEST_F(PopUpScriptTest, TheBackKeyPausesTheBoardAndOkGivesItBack) {
   // Into the first stage; the back key first puts the first start's tutorial away.
   // Every run from a first start, as the way in asks a first journey's question.

@@ -47,7 +47,7 @@ class AdOverlayTest : public testing_support::EngineFixture {
   void OpenAd() {
     AdOverlay::FullScreenAd ad;
     ad.kind = AdOverlay::Kind::SkippableVideo;
-    ad.subtitle = "Video \u00b7 video";
+    ad.slot = "network.video";
     ad.seconds = 10;
     ad.closableAfter = 3;
     ad.onClosed = [this](bool watched) { closed.push_back(watched); };
@@ -112,15 +112,23 @@ TEST_F(AdOverlayTest, AFullScreenAdTakesEveryTouchAndTheBackKeyFromTheGame) {
   EXPECT_GT(probe->touchFrames, 0);
 }
 
-TEST_F(AdOverlayTest, TheGamesWordsRelabelThePanelThatIsUp) {
+TEST_F(AdOverlayTest, TheGamesWordsRelabelThePanelAndTheBannersThatAreUpWhileTheirSlotsStay) {
   OpenAd();
+  const int owner = 0;
+  Overlay().ShowBanner(&owner, "network.banner", {0.5f, 0}, {320, 50});
   Frames(1);
   AdOverlay::Texts texts;
   texts.title = "광고";
+  texts.badge = "광고";
+  texts.video = "동영상";
+  texts.banner = "배너 광고";
   texts.skipIn = [](int s) { return std::to_string(s) + "초 후에 건너뛸 수 있어요"; };
   Overlay().SetTexts(texts);
   Frames(1);
-  EXPECT_EQ(DrawnTexts(), (std::vector<std::string>{"광고", "Video \u00b7 video", "10", "3초 후에 건너뛸 수 있어요"}));
+  EXPECT_EQ(DrawnTexts(),
+            (std::vector<std::string>{"광고", "배너 광고", "광고", "동영상", "10", "3초 후에 건너뛸 수 있어요"}));
+  EXPECT_EQ(Overlay().ShowingSlot(), "network.video");
+  EXPECT_EQ(Overlay().BannerSlots(), std::vector<std::string>{"network.banner"});
 }
 
 TEST_F(AdOverlayTest, TheCloseButtonIsThereOnceTheAdMayBeClosedAndEndsIt) {
@@ -130,7 +138,7 @@ TEST_F(AdOverlayTest, TheCloseButtonIsThereOnceTheAdMayBeClosedAndEndsIt) {
   ASSERT_TRUE(close);
   EXPECT_FALSE(close->ActiveSelf());
   std::vector<std::string> texts = DrawnTexts();
-  EXPECT_EQ(texts, (std::vector<std::string>{"Advertisement", "Video \u00b7 video", "10", "You can skip in 3 s"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Advertisement", "Video", "10", "You can skip in 3 s"}));
 
   Step(3);
   EXPECT_TRUE(close->ActiveSelf());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/Device.h"
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/SdkServices.h"
 #include "engine/ui/Button.h"
@@ -19,6 +20,8 @@
 #include "records/GameDefine.h"
 #include "records/RegionClearStageData.h"
 #include "tests/support/GameFixture.h"
+#include "text/LangManager.h"
+#include "text/Toast.h"
 #include "worldmap/MapRegion.h"
 
 namespace {
@@ -373,6 +376,23 @@ TEST_F(ItemsWhileSlidingTest, UndoAndHintWhileBlocksSlideLeaveEveryBlockOnItsCel
     ExpectEveryBlockOnItsCell();
     EXPECT_EQ(RegionClearStageData::GetCategoryStageCorrectData(kRegion, kStage), c.misses);
   }
+}
+
+// A platform whose clipboard refuses the text: the share must not claim it is copied.
+class NoClipboard : public engine::Device {
+ protected:
+  bool Offer(const SharedText&) override { return false; }
+};
+
+class ShareWithoutClipboardTest : public testing_support::GameFixture {
+ protected:
+  void Configure(engine::EngineOptions& options) override { options.device = std::make_unique<NoClipboard>(); }
+};
+
+TEST_F(ShareWithoutClipboardTest, TheToastSaysTheAddressWasNotCopied) {
+  GetScene().FindObjectOfType<GameView>(true)->OnClickShareButton();
+  ASSERT_TRUE(Toast::Manager);
+  EXPECT_EQ(Toast::Manager->Showing(), LangText::ShareFailed);
 }
 
 }  // namespace
