@@ -194,8 +194,9 @@ void GameScene::Build(Engine& engine) {
   // beside the options.
   HouseAdLayout::Build(scene, &map->GetGameObject(), {0.5f, 0}, {0, 415});
   RankingPanel* ranking = popUps.ranking;
-  SceneUi::PictureButton(scene, "RankingButton", map->sHudUI, "UI/btn_rank", {1, 1}, {-128, -16}, {96, 96},
-                         [ranking] { ranking->Open(); });
+  SceneUi::PictureButton(
+      scene, "RankingButton", scene.Find("Canvas/CategoryView/HudUI/HudBar"), "UI/btn_rank", {1, 1}, {-156, -64},
+      {88, 88}, [ranking] { ranking->Open(); }, {}, SceneUi::kCentre);
   // The player's own photos, under the bar's right end: the bar's left end
   // holds the title once the map is started.
   SceneUi::PlateButton(

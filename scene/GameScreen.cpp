@@ -144,7 +144,11 @@ GameView* GameScreen::Build(Scene& scene, Canvas& canvas, Board& board, ViewCont
   topButton("PrevButton", "UI/btn_back", {0, 1}, 16, LangText::StageListCaption, [view] { view->OnClickPrevButton(); });
   topButton("HomeButton", "UI/btn_home", {0, 1}, 16 + kTopStep, LangText::WorldMap,
             [view] { view->OnClickHomeButton(); });
-  view->sScoreText = SceneUi::Label(scene, "ScoreText", root, {0.5f, 1}, {0, -30}, {240, 64}, 38);
+  // The total score after a star, as on the map's bar.
+  SceneUi::Picture(scene, "ScoreStar", root, "UI/star_filled", {0.5f, 1}, {-76, -62}, {48, 48}, {.raycast = false},
+                   SceneUi::kCentre);
+  view->sScoreText = SceneUi::Label(scene, "ScoreText", root, {0.5f, 1}, {-46, -62}, {160, 64}, 38,
+                                    {.align = TextDraw::Align::Start}, Vec2{0, 0.5f});
   ViewController* c = &controller;
   topButton("PauseButton", "UI/btn_pause", {1, 1}, -16, LangText::PauseCaption, [c] { c->ShowPausePopUp(); });
   // A stage too hard to finish can be passed by watching a video (its

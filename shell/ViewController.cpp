@@ -178,6 +178,8 @@ void ViewController::BackKey() {
     if (sPausePopUp) sPausePopUp->GetGameObject().SetActive(true);
   } else if (IsOpen(sStageView)) {
     sStageView->OnClickPrevButton();
+  } else if (sCategoryView && sCategoryView->IsShow() && sCategoryView->PassportOpen()) {
+    sCategoryView->ClosePassport();
   } else if (sCategoryView && sCategoryView->IsShow()) {
     if (sExitPopUp) sExitPopUp->GetGameObject().SetActive(true);
   }

@@ -61,8 +61,9 @@ void StageCell::SetFrame(int frameNum) {
   SetActive(sFrame, true);
   if (sFrameImage) sFrameImage->Sprite(sStampFrameImage);
   SetActive(sStars[0], true);
-  SetActive(sStars[1], frameNum == 0 || frameNum == 1);
-  SetActive(sStars[2], frameNum == 0);
+  int stars = RegionStagePlayData::StarsFor(frameNum);
+  SetActive(sStars[1], stars >= 2);
+  SetActive(sStars[2], stars == 3);
 }
 
 int StageCell::StarCount() const {

@@ -39,6 +39,8 @@ class StageCell : public engine::Component {
   engine::Text* sCredit = nullptr;
   // Shown on the cells of the player's own photos: takes the photo out.
   engine::GameObject* sRemoveButtonObject = nullptr;
+  // The stage's number, in a corner of the photograph.
+  engine::Text* sStageNumber = nullptr;
   // The photograph's look: [0] cleared, [1] open; a locked one keeps the template's.
   std::vector<engine::Texture::Look> Materials;
 

@@ -136,6 +136,7 @@ void StageView::MakeStageCellList(const std::string& categoryname, int totalstag
     // a hundred megabytes; the cells show their small copies.
     engine::Resources& resources = engine.GetResources();
     std::string small = CellPictureName(categoryname, n);
+    if (cell->sStageNumber) cell->sStageNumber->Content(std::to_string(stage.StageNum()));
     cell->InitStageCell(resources.Exists(small) ? resources.LoadSprite(small) : resources.LoadSprite(picture));
     if (const PhotoCredit* credit = credits.Find(picture); credit && cell->sCredit)
       cell->sCredit->Content(PhotoCredits::Line(*credit, korean));
@@ -150,6 +151,20 @@ void StageView::MakeStageCellList(const std::string& categoryname, int totalstag
   }
 
   LayOutCells();
+  ShowProgress();
+}
+
+void StageView::ShowProgress() {
+  const RegionSaveData* record = nullptr;
+  try {
+    record = &RegionClearStageData::GetRegionSaveData(_currentCategoryName);
+  } catch (const RegionRecordError&) {
+    // A list without a record shows no count rather than a wrong one.
+  }
+  int stages = record ? static_cast<int>(record->StagePlayDatas().size()) : 0;
+  auto fraction = [](int part, int whole) { return std::to_string(part) + " / " + std::to_string(whole); };
+  if (sClearedText) sClearedText->Content(record ? fraction(record->ClearedStageCount(), stages) : "");
+  if (sStarsText) sStarsText->Content(record ? fraction(record->StarCount(), 3 * stages) : "");
 }
 
 StageCell& StageView::Cell(int stageNum) const {
@@ -158,7 +173,10 @@ StageCell& StageView::Cell(int stageNum) const {
   return *_stageCells[static_cast<size_t>(stageNum)];
 }
 
-void StageView::SetStageCellState(int stageNum, int state) { Cell(stageNum).SetState(state); }
+void StageView::SetStageCellState(int stageNum, int state) {
+  Cell(stageNum).SetState(state);
+  ShowProgress();
+}
 
 void StageView::SetStageCellFrame(int stageNum, int grade) { Cell(stageNum).SetFrame(grade); }
 
@@ -197,6 +215,8 @@ void StageView::Dump(nlohmann::ordered_json& out) const {
   out["region"] = _currentCategoryName;
   out["stageCount"] = _currentCategoryTotalStageCount;
   out["notice"] = sNotice && sNotice->ActiveInHierarchy();
+  out["cleared"] = sClearedText ? sClearedText->Content() : "";
+  out["stars"] = sStarsText ? sStarsText->Content() : "";
   auto& cells = out["cells"];
   cells = nlohmann::ordered_json::array();
   static const char* kStates[] = {"LOCK", "UNLOCK", "ADUNLOCK", "CLEAR"};

@@ -38,6 +38,9 @@ class StageView : public engine::Component, public engine::DumpSection, public S
   engine::RectTransform* sContents = nullptr;
   engine::Text* sStageName = nullptr;
   engine::Text* sScoreText = nullptr;
+  // The region's progress under its title: stages cleared, stars earned.
+  engine::Text* sClearedText = nullptr;
+  engine::Text* sStarsText = nullptr;
   StageBoard* sBoard = nullptr;
   StageScreen* sGameView = nullptr;
   engine::GameObject* sTransitionBackground = nullptr;
@@ -95,6 +98,8 @@ class StageView : public engine::Component, public engine::DumpSection, public S
   int Columns() const;
   // Every cell in its place for the columns, and the content panel's height.
   void LayOutCells();
+  // Writes the region's cleared stages and stars under its title.
+  void ShowProgress();
   void PlaceCell(engine::GameObject& cell, int index) const;
 
   std::vector<StageCell*> _stageCells;

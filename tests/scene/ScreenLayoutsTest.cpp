@@ -35,6 +35,7 @@
 #include "puzzle/MiniBlock.h"
 #include "puzzle/MiniBoard.h"
 #include "records/PhotoCredits.h"
+#include "records/RegionClearStageData.h"
 #include "scene/SceneArt.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/ViewController.h"
@@ -42,6 +43,8 @@
 #include "stagelist/StageView.h"
 #include "tests/support/GameFixture.h"
 #include "text/LangManager.h"
+#include "worldmap/CategoryView.h"
+#include "worldmap/MapRegion.h"
 
 using namespace engine;
 
@@ -262,15 +265,68 @@ TEST_P(ScreenLayoutsTest, EveryPopUpsTextsFitTheirBoxesAndFrames) {
 }
 
 // The title over the drifting map, and the passport of a completed journey
-// at each step of its sequence, over the map's markers and names.
+// at each step of its sequence, over the map's markers and names; then the
+// passport opened again from the map bar, every region's name on its pages
+// in letters at least 12 pixels high.
 TEST_P(ScreenLayoutsTest, TheTitleAndThePassportKeepTheirTextsInSight) {
   Frames(2);
   EXPECT_EQ(Faults(), std::vector<std::string>()) << "the title";
-  GetScene().FindObjectOfType<ViewController>()->ShowAllClear();
+  ViewController& controller = *GetScene().FindObjectOfType<ViewController>();
+  // As the game screen's next button leaves a journey complete.
+  controller.ShowCategoryView(false);
+  RegionClearStageData::SetRegionStateAfterSave("Germany", TravelState::TRAVELCOMPLETE);
+  controller.ShowCategoryView(true);
+  controller.ShowAllClear();
   for (float at : {0.3f, 1.0f, 1.5f, 1.0f}) {
     Step(at);
     EXPECT_EQ(Faults(), std::vector<std::string>()) << "the passport";
   }
+  Step(1);
+  auto* map = GetScene().FindObjectOfType<CategoryView>();
+  map->OpenPassport();
+  Frames(2);
+  EXPECT_EQ(Faults(), std::vector<std::string>()) << "the passport opened again";
+  for (const auto& [region, unused] : map->sRegionStamps) {
+    auto drawn = Drawn(LangManager::GetString(LangManager::GetRegionTextID(region->RegionName())));
+    ASSERT_TRUE(drawn.has_value()) << region->RegionName();
+    EXPECT_GE(drawn->first.fontSize, 12) << region->RegionName();
+  }
+}
+
+// A first start's map: the zoom hint is a picture of a gesture, not a
+// button, and lies clear of every region's name and of the first-start note.
+TEST_P(ScreenLayoutsTest, TheZoomHintCoversNoRegionsNameOnAFirstStart) {
+  auto* map = GetScene().FindObjectOfType<CategoryView>();
+  map->OnClickTapToStartButton();
+  Step(0.6);
+  ASSERT_TRUE(map->sZoomObject->ActiveInHierarchy());
+  EXPECT_EQ(map->sZoomObject->GetComponentInChildren<Button>(), nullptr);
+  const Rect hint = map->sZoomObject->GetComponent<RectTransform>()->ScreenRect();
+  std::vector<GameObject*> others{map->sFirstStartDescriptPopUp};
+  for (MapRegion* region : map->RegionCells()) others.push_back(&region->sRegionText->GetGameObject());
+  for (GameObject* other : others) {
+    const Rect box = other->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_TRUE(Rect::Intersect(hint, box).Empty()) << other->Path();
+  }
+}
+
+// The map bar's items keep together within the design's width, beside the
+// title's emblem, however wide the window is.
+TEST_P(ScreenLayoutsTest, TheMapBarsItemsSitTogether) {
+  auto* map = GetScene().FindObjectOfType<CategoryView>();
+  map->OnClickTapToStartButton();
+  Step(0.6);
+  float left = 1e9f, right = -1e9f;
+  for (const char* name : {"ScoreStar", "ScoreText", "PassportButton", "RankingButton", "OptionButton"}) {
+    GameObject* item = Find(std::string("Canvas/CategoryView/HudUI/HudBar/") + name);
+    ASSERT_NE(item, nullptr) << name;
+    const Rect box = item->GetComponent<RectTransform>()->ScreenRect();
+    left = std::min(left, box.x);
+    right = std::max(right, box.x + box.width);
+  }
+  const Vec2 screen = GetEngine().MainCamera().ScreenSize();
+  const float design = 720 * std::min(screen.x / 720, screen.y / 1280);
+  EXPECT_LE(right - left, design + 1);
 }
 
 TEST_P(ScreenLayoutsTest, EveryRegionsTitleFitsTheStageList) {
