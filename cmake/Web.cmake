@@ -7,16 +7,14 @@ option(GLOBELLE_WEB "Build for the browser with emscripten (see tools/build-web)
 # engine's layer takes every file of its folder, and the build leaves out the
 # other platform's. Paths are relative to the top of the tree.
 set(GLOBELLE_DESKTOP_ONLY_SOURCES
-  engine/net/HttpClient.cpp           # libcurl
-  engine/crypto/Sha1.cpp              # OpenSSL
+  engine/net/HttpTransport.cpp        # libcurl
   engine/sdk/FfmpegVideoPlayer.cpp    # the FFmpeg libraries
   engine/time/FrameLoop.cpp           # a loop of its own, paced by a sleep
   engine/prefs/DataFolder.cpp         # a folder on the disk
   engine/core/Threads.cpp             # threads of its own
 )
 set(GLOBELLE_WEB_ONLY_SOURCES
-  engine/net/HttpClientWeb.cpp        # the browser's fetch
-  engine/crypto/Sha1Portable.cpp      # SHA-1 of its own
+  engine/net/HttpTransportWeb.cpp     # the browser's fetch
   engine/time/FrameLoopWeb.cpp        # the browser's animation frames
   engine/prefs/DataFolderWeb.cpp      # the data folder in IndexedDB
   engine/core/ThreadsWeb.cpp          # the page's one thread
