@@ -12,12 +12,14 @@ set(GLOBELLE_DESKTOP_ONLY_SOURCES
   engine/time/FrameLoop.cpp           # a loop of its own, paced by a sleep
   engine/prefs/DataFolder.cpp         # a folder on the disk
   engine/core/Threads.cpp             # threads of its own
+  engine/render/GpuDevice.cpp         # a device node in /dev/dri
 )
 set(GLOBELLE_WEB_ONLY_SOURCES
   engine/net/HttpTransportWeb.cpp     # the browser's fetch
   engine/time/FrameLoopWeb.cpp        # the browser's animation frames
   engine/prefs/DataFolderWeb.cpp      # the data folder in IndexedDB
   engine/core/ThreadsWeb.cpp          # the page's one thread
+  engine/render/GpuDeviceWeb.cpp      # always the browser's WebGL
   engine/sdk/NoVideoPlayer.cpp        # no FFmpeg: GIF house ads only
 )
 
@@ -89,7 +91,10 @@ add_link_options(
   # out ("autoResumeAudioContext is not defined"); a file, since make would
   # mangle their "$".
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/library-functions.json
-  "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\"]")
+  "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\"]"
+  # The page: a canvas filling the window, and a loading screen while the
+  # assets arrive.
+  --shell-file ${CMAKE_SOURCE_DIR}/cmake/web/shell.html)
 set(CMAKE_EXECUTABLE_SUFFIX ".html")
 # The page, its script and its wasm at the top of build-web/, where tools/serve-web serves them.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -44,7 +44,7 @@ EM_JS(void, globelle_storage_mount, (const char* folder), {
   window.addEventListener("pagehide", state.flush);
   document.addEventListener(
       "visibilitychange", function() {
-        if (document.visibilityState == = "hidden") state.flush();
+        if (document.visibilityState == "hidden") state.flush();
       });
   try {
     FS.mkdirTree(path);
