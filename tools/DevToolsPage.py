@@ -39,7 +39,7 @@ class DevToolsPage:
         # asks for by name now.
         self.process = subprocess.Popen(
             [self.chromium, "--headless", "--no-sandbox", "--enable-unsafe-swiftshader", "--use-angle=swiftshader",
-             "--autoplay-policy=no-user-gesture-required", "--remote-debugging-address=127.0.0.1",
+             "--remote-debugging-address=127.0.0.1",
              "--remote-debugging-port=%d" % port, "--remote-allow-origins=*", "--user-data-dir=" + self.profile,
              "--window-size=%d,%d" % (self.width, self.height), "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
