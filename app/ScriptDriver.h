@@ -1,7 +1,7 @@
 // The scripted driver of `globelle --script FILE`: one command a line,
 //   tap X Y | down ID X Y | move ID X Y | up ID X Y | pinch X Y DELTA
 //   key back | wait SECONDS | frames N | screenshot FILE | dump FILE |
-//   ad rewarded | drop FILE | quit
+//   await FILE | ad rewarded | drop FILE | quit
 // with `#` starting a comment. `drop FILE` drops a file onto the window, as
 // a player drags one there; FILE is the rest of the line, spaces and all. `ad rewarded` asks for a rewarded video as an
 // item refill does (forced) and logs its answer, so the ads can be played
@@ -26,7 +26,7 @@ class Engine;
 }
 
 struct ScriptCommand {
-  enum class Kind { Tap, Down, Move, Up, Pinch, Back, Wait, Frames, Screenshot, Dump, RewardedAd, Drop, Quit };
+  enum class Kind { Tap, Down, Move, Up, Pinch, Back, Wait, Frames, Screenshot, Dump, Await, RewardedAd, Drop, Quit };
   Kind kind = Kind::Quit;
   int line = 0;
   int finger = 0;
@@ -57,6 +57,10 @@ class ScriptDriver {
 
  private:
   static std::optional<ScriptCommand> ParseLine(std::string_view line, std::string& error);
+  // `await FILE`: frames until the file exists, then its commands run in
+  // this one's place and the file is removed (a driver outside the program,
+  // such as the browser check, answers a dump this way). True while waiting.
+  bool Await(const std::filesystem::path& file);
   // Starts a command; true when it needs the coming frame.
   bool Run(const ScriptCommand& command, engine::Engine& engine);
 

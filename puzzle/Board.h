@@ -10,13 +10,13 @@
 
 #include <array>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tracked.h"
 #include "engine/device/DumpSection.h"
@@ -249,10 +249,10 @@ class Board : public engine::Component, public engine::DumpSection, public Stage
 
 template <class T>
 void Board::Shuffle(std::vector<T>& list) {
-  std::mt19937& rng = engine::Engine::Current().GetRandom().Generator();
+  engine::Random& random = engine::Engine::Current().GetRandom();
   size_t n = list.size();
   while (n > 1) {
-    size_t k = std::uniform_int_distribution<size_t>(0, n - 1)(rng);
+    size_t k = random.Below(static_cast<uint32_t>(n));
     --n;
     std::swap(list[k], list[n]);
   }

@@ -2,7 +2,7 @@
 
 #include "ads/VeltoADManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/sdk/FfmpegVideoPlayer.h"
+#include "engine/sdk/VideoPlayer.h"
 #include "engine/sdk/SdlGifPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -23,7 +23,7 @@ constexpr Color kFrame{1.0f, 0.62f, 0.25f, 1};
 VeltoADManager* HouseAdLayout::Build(Scene& scene, GameObject* parent, Vec2 anchor, Vec2 position) {
   GameObject* house = SceneUi::Box(scene, "HouseAd", parent, anchor, position, kSize);
   house->AddComponent<SdlGifPlayer>();
-  house->AddComponent<FfmpegVideoPlayer>();
+  AddVideoPlayer(*house);
 
   // A card in an orange frame; the whole card is the button.
   GameObject* panel = SceneUi::Fill(scene, "Panel", house);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/GpuDevice.h"
 
 namespace engine {
 
@@ -88,20 +89,8 @@ RendererDecision SdlRenderBackend::Decide(RendererChoice choice, const std::stri
   return {false, "GPU device " + gpuDevice};
 }
 
-std::string SdlRenderBackend::FindGpuDevice(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::vector<std::string> found;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    std::string name = entry.path().filename().string();
-    if (name.starts_with("renderD") || name.starts_with("card")) found.push_back(entry.path().string());
-  }
-  if (found.empty()) return {};
-  std::sort(found.begin(), found.end());
-  return found.front();
-}
-
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, RendererChoice choice) {
-  RendererDecision decision = Decide(choice, choice == RendererChoice::Auto ? FindGpuDevice() : std::string());
+  RendererDecision decision = Decide(choice, choice == RendererChoice::Auto ? GpuDevice::Find() : std::string());
   SDL_Renderer* renderer = nullptr;
   if (!decision.software) {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);

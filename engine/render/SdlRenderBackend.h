@@ -47,13 +47,9 @@ class SdlRenderBackend : public RenderBackend {
   static constexpr size_t kLargeCopyBytes = 1024 * 1024;
   static constexpr uint64_t kEvictLargeAfterFrames = 120;
 
-  // A GL rasteriser in software costs a 2-D game start-up time and memory
-  // for nothing, so auto takes the GPU renderer only where the machine has a
-  // GPU device (gpuDevice: its path, empty when there is none).
+  // Auto takes the GPU renderer only where there is a GPU (gpuDevice, from
+  // GpuDevice::Find: what names it, empty when there is none).
   static RendererDecision Decide(RendererChoice choice, const std::string& gpuDevice);
-  // The first GPU device node in the folder (/dev/dri on Linux: a render
-  // node or a card), or empty.
-  static std::string FindGpuDevice(const std::filesystem::path& folder = "/dev/dri");
   // Draws into the window with the renderer Decide picks, and says in the
   // log which and why; the software one when the GPU's fails to start;
   // none (and a log line) when no renderer works.

@@ -309,4 +309,6 @@ void FfmpegVideoPlayer::Update() {
   if (nextAt_ && *nextAt_ <= clock_) clock_ = *nextAt_;
 }
 
+VideoPlayer* AddVideoPlayer(GameObject& object) { return object.AddComponent<FfmpegVideoPlayer>(); }
+
 }  // namespace engine

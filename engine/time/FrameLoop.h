@@ -15,10 +15,10 @@ class FrameLoop {
 
   // Calls step once a frame until it answers false, then finish. On the
   // desktop a frame takes at least paceSeconds (0: as fast as it goes);
-  // the browser paces frames to the display itself. In the browser Run does
-  // not return (the page goes on after main), so what comes after the loop
-  // belongs in finish, and whatever step and finish use must live on the
-  // heap, not in the caller's local variables.
+  // the browser paces frames to the display itself. In the browser Run
+  // returns at once (the page runs the frames after it), so what comes after
+  // the loop belongs in finish, and whatever step and finish use must live on
+  // the heap, not in the caller's local variables.
   static void Run(Step step, std::function<void()> finish, double paceSeconds);
 };
 

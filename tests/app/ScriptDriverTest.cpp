@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -122,6 +125,36 @@ TEST_F(ScriptRunTest, WaitRunsGameTimeAndQuitEndsEarly) {
   EXPECT_NEAR(GetEngine().GetTime().Now(), 2 + kDt, kDt);
   EXPECT_EQ(Run("quit\nframes 100\n"), 0);
   EXPECT_EQ(Run(""), 0);
+}
+
+TEST_F(ScriptRunTest, AwaitRunsFramesUntilItsFileAppearsThenRunsItsCommands) {
+  // How a driver outside the program answers a dump: it writes the next
+  // commands into a file the script waits for.
+  Probe* probe = AddProbe();
+  auto file = std::filesystem::temp_directory_path() / ("globelle-await-" + std::to_string(::getpid()) + ".txt");
+  std::filesystem::remove(file);
+  ScriptDriver driver = ScriptDriver::FromText("await " + file.string() + "\nkey back\n", "test");
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(driver.BeforeFrame(GetEngine())) << "waiting while the file is missing";
+    GetEngine().Frame(kDt);
+  }
+  EXPECT_EQ(probe->touches, 0);
+  std::ofstream(file) << "tap 10 10\nawait " << file.string() << "\n";
+  int frames = 0;
+  while (driver.BeforeFrame(GetEngine()) && frames < 10) {
+    GetEngine().Frame(kDt);
+    ++frames;
+  }
+  EXPECT_EQ(probe->touches, 1) << "the file's tap ran";
+  EXPECT_EQ(probe->backKeys, 0) << "the file's own await holds the script's next line back";
+  EXPECT_FALSE(std::filesystem::exists(file)) << "a file's commands run once";
+  std::ofstream(file) << "# nothing more\n";
+  while (driver.BeforeFrame(GetEngine()) && frames < 20) {
+    GetEngine().Frame(kDt);
+    ++frames;
+  }
+  EXPECT_EQ(probe->backKeys, 1) << "then the script goes on";
+  EXPECT_LT(frames, 20) << "and ends";
 }
 
 TEST_F(ScriptRunTest, DumpHoldsScreensSectionsAndStoredValues) {

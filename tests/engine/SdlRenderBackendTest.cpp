@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/SdlPlatform.h"
+#include "engine/render/GpuDevice.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SdlTextRenderer.h"
 #include "engine/resources/Texture.h"
@@ -322,12 +323,12 @@ TEST(SdlRenderBackendTest, AutoTakesTheGpuRendererOnlyWhereThereIsAGpuDevice) {
 
   auto dir = std::filesystem::temp_directory_path() / ("globelle-dri-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  EXPECT_EQ(SdlRenderBackend::FindGpuDevice(dir), "");
-  EXPECT_EQ(SdlRenderBackend::FindGpuDevice(dir / "missing"), "");
+  EXPECT_EQ(GpuDevice::Find(dir), "");
+  EXPECT_EQ(GpuDevice::Find(dir / "missing"), "");
   std::ofstream(dir / "by-path");
   std::ofstream(dir / "renderD129");
   std::ofstream(dir / "renderD128");
-  EXPECT_EQ(SdlRenderBackend::FindGpuDevice(dir), (dir / "renderD128").string());
+  EXPECT_EQ(GpuDevice::Find(dir), (dir / "renderD128").string());
   std::filesystem::remove_all(dir);
 }
 
