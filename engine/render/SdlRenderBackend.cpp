@@ -120,6 +120,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Offscreen(int width, int hei
 
 SdlRenderBackend::~SdlRenderBackend() {
   if (passTexture_) SDL_DestroyTexture(passTexture_);
+  if (layer_) SDL_DestroyTexture(layer_);
   for (auto& [key, cached] : textures_) SDL_DestroyTexture(cached.texture);
   for (auto& [key, cached] : texts_) SDL_DestroyTexture(cached.texture);
   SDL_DestroyRenderer(renderer_);
@@ -398,6 +399,48 @@ void SdlRenderBackend::Draw(const ScreenPass& pass) {
   SDL_UpdateTexture(passTexture_, nullptr, passPixels_.data(), w * 4);
   SDL_SetTextureBlendMode(passTexture_, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(renderer_, passTexture_, nullptr, nullptr);
+}
+
+bool SdlRenderBackend::BeginLayer() {
+  int w = 0, h = 0;
+  if (layerFailed_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  if (!layer_ || w != layerWidth_ || h != layerHeight_) {
+    DropLayer();
+    // The screen's own format where the renderer draws into it, so that
+    // SDL's software renderer shows the layer with a plain copy of rows.
+    Uint32 format = offscreen_ ? offscreen_->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    if (SDL_Window* window = offscreen_ ? nullptr : SDL_RenderGetWindow(renderer_)) {
+      SDL_RendererInfo info;
+      const Uint32 own = SDL_GetWindowPixelFormat(window);
+      if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+          if (info.texture_formats[i] == own) format = own;
+    }
+    layer_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!layer_) {
+      Log::Warning(std::string("cannot keep the still part of the screen: ") + SDL_GetError());
+      layerFailed_ = true;
+      return false;
+    }
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    layerWidth_ = w;
+    layerHeight_ = h;
+  }
+  return SDL_SetRenderTarget(renderer_, layer_) == 0;
+}
+
+void SdlRenderBackend::EndLayer() { SDL_SetRenderTarget(renderer_, nullptr); }
+
+void SdlRenderBackend::ShowLayer() {
+  if (!layer_) return;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+}
+
+void SdlRenderBackend::DropLayer() {
+  if (layer_) SDL_DestroyTexture(layer_);
+  layer_ = nullptr;
+  layerWidth_ = layerHeight_ = 0;
 }
 
 void SdlRenderBackend::EndFrame() {

@@ -69,6 +69,12 @@ class SdlRenderBackend : public RenderBackend {
   // written again: SDL's renderer has no shaders of its own.
   void Draw(const ScreenPass& pass) override;
   void EndFrame() override;
+  // The layer is a render target of the screen's size and pixel format, so
+  // that showing it is one straight copy.
+  bool BeginLayer() override;
+  void EndLayer() override;
+  void ShowLayer() override;
+  void DropLayer() override;
   // The last presented frame: the offscreen picture, or the window renderer's pixels.
   bool SaveScreenshot(const std::filesystem::path& file) override;
 
@@ -111,6 +117,9 @@ class SdlRenderBackend : public RenderBackend {
   std::vector<uint8_t> passPixels_;
   SDL_Texture* passTexture_ = nullptr;
   int passWidth_ = 0, passHeight_ = 0;
+  SDL_Texture* layer_ = nullptr;
+  int layerWidth_ = 0, layerHeight_ = 0;
+  bool layerFailed_ = false;  // said once in the log; no layer from then on
 };
 
 }  // namespace engine
