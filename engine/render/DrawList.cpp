@@ -1,6 +1,35 @@
 #include "engine/render/DrawList.h"
 
+#include <cmath>
+
 namespace engine {
+
+namespace {
+
+// Places this close to where a shift would put them count as the same: the
+// positions of a panned map's pictures are worked out one by one.
+constexpr float kSamePlace = 0.01f;
+
+bool Near(Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) <= kSamePlace && std::fabs(a.y - b.y) <= kSamePlace; }
+
+Rect Moved(const Rect& r, Vec2 offset) { return Rect(r.x + offset.x, r.y + offset.y, r.width, r.height); }
+
+// Takes the other's place when the point is there moved by the shift.
+bool Align(Vec2& point, Vec2 theirs, Vec2 shift) {
+  if (!Near(point, theirs + shift)) return false;
+  point = theirs;
+  return true;
+}
+
+bool Align(Rect& rect, const Rect& theirs, Vec2 shift) {
+  Vec2 corner = rect.Min();
+  if (!Align(corner, theirs.Min(), shift)) return false;
+  rect.x = corner.x;
+  rect.y = corner.y;
+  return true;
+}
+
+}  // namespace
 
 void DrawList::BeginFrame(Color clear) {
   clear_ = clear;
@@ -29,14 +58,51 @@ void DrawList::Replay(RenderBackend& backend) const {
   backend.EndFrame();
 }
 
-void DrawList::Replay(RenderBackend& backend, size_t from, size_t to) const {
+void DrawList::Replay(RenderBackend& backend, size_t from, size_t to, Vec2 offset) const {
+  const bool moved = offset != Vec2{};
   for (size_t i = from; i < to && i < order_.size(); ++i) {
     const Entry& entry = order_[i];
     switch (entry.kind) {
-      case Kind::Sprite: backend.Draw(sprites_.items[entry.slot].draw); break;
-      case Kind::Text: backend.Draw(texts_.items[entry.slot]); break;
-      case Kind::Line: backend.Draw(lines_.items[entry.slot]); break;
-      case Kind::Fill: backend.Draw(fills_.items[entry.slot]); break;
+      case Kind::Sprite: {
+        const SpriteDraw& sprite = sprites_.items[entry.slot].draw;
+        if (!moved) {
+          backend.Draw(sprite);
+          break;
+        }
+        SpriteDraw copy = sprite;
+        copy.center += offset;
+        copy.clip = Moved(copy.clip, offset);
+        backend.Draw(copy);
+        break;
+      }
+      case Kind::Text: {
+        if (!moved) {
+          backend.Draw(texts_.items[entry.slot]);
+          break;
+        }
+        TextDraw copy = texts_.items[entry.slot];
+        copy.box = Moved(copy.box, offset);
+        copy.clip = Moved(copy.clip, offset);
+        backend.Draw(copy);
+        break;
+      }
+      case Kind::Line: {
+        if (!moved) {
+          backend.Draw(lines_.items[entry.slot]);
+          break;
+        }
+        LineDraw copy = lines_.items[entry.slot];
+        for (Vec2& p : copy.points) p += offset;
+        backend.Draw(copy);
+        break;
+      }
+      case Kind::Fill: {
+        FillDraw copy = fills_.items[entry.slot];
+        copy.rect = Moved(copy.rect, offset);
+        copy.clip = Moved(copy.clip, offset);
+        backend.Draw(copy);
+        break;
+      }
       case Kind::Pass: backend.Draw(passes_.items[entry.slot]); break;
     }
   }
@@ -67,22 +133,70 @@ size_t DrawList::LastCover(Vec2 screen) const {
   return 0;
 }
 
-bool DrawList::SameCommand(const Entry& mine, const DrawList& other, const Entry& theirs) const {
+Vec2 DrawList::Place(const Entry& entry) const {
+  switch (entry.kind) {
+    case Kind::Sprite: return sprites_.items[entry.slot].draw.center;
+    case Kind::Text: return texts_.items[entry.slot].box.Min();
+    case Kind::Line: {
+      const LineDraw& line = lines_.items[entry.slot];
+      return line.points.empty() ? Vec2{} : line.points.front();
+    }
+    case Kind::Fill: return fills_.items[entry.slot].rect.Min();
+    case Kind::Pass: break;
+  }
+  return {};
+}
+
+bool DrawList::SameMoved(const Entry& mine, const DrawList& other, const Entry& theirs, Vec2 shift) const {
   if (mine.kind != theirs.kind) return false;
   switch (mine.kind) {
-    case Kind::Sprite: return sprites_.items[mine.slot] == other.sprites_.items[theirs.slot];
-    case Kind::Text: return texts_.items[mine.slot] == other.texts_.items[theirs.slot];
-    case Kind::Line: return lines_.items[mine.slot] == other.lines_.items[theirs.slot];
-    case Kind::Fill: return fills_.items[mine.slot] == other.fills_.items[theirs.slot];
+    case Kind::Sprite: {
+      const SpriteSlot& a = sprites_.items[mine.slot];
+      const SpriteSlot& b = other.sprites_.items[theirs.slot];
+      SpriteDraw aligned = a.draw;
+      if (!Align(aligned.center, b.draw.center, shift) ||
+          (aligned.clipped && !Align(aligned.clip, b.draw.clip, shift)))
+        return false;
+      return aligned == b.draw && a.texture == b.texture && a.revision == b.revision;
+    }
+    case Kind::Text: {
+      const TextDraw& a = texts_.items[mine.slot];
+      const TextDraw& b = other.texts_.items[theirs.slot];
+      Rect box = a.box, clip = a.clip;
+      if (!Align(box, b.box, shift) || (a.clipped && !Align(clip, b.clip, shift))) return false;
+      return box == b.box && clip == b.clip && a.runs == b.runs && a.fontSize == b.fontSize &&
+             a.horizontal == b.horizontal && a.vertical == b.vertical && a.wrap == b.wrap && a.clipped == b.clipped;
+    }
+    case Kind::Line: {
+      const LineDraw& a = lines_.items[mine.slot];
+      const LineDraw& b = other.lines_.items[theirs.slot];
+      if (a.points.size() != b.points.size()) return false;
+      for (size_t i = 0; i < a.points.size(); ++i)
+        if (!Near(a.points[i], b.points[i] + shift)) return false;
+      return a.startWidth == b.startWidth && a.endWidth == b.endWidth && a.startColor == b.startColor &&
+             a.endColor == b.endColor;
+    }
+    case Kind::Fill: {
+      FillDraw a = fills_.items[mine.slot];
+      const FillDraw& b = other.fills_.items[theirs.slot];
+      if (!Align(a.rect, b.rect, shift) || (a.clipped && !Align(a.clip, b.clip, shift))) return false;
+      return a == b;
+    }
     case Kind::Pass: return false;
   }
   return false;
 }
 
-size_t DrawList::StillRun(size_t from, const DrawList& other, size_t otherFrom) const {
-  size_t n = 0;
+size_t DrawList::MovedRun(size_t from, const DrawList& other, size_t otherFrom, Vec2& shift) const {
+  shift = {};
+  if (from >= order_.size() || otherFrom >= other.order_.size() ||
+      !SameMoved(order_[from], other, other.order_[otherFrom], shift))
+    return 0;
+  if (from + 1 < order_.size() && otherFrom + 1 < other.order_.size())
+    shift = Place(order_[from + 1]) - other.Place(other.order_[otherFrom + 1]);
+  size_t n = 1;
   while (from + n < order_.size() && otherFrom + n < other.order_.size() &&
-         SameCommand(order_[from + n], other, other.order_[otherFrom + n]))
+         SameMoved(order_[from + n], other, other.order_[otherFrom + n], shift))
     ++n;
   return n;
 }

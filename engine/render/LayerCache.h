@@ -2,11 +2,14 @@
 // not changed. Drawing starts at the last command that paints the whole
 // screen opaque (the map's sea), so the backdrop and the camera's shadow
 // pass under it are not drawn. The still run after it (the map's tiles,
-// coast and markers at rest) is composed once into the backend's layer and
-// shown from there for as long as the frames begin with the same commands;
-// only what moves over it is drawn each frame. Anything different in that
-// run (the map panned or zoomed, a marker changed, a picture's new pixels)
-// composes it again, so the layer never shows a stale map.
+// coast and markers at rest) is composed once into the backend's layer, a
+// margin larger than the screen on every side, and shown from there for as
+// long as the frames begin with the same commands, or with the same ones
+// all moved alike by less than the margin (the title's slowly drifting
+// map); only what moves on its own is drawn over it each frame. Anything
+// else different in that run (a zoom, a picture coming into view, a marker
+// changed, a picture's new pixels) composes it again, so the layer never
+// shows a stale map.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +31,10 @@ class LayerCache {
   static constexpr int kGrowAfterFrames = 30;
   // A layer not shown for this many frames is let go of.
   static constexpr int kDropAfterFrames = 600;
+  // The layer's margin beyond each edge of the screen, as a share of the
+  // screen's longer side: how far the map may drift before it is composed
+  // again, at the cost of that much more memory.
+  static constexpr float kMargin = 0.1f;
 
   // Draws and presents the frame; `previous` is the frame presented before.
   void Replay(const DrawList& frame, const DrawList& previous, Vec2 screen, RenderBackend& backend);
@@ -39,8 +46,9 @@ class LayerCache {
  private:
   bool Compose(const DrawList& frame, size_t from, size_t count, Vec2 screen, RenderBackend& backend);
 
-  DrawList layer_;  // the commands the backend's layer holds
+  DrawList layer_;  // the commands the backend's layer holds, where they were then
   Vec2 layerScreen_;
+  float margin_ = 0;  // whole pixels
   bool hasLayer_ = false;
   int longer_ = 0;  // frames in a row whose still run outgrew the layer
   int unused_ = 0;  // frames in a row that did not show the layer

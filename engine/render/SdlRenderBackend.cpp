@@ -401,9 +401,8 @@ void SdlRenderBackend::Draw(const ScreenPass& pass) {
   SDL_RenderCopy(renderer_, passTexture_, nullptr, nullptr);
 }
 
-bool SdlRenderBackend::BeginLayer() {
-  int w = 0, h = 0;
-  if (layerFailed_ || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+bool SdlRenderBackend::BeginLayer(int w, int h) {
+  if (layerFailed_ || w <= 0 || h <= 0) return false;
   if (!layer_ || w != layerWidth_ || h != layerHeight_) {
     DropLayer();
     // The screen's own format where the renderer draws into it, so that
@@ -431,10 +430,11 @@ bool SdlRenderBackend::BeginLayer() {
 
 void SdlRenderBackend::EndLayer() { SDL_SetRenderTarget(renderer_, nullptr); }
 
-void SdlRenderBackend::ShowLayer() {
+void SdlRenderBackend::ShowLayer(Vec2 topLeft) {
   if (!layer_) return;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+  SDL_FRect dst{topLeft.x, topLeft.y, float(layerWidth_), float(layerHeight_)};
+  SDL_RenderCopyF(renderer_, layer_, nullptr, &dst);
 }
 
 void SdlRenderBackend::DropLayer() {

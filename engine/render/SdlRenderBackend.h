@@ -69,11 +69,11 @@ class SdlRenderBackend : public RenderBackend {
   // written again: SDL's renderer has no shaders of its own.
   void Draw(const ScreenPass& pass) override;
   void EndFrame() override;
-  // The layer is a render target of the screen's size and pixel format, so
-  // that showing it is one straight copy.
-  bool BeginLayer() override;
+  // The layer is a render target in the screen's pixel format, so that
+  // showing it is one straight copy of rows.
+  bool BeginLayer(int width, int height) override;
   void EndLayer() override;
-  void ShowLayer() override;
+  void ShowLayer(Vec2 topLeft) override;
   void DropLayer() override;
   // The last presented frame: the offscreen picture, or the window renderer's pixels.
   bool SaveScreenshot(const std::filesystem::path& file) override;

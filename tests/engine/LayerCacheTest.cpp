@@ -21,12 +21,15 @@ using namespace engine;
 namespace {
 
 constexpr int kWidth = 120, kHeight = 80;
+// The most one channel may differ between drawing from the layer and drawing directly.
+constexpr int kSampling = 16;
 
 // What changes from one map frame to the next.
 struct MapState {
   float pan = 0;  // the map's offset in pixels
   Color marker = Color::White();
   float cloud = 0;  // the drifting cloud's x
+  float zoom = 1;
 };
 
 // A map frame as the game sends it: a backdrop and the camera's shadow pass
@@ -45,22 +48,22 @@ void Record(DrawList& frame, const MapState& state, const Texture& tile, const T
     SpriteDraw s;
     s.texture = &tile;
     // Drawn at a third of the tile's pixels, through a shrunk copy.
-    s.center = {20.5f + 26 * i + state.pan, 40};
-    s.size = {22, 22};
+    s.center = {(20.5f + 26 * i) * state.zoom + state.pan, 40};
+    s.size = {22 * state.zoom, 22 * state.zoom};
     frame.Draw(s);
   }
   LineDraw coast;
-  coast.points = {{5 + state.pan, 70}, {60 + state.pan, 60}, {115 + state.pan, 72}};
+  for (Vec2 p : {Vec2{5, 70}, Vec2{60, 60}, Vec2{115, 72}}) coast.points.push_back({p.x * state.zoom + state.pan, p.y});
   coast.startWidth = coast.endWidth = 3;
   coast.startColor = coast.endColor = Color(1, 1, 1, 0.7f);
   frame.Draw(coast);
   SpriteDraw marker;
   marker.texture = &tile;
-  marker.center = {60 + state.pan, 20};
+  marker.center = {60 * state.zoom + state.pan, 20};
   marker.size = {10, 14};
   marker.tint = state.marker;
   frame.Draw(marker);
-  frame.Draw(FillDraw{Rect(40 + state.pan, 50, 30, 6), Color(1, 1, 1, 0.5f), false, {}});
+  frame.Draw(FillDraw{Rect(40 * state.zoom + state.pan, 50, 30, 6), Color(1, 1, 1, 0.5f), false, {}});
   SpriteDraw drift;
   drift.texture = &cloud;
   drift.center = {state.cloud, 30};
@@ -78,31 +81,34 @@ std::shared_ptr<Texture> Shot(SdlRenderBackend& backend) {
   return shot;
 }
 
-// The largest difference of one channel between the two screens.
+// The largest difference of one channel between the two screens, inside
+// their outer pixels: drawn directly, a picture cut by the screen's edge may
+// stop a pixel short of it, as SDL truncates the size of the part that shows.
 int Difference(const Texture& a, const Texture& b) {
   int worst = 0;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x)
+  for (int y = 1; y + 1 < kHeight; ++y)
+    for (int x = 1; x + 1 < kWidth; ++x)
       for (int shift = 0; shift < 32; shift += 8)
         worst = std::max(worst, std::abs(int((a.PixelAt(x, y) >> shift) & 0xff) - int((b.PixelAt(x, y) >> shift) & 0xff)));
   return worst;
 }
 
-// A 66 x 66 tile of stripes, so that a tile drawn from the wrong place or
-// at the wrong scale shows.
-std::shared_ptr<Texture> Stripes() {
+// A 66 x 66 tile shaded across and down, so that a tile drawn from the
+// wrong place or at the wrong scale shows, but sampling a pixel to the side
+// stays within kSampling.
+std::shared_ptr<Texture> Shaded() {
   SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 66, 66, 32, SDL_PIXELFORMAT_RGBA32);
   for (int y = 0; y < 66; ++y)
     for (int x = 0; x < 66; ++x)
       static_cast<uint32_t*>(pixels->pixels)[y * pixels->pitch / 4 + x] =
-          SDL_MapRGBA(pixels->format, uint8_t(x * 3), uint8_t(200 - y * 2), (x / 6) % 2 ? 40 : 220, 255);
+          SDL_MapRGBA(pixels->format, uint8_t(40 + x * 3), uint8_t(220 - y * 2), 120, 255);
   return Texture::FromSurface("tile", pixels);
 }
 
 }  // namespace
 
 TEST(LayerCacheTest, TheStillMapIsComposedOnceReusedAndComposedAgainWhenAnythingInItChanges) {
-  auto tile = Stripes();
+  auto tile = Shaded();
   auto cloud = Texture::VerticalGradient("cloud", 0xffffffff, 0x8090a0ff, 16);
   ASSERT_TRUE(tile && cloud);
   auto cached = SdlRenderBackend::Offscreen(kWidth, kHeight);
@@ -112,6 +118,7 @@ TEST(LayerCacheTest, TheStillMapIsComposedOnceReusedAndComposedAgainWhenAnything
   DrawList frame, previous;
 
   const Color red(1, 0.2f, 0.2f);
+  // The screen is 120 pixels wide: the layer reaches 12 beyond each edge.
   struct Step {
     const char* what;
     MapState state;
@@ -123,13 +130,17 @@ TEST(LayerCacheTest, TheStillMapIsComposedOnceReusedAndComposedAgainWhenAnything
       {"the cloud moved again: the layer is shown", {0, Color::White(), 18}, false},
       {"a marker changed: composed up to it", {0, red, 22}, true},
       {"the marker stays red: the shorter layer is shown", {0, red, 26}, false},
-      {"the map is panned: drawn directly", {7, red, 30}, false},
-      {"the map is panned on", {12, red, 34}, false},
-      {"the map rests after the pan: composed where it is now", {12, red, 38}, true},
-      {"still at rest", {12, red, 42}, false},
-      {"a tile's pixels are rewritten: drawn directly", {12, red, 46}, false},
-      {"composed with the new pixels", {12, red, 50}, true},
-      {"and shown from then on", {12, red, 54}, false},
+      {"the map is panned within the layer's margin: the layer is shown moved", {7, red, 30}, false},
+      {"panned on to the margin", {12, red, 34}, false},
+      {"panned beyond it: composed where the map is now", {30, red, 38}, true},
+      {"panned back", {24, red, 42}, false},
+      {"zoomed: drawn directly", {24, red, 46, 1.2f}, false},
+      {"zoomed on", {24, red, 50, 1.3f}, false},
+      {"at rest after the zoom: composed", {24, red, 54, 1.3f}, true},
+      {"still at rest", {24, red, 58, 1.3f}, false},
+      {"a tile's pixels are rewritten: drawn directly", {24, red, 62, 1.3f}, false},
+      {"composed with the new pixels", {24, red, 66, 1.3f}, true},
+      {"and shown from then on", {24, red, 70, 1.3f}, false},
   };
   for (const Step& step : steps) {
     if (std::string(step.what).starts_with("a tile's pixels")) {
@@ -144,8 +155,11 @@ TEST(LayerCacheTest, TheStillMapIsComposedOnceReusedAndComposedAgainWhenAnything
     EXPECT_EQ(cache.Compositions() - before, step.composes ? 1u : 0u) << step.what;
     auto shown = Shot(*cached), expected = Shot(*direct);
     ASSERT_TRUE(shown && expected) << step.what;
-    // Up to the rounding of one channel by a different but equal path.
-    EXPECT_LE(Difference(*shown, *expected), 2) << step.what;
+    // Up to sampling: a shrunk tile cut by the screen's edge, or by the
+    // layer's, is scaled from a slightly different part of its pixels. A
+    // stale layer differs by far more: a tile where the sea is, a marker of
+    // the wrong colour.
+    EXPECT_LE(Difference(*shown, *expected), kSampling) << step.what;
     std::swap(frame, previous);
   }
 }
