@@ -24,6 +24,10 @@
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60;
+// A resting map (nothing touched, only clouds, waves and the whale moving
+// over the kept map) steps at half the rate: they drift a pixel or two a
+// step, and the software renderer draws and presents half as often.
+constexpr double kRestingFrameSeconds = 1.0 / 30;
 // A frame after a long stall (a debugger, a dragged window) counts as this
 // long at most, so that no tween or timer leaps ahead.
 constexpr float kMaxFrameSeconds = 0.1f;
@@ -204,7 +208,10 @@ void GameApp::Loop() {
     }
     if (oneFrame) break;
     // Vsync paces the window where it works; this caps it where it does not.
-    if (!options_.headless) std::this_thread::sleep_until(begin + std::chrono::duration<double>(kFrameSeconds));
+    // A fixed frame time keeps the full rate: the game's clock would slow down.
+    const bool resting = !fixedDt && engine_->Resting();
+    if (!options_.headless)
+      std::this_thread::sleep_until(begin + std::chrono::duration<double>(resting ? kRestingFrameSeconds : kFrameSeconds));
   }
 }
 

@@ -26,7 +26,8 @@ void LayerCache::Replay(const DrawList& frame, const DrawList& previous, Vec2 sc
       drawn = start + run;
     }
   }
-  if (drawn > start) {
+  showed_ = drawn > start;
+  if (showed_) {
     backend.ShowLayer(at - Vec2{margin_, margin_});
     unused_ = 0;
   } else if (hasLayer_ && ++unused_ >= kDropAfterFrames) {

@@ -40,6 +40,8 @@ class LayerCache {
   void Replay(const DrawList& frame, const DrawList& previous, Vec2 screen, RenderBackend& backend);
   // How many of the frame's commands the layer holds; 0 when there is none.
   size_t LayerLength() const { return hasLayer_ ? layer_.CommandCount() : 0; }
+  // Whether the last frame drawn showed the layer.
+  bool Showed() const { return showed_; }
   // How many times a layer was composed.
   uint64_t Compositions() const { return compositions_; }
 
@@ -50,6 +52,7 @@ class LayerCache {
   Vec2 layerScreen_;
   float margin_ = 0;  // whole pixels
   bool hasLayer_ = false;
+  bool showed_ = false;
   int longer_ = 0;  // frames in a row whose still run outgrew the layer
   int unused_ = 0;  // frames in a row that did not show the layer
   uint64_t compositions_ = 0;

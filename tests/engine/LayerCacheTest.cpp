@@ -119,28 +119,30 @@ TEST(LayerCacheTest, TheStillMapIsComposedOnceReusedAndComposedAgainWhenAnything
 
   const Color red(1, 0.2f, 0.2f);
   // The screen is 120 pixels wide: the layer reaches 12 beyond each edge.
+  // How the step's frame reaches the screen.
+  enum Layer { Direct, Composed, Shown };
   struct Step {
     const char* what;
     MapState state;
-    bool composes;
+    Layer layer;
   };
   const Step steps[] = {
-      {"the first frame has nothing to compare with", {0, Color::White(), 10}, false},
-      {"the cloud moved over a still map: the map is composed", {0, Color::White(), 14}, true},
-      {"the cloud moved again: the layer is shown", {0, Color::White(), 18}, false},
-      {"a marker changed: composed up to it", {0, red, 22}, true},
-      {"the marker stays red: the shorter layer is shown", {0, red, 26}, false},
-      {"the map is panned within the layer's margin: the layer is shown moved", {7, red, 30}, false},
-      {"panned on to the margin", {12, red, 34}, false},
-      {"panned beyond it: composed where the map is now", {30, red, 38}, true},
-      {"panned back", {24, red, 42}, false},
-      {"zoomed: drawn directly", {24, red, 46, 1.2f}, false},
-      {"zoomed on", {24, red, 50, 1.3f}, false},
-      {"at rest after the zoom: composed", {24, red, 54, 1.3f}, true},
-      {"still at rest", {24, red, 58, 1.3f}, false},
-      {"a tile's pixels are rewritten: drawn directly", {24, red, 62, 1.3f}, false},
-      {"composed with the new pixels", {24, red, 66, 1.3f}, true},
-      {"and shown from then on", {24, red, 70, 1.3f}, false},
+      {"the first frame has nothing to compare with", {0, Color::White(), 10}, Direct},
+      {"the cloud moved over a still map: the map is composed", {0, Color::White(), 14}, Composed},
+      {"the cloud moved again: the layer is shown", {0, Color::White(), 18}, Shown},
+      {"a marker changed: composed up to it", {0, red, 22}, Composed},
+      {"the marker stays red: the shorter layer is shown", {0, red, 26}, Shown},
+      {"the map is panned within the layer's margin: the layer is shown moved", {7, red, 30}, Shown},
+      {"panned on to the margin", {12, red, 34}, Shown},
+      {"panned beyond it: composed where the map is now", {30, red, 38}, Composed},
+      {"panned back", {24, red, 42}, Shown},
+      {"zoomed: drawn directly", {24, red, 46, 1.2f}, Direct},
+      {"zoomed on: drawn directly", {24, red, 50, 1.3f}, Direct},
+      {"at rest after the zoom: composed", {24, red, 54, 1.3f}, Composed},
+      {"still at rest", {24, red, 58, 1.3f}, Shown},
+      {"a tile's pixels are rewritten: drawn directly", {24, red, 62, 1.3f}, Direct},
+      {"composed with the new pixels", {24, red, 66, 1.3f}, Composed},
+      {"and shown from then on", {24, red, 70, 1.3f}, Shown},
   };
   for (const Step& step : steps) {
     if (std::string(step.what).starts_with("a tile's pixels")) {
@@ -152,7 +154,8 @@ TEST(LayerCacheTest, TheStillMapIsComposedOnceReusedAndComposedAgainWhenAnything
     const uint64_t before = cache.Compositions();
     cache.Replay(frame, previous, {kWidth, kHeight}, *cached);
     frame.Replay(*direct);
-    EXPECT_EQ(cache.Compositions() - before, step.composes ? 1u : 0u) << step.what;
+    EXPECT_EQ(cache.Compositions() - before, step.layer == Composed ? 1u : 0u) << step.what;
+    EXPECT_EQ(cache.Showed(), step.layer != Direct) << step.what;
     auto shown = Shot(*cached), expected = Shot(*direct);
     ASSERT_TRUE(shown && expected) << step.what;
     // Up to sampling: a shrunk tile cut by the screen's edge, or by the
