@@ -79,13 +79,13 @@ class DrawList : public RenderBackend {
     }
   };
 
-  Color clear_;
   // Where a command stands on the screen: a picture's centre, the corner of
   // a fill or a text's box, a line's first point.
   Vec2 Place(const Entry& entry) const;
   // Whether the command is the other one moved by the shift.
   bool SameMoved(const Entry& mine, const DrawList& other, const Entry& theirs, Vec2 shift) const;
 
+  Color clear_;
   std::vector<Entry> order_;
   Slots<SpriteSlot> sprites_;
   Slots<TextDraw> texts_;

@@ -187,6 +187,7 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
                                                                 int rasterHeight) {
   const Texture& texture = *sprite.texture;
   TextureKey key{texture.Id(), sprite.look, rasterWidth, rasterHeight};
+  if (intoLayer_) layerTextures_.push_back(key);
   auto it = textures_.find(key);
   SDL_Surface* pixels = nullptr;
   if (it != textures_.end()) {
@@ -425,13 +426,19 @@ bool SdlRenderBackend::BeginLayer(int w, int h) {
     layerWidth_ = w;
     layerHeight_ = h;
   }
-  return SDL_SetRenderTarget(renderer_, layer_) == 0;
+  layerTextures_.clear();
+  intoLayer_ = SDL_SetRenderTarget(renderer_, layer_) == 0;
+  return intoLayer_;
 }
 
-void SdlRenderBackend::EndLayer() { SDL_SetRenderTarget(renderer_, nullptr); }
+void SdlRenderBackend::EndLayer() {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  intoLayer_ = false;
+}
 
 void SdlRenderBackend::ShowLayer(Vec2 topLeft) {
   if (!layer_) return;
+  layerShown_ = frame_;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_FRect dst{topLeft.x, topLeft.y, float(layerWidth_), float(layerHeight_)};
   SDL_RenderCopyF(renderer_, layer_, nullptr, &dst);
@@ -441,6 +448,7 @@ void SdlRenderBackend::DropLayer() {
   if (layer_) SDL_DestroyTexture(layer_);
   layer_ = nullptr;
   layerWidth_ = layerHeight_ = 0;
+  layerTextures_.clear();
 }
 
 void SdlRenderBackend::EndFrame() {
@@ -454,6 +462,10 @@ void SdlRenderBackend::Evict() {
     SDL_DestroyTexture(entry.second.texture);
     return true;
   };
+  // Showing the layer uses the pictures it was composed of.
+  for (const TextureKey& key : layerTextures_)
+    if (auto it = textures_.find(key); it != textures_.end())
+      it->second.lastUsed = std::max(it->second.lastUsed, layerShown_);
   std::erase_if(textures_, stale);
   std::erase_if(texts_, stale);
 }

@@ -119,6 +119,11 @@ class SdlRenderBackend : public RenderBackend {
   int passWidth_ = 0, passHeight_ = 0;
   SDL_Texture* layer_ = nullptr;
   int layerWidth_ = 0, layerHeight_ = 0;
+  bool intoLayer_ = false;  // the draws go into the layer
+  // The pictures the layer was composed of: while it is shown they are in
+  // use, and stay for when the map moves and draws them again.
+  std::vector<TextureKey> layerTextures_;
+  uint64_t layerShown_ = 0;  // the frame it was last shown in
   bool layerFailed_ = false;  // said once in the log; no layer from then on
 };
 
