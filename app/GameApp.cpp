@@ -211,7 +211,8 @@ void GameApp::Loop() {
     // A fixed frame time keeps the full rate: the game's clock would slow down.
     const bool resting = !fixedDt && engine_->Resting();
     if (!options_.headless)
-      std::this_thread::sleep_until(begin + std::chrono::duration<double>(resting ? kRestingFrameSeconds : kFrameSeconds));
+      std::this_thread::sleep_until(begin +
+                                    std::chrono::duration<double>(resting ? kRestingFrameSeconds : kFrameSeconds));
   }
 }
 

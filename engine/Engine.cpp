@@ -124,9 +124,7 @@ void Engine::Frame(float dt) {
   ErrorBoundary::RunFor("a frame", nullptr, [this, dt] { RunFrame(dt); });
 }
 
-bool Engine::Resting() const {
-  return time_.Now() - lastTouched_ >= kRestAfter && renderSystem_->Cache().Showed();
-}
+bool Engine::Resting() const { return time_.Now() - lastTouched_ >= kRestAfter && renderSystem_->Cache().Showed(); }
 
 void Engine::RunFrame(float dt) {
   // Away from the game (minimised, the focus elsewhere) its time stands

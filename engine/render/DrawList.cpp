@@ -14,6 +14,30 @@ bool Near(Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) <= kSamePlace && std::fa
 
 Rect Moved(const Rect& r, Vec2 offset) { return Rect(r.x + offset.x, r.y + offset.y, r.width, r.height); }
 
+// Copies of commands moved on the screen.
+SpriteDraw Moved(SpriteDraw sprite, Vec2 offset) {
+  sprite.center += offset;
+  sprite.clip = Moved(sprite.clip, offset);
+  return sprite;
+}
+
+TextDraw Moved(TextDraw text, Vec2 offset) {
+  text.box = Moved(text.box, offset);
+  text.clip = Moved(text.clip, offset);
+  return text;
+}
+
+LineDraw Moved(LineDraw line, Vec2 offset) {
+  for (Vec2& p : line.points) p += offset;
+  return line;
+}
+
+FillDraw Moved(FillDraw fill, Vec2 offset) {
+  fill.rect = Moved(fill.rect, offset);
+  fill.clip = Moved(fill.clip, offset);
+  return fill;
+}
+
 // Takes the other's place when the point is there moved by the shift.
 bool Align(Vec2& point, Vec2 theirs, Vec2 shift) {
   if (!Near(point, theirs + shift)) return false;
@@ -59,50 +83,20 @@ void DrawList::Replay(RenderBackend& backend) const {
 }
 
 void DrawList::Replay(RenderBackend& backend, size_t from, size_t to, Vec2 offset) const {
-  const bool moved = offset != Vec2{};
+  auto send = [&](const auto& draw) {
+    if (offset == Vec2{}) {
+      backend.Draw(draw);
+    } else {
+      backend.Draw(Moved(draw, offset));
+    }
+  };
   for (size_t i = from; i < to && i < order_.size(); ++i) {
     const Entry& entry = order_[i];
     switch (entry.kind) {
-      case Kind::Sprite: {
-        const SpriteDraw& sprite = sprites_.items[entry.slot].draw;
-        if (!moved) {
-          backend.Draw(sprite);
-          break;
-        }
-        SpriteDraw copy = sprite;
-        copy.center += offset;
-        copy.clip = Moved(copy.clip, offset);
-        backend.Draw(copy);
-        break;
-      }
-      case Kind::Text: {
-        if (!moved) {
-          backend.Draw(texts_.items[entry.slot]);
-          break;
-        }
-        TextDraw copy = texts_.items[entry.slot];
-        copy.box = Moved(copy.box, offset);
-        copy.clip = Moved(copy.clip, offset);
-        backend.Draw(copy);
-        break;
-      }
-      case Kind::Line: {
-        if (!moved) {
-          backend.Draw(lines_.items[entry.slot]);
-          break;
-        }
-        LineDraw copy = lines_.items[entry.slot];
-        for (Vec2& p : copy.points) p += offset;
-        backend.Draw(copy);
-        break;
-      }
-      case Kind::Fill: {
-        FillDraw copy = fills_.items[entry.slot];
-        copy.rect = Moved(copy.rect, offset);
-        copy.clip = Moved(copy.clip, offset);
-        backend.Draw(copy);
-        break;
-      }
+      case Kind::Sprite: send(sprites_.items[entry.slot].draw); break;
+      case Kind::Text: send(texts_.items[entry.slot]); break;
+      case Kind::Line: send(lines_.items[entry.slot]); break;
+      case Kind::Fill: send(fills_.items[entry.slot]); break;
       case Kind::Pass: backend.Draw(passes_.items[entry.slot]); break;
     }
   }
@@ -119,11 +113,11 @@ bool DrawList::Covers(size_t i, Vec2 screen) const {
   const FillDraw& fill = fills_.items[order_[i].slot];
   const Rect& r = fill.rect;
   // The backend paints the pixels whose centres the rectangle holds.
-  const bool whole = r.x <= 0.5f && r.y <= 0.5f && r.x + r.width >= screen.x - 0.5f &&
-                     r.y + r.height >= screen.y - 0.5f;
-  const bool unclipped = !fill.clipped || (fill.clip.x <= 0 && fill.clip.y <= 0 &&
-                                           fill.clip.x + fill.clip.width >= screen.x &&
-                                           fill.clip.y + fill.clip.height >= screen.y);
+  const bool whole =
+      r.x <= 0.5f && r.y <= 0.5f && r.x + r.width >= screen.x - 0.5f && r.y + r.height >= screen.y - 0.5f;
+  const bool unclipped =
+      !fill.clipped || (fill.clip.x <= 0 && fill.clip.y <= 0 && fill.clip.x + fill.clip.width >= screen.x &&
+                        fill.clip.y + fill.clip.height >= screen.y);
   return whole && unclipped && Color::ToByte(fill.color.a) == 255;
 }
 
@@ -154,8 +148,7 @@ bool DrawList::SameMoved(const Entry& mine, const DrawList& other, const Entry& 
       const SpriteSlot& a = sprites_.items[mine.slot];
       const SpriteSlot& b = other.sprites_.items[theirs.slot];
       SpriteDraw aligned = a.draw;
-      if (!Align(aligned.center, b.draw.center, shift) ||
-          (aligned.clipped && !Align(aligned.clip, b.draw.clip, shift)))
+      if (!Align(aligned.center, b.draw.center, shift) || (aligned.clipped && !Align(aligned.clip, b.draw.clip, shift)))
         return false;
       return aligned == b.draw && a.texture == b.texture && a.revision == b.revision;
     }

@@ -123,7 +123,7 @@ class SdlRenderBackend : public RenderBackend {
   // The pictures the layer was composed of: while it is shown they are in
   // use, and stay for when the map moves and draws them again.
   std::vector<TextureKey> layerTextures_;
-  uint64_t layerShown_ = 0;  // the frame it was last shown in
+  uint64_t layerShown_ = 0;   // the frame it was last shown in
   bool layerFailed_ = false;  // said once in the log; no layer from then on
 };
 

@@ -89,7 +89,8 @@ int Difference(const Texture& a, const Texture& b) {
   for (int y = 1; y + 1 < kHeight; ++y)
     for (int x = 1; x + 1 < kWidth; ++x)
       for (int shift = 0; shift < 32; shift += 8)
-        worst = std::max(worst, std::abs(int((a.PixelAt(x, y) >> shift) & 0xff) - int((b.PixelAt(x, y) >> shift) & 0xff)));
+        worst =
+            std::max(worst, std::abs(int((a.PixelAt(x, y) >> shift) & 0xff) - int((b.PixelAt(x, y) >> shift) & 0xff)));
   return worst;
 }
 
