@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void LayerCache::Replay(const DrawList& frame, const DrawList& previous, Vec2 screen, RenderBackend& backend) {
+void LayerCache::Replay(const DrawList& frame, const DrawList& previous, Vec2 screen, RenderBackend& backend,
+                        bool repaint) {
+  if (repaint) hasLayer_ = false;
   backend.BeginFrame(frame.ClearColor());
   const size_t start = frame.LastCover(screen);
   size_t drawn = start;  // the commands before this one are on the screen

@@ -37,7 +37,10 @@ class LayerCache {
   static constexpr float kMargin = 0.1f;
 
   // Draws and presents the frame; `previous` is the frame presented before.
-  void Replay(const DrawList& frame, const DrawList& previous, Vec2 screen, RenderBackend& backend);
+  // A repaint composes the layer again: the window lost what it showed, and
+  // a GPU that lost its render targets lost the layer with them.
+  void Replay(const DrawList& frame, const DrawList& previous, Vec2 screen, RenderBackend& backend,
+              bool repaint = false);
   // How many of the frame's commands the layer holds; 0 when there is none.
   size_t LayerLength() const { return hasLayer_ ? layer_.CommandCount() : 0; }
   // Whether the last frame drawn showed the layer.

@@ -126,6 +126,7 @@ TEST(LayerCacheTest, TheStillMapIsComposedOnceReusedAndComposedAgainWhenAnything
     const char* what;
     MapState state;
     Layer layer;
+    bool repaint = false;
   };
   const Step steps[] = {
       {"the first frame has nothing to compare with", {0, Color::White(), 10}, Direct},
@@ -141,6 +142,7 @@ TEST(LayerCacheTest, TheStillMapIsComposedOnceReusedAndComposedAgainWhenAnything
       {"zoomed on: drawn directly", {24, red, 50, 1.3f}, Direct},
       {"at rest after the zoom: composed", {24, red, 54, 1.3f}, Composed},
       {"still at rest", {24, red, 58, 1.3f}, Shown},
+      {"the window asks for a repaint: composed again", {24, red, 58, 1.3f}, Composed, true},
       {"a tile's pixels are rewritten: drawn directly", {24, red, 62, 1.3f}, Direct},
       {"composed with the new pixels", {24, red, 66, 1.3f}, Composed},
       {"and shown from then on", {24, red, 70, 1.3f}, Shown},
@@ -153,7 +155,7 @@ TEST(LayerCacheTest, TheStillMapIsComposedOnceReusedAndComposedAgainWhenAnything
     }
     Record(frame, step.state, *tile, *cloud);
     const uint64_t before = cache.Compositions();
-    cache.Replay(frame, previous, {kWidth, kHeight}, *cached);
+    cache.Replay(frame, previous, {kWidth, kHeight}, *cached, step.repaint);
     frame.Replay(*direct);
     EXPECT_EQ(cache.Compositions() - before, step.layer == Composed ? 1u : 0u) << step.what;
     EXPECT_EQ(cache.Showed(), step.layer != Direct) << step.what;
