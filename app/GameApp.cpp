@@ -26,6 +26,10 @@
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60;
+// A resting map (nothing touched, only clouds, waves and the whale moving
+// over the kept map) steps at half the rate: they drift a pixel or two a
+// step, and the software renderer draws and presents half as often.
+constexpr double kRestingFrameSeconds = 1.0 / 30;
 // A frame after a long stall (a debugger, a dragged window) counts as this
 // long at most, so that no tween or timer leaps ahead.
 constexpr float kMaxFrameSeconds = 0.1f;
@@ -175,9 +179,14 @@ void GameApp::Loop() {
   std::optional<float> fixedDt = options_.fixedDt;
   if (!fixedDt && options_.headless) fixedDt = float(kFrameSeconds);
   last_ = Clock::now();
-  // Vsync paces the window where it works; the loop caps it where it does not.
+  // Vsync paces the window where it works; the loop caps it where it does
+  // not, at half the rate while the screen rests. A fixed frame time keeps
+  // the full rate: the game's clock would slow down.
   engine::FrameLoop::Run([this, fixedDt] { return Step(fixedDt); }, [this] { Finish(); },
-                         options_.headless ? 0 : kFrameSeconds);
+                         [this, fixedDt] {
+                           if (options_.headless) return 0.0;
+                           return !fixedDt && engine_->Resting() ? kRestingFrameSeconds : kFrameSeconds;
+                         });
 }
 
 bool GameApp::Step(std::optional<float> fixedDt) {

@@ -124,6 +124,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Offscreen(int width, int hei
 
 SdlRenderBackend::~SdlRenderBackend() {
   if (passTexture_) SDL_DestroyTexture(passTexture_);
+  if (layer_) SDL_DestroyTexture(layer_);
   for (auto& [key, cached] : textures_) SDL_DestroyTexture(cached.texture);
   for (auto& [key, cached] : texts_) SDL_DestroyTexture(cached.texture);
   SDL_DestroyRenderer(renderer_);
@@ -190,6 +191,7 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
                                                                 int rasterHeight) {
   const Texture& texture = *sprite.texture;
   TextureKey key{texture.Id(), sprite.look, rasterWidth, rasterHeight};
+  if (intoLayer_) layerTextures_.push_back(key);
   auto it = textures_.find(key);
   SDL_Surface* pixels = nullptr;
   if (it != textures_.end()) {
@@ -405,6 +407,55 @@ void SdlRenderBackend::Draw(const ScreenPass& pass) {
   SDL_RenderCopy(renderer_, passTexture_, nullptr, nullptr);
 }
 
+bool SdlRenderBackend::BeginLayer(int w, int h) {
+  if (layerFailed_ || w <= 0 || h <= 0) return false;
+  if (!layer_ || w != layerWidth_ || h != layerHeight_) {
+    DropLayer();
+    // The screen's own format where the renderer draws into it, so that
+    // SDL's software renderer shows the layer with a plain copy of rows.
+    Uint32 format = offscreen_ ? offscreen_->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    if (SDL_Window* window = offscreen_ ? nullptr : SDL_RenderGetWindow(renderer_)) {
+      SDL_RendererInfo info;
+      const Uint32 own = SDL_GetWindowPixelFormat(window);
+      if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+          if (info.texture_formats[i] == own) format = own;
+    }
+    layer_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!layer_) {
+      Log::Warning(std::string("cannot keep the still part of the screen: ") + SDL_GetError());
+      layerFailed_ = true;
+      return false;
+    }
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    layerWidth_ = w;
+    layerHeight_ = h;
+  }
+  layerTextures_.clear();
+  intoLayer_ = SDL_SetRenderTarget(renderer_, layer_) == 0;
+  return intoLayer_;
+}
+
+void SdlRenderBackend::EndLayer() {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  intoLayer_ = false;
+}
+
+void SdlRenderBackend::ShowLayer(Vec2 topLeft) {
+  if (!layer_) return;
+  layerShown_ = frame_;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_FRect dst{topLeft.x, topLeft.y, float(layerWidth_), float(layerHeight_)};
+  SDL_RenderCopyF(renderer_, layer_, nullptr, &dst);
+}
+
+void SdlRenderBackend::DropLayer() {
+  if (layer_) SDL_DestroyTexture(layer_);
+  layer_ = nullptr;
+  layerWidth_ = layerHeight_ = 0;
+  layerTextures_.clear();
+}
+
 void SdlRenderBackend::EndFrame() {
   SDL_RenderPresent(renderer_);
   if (frame_ % 60 != 0) return;
@@ -420,6 +471,10 @@ void SdlRenderBackend::Evict() {
     SDL_DestroyTexture(entry.second.texture);
     return true;
   };
+  // Showing the layer uses the pictures it was composed of.
+  for (const TextureKey& key : layerTextures_)
+    if (auto it = textures_.find(key); it != textures_.end())
+      it->second.lastUsed = std::max(it->second.lastUsed, layerShown_);
   const size_t before = textures_.size() + texts_.size();
   std::erase_if(textures_, stale);
   std::erase_if(texts_, stale);

@@ -72,6 +72,12 @@ class SdlRenderBackend : public RenderBackend {
   // written again: SDL's renderer has no shaders of its own.
   void Draw(const ScreenPass& pass) override;
   void EndFrame() override;
+  // The layer is a render target in the screen's pixel format, so that
+  // showing it is one straight copy of rows.
+  bool BeginLayer(int width, int height) override;
+  void EndLayer() override;
+  void ShowLayer(Vec2 topLeft) override;
+  void DropLayer() override;
   // The last presented frame: the offscreen picture, or the window renderer's pixels.
   bool SaveScreenshot(const std::filesystem::path& file) override;
 
@@ -117,6 +123,14 @@ class SdlRenderBackend : public RenderBackend {
   std::vector<uint8_t> passPixels_;
   SDL_Texture* passTexture_ = nullptr;
   int passWidth_ = 0, passHeight_ = 0;
+  SDL_Texture* layer_ = nullptr;
+  int layerWidth_ = 0, layerHeight_ = 0;
+  bool intoLayer_ = false;  // the draws go into the layer
+  // The pictures the layer was composed of: while it is shown they are in
+  // use, and stay for when the map moves and draws them again.
+  std::vector<TextureKey> layerTextures_;
+  uint64_t layerShown_ = 0;   // the frame it was last shown in
+  bool layerFailed_ = false;  // said once in the log; no layer from then on
 };
 
 }  // namespace engine

@@ -24,7 +24,7 @@ void Tick(void* arg) {
 
 }  // namespace
 
-void FrameLoop::Run(Step step, std::function<void()> finish, double /*paceSeconds*/) {
+void FrameLoop::Run(Step step, std::function<void()> finish, Pace /*pace*/) {
   // 0 frames a second: the browser's requestAnimationFrame sets the pace.
   // The last argument lets Run return rather than unwind its caller: the
   // game may start from a callback of the browser (its storage answering),

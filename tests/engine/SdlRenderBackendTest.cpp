@@ -663,3 +663,40 @@ TEST(SdlRenderBackendTest, OpaqueDrawsCoverWhatIsUnderAndTheRestStillBlend) {
     }
   }
 }
+
+TEST(SdlRenderBackendTest, PicturesInAShownLayerStayUploadedAndGoOnceItIsNoLongerShown) {
+  // A map that rests for a while shows its tiles only through the layer; a
+  // pan then draws them again, and a tile dropped meanwhile would be read
+  // from its file again in the middle of the pan.
+  auto backend = SdlRenderBackend::Offscreen(40, 30);
+  ASSERT_TRUE(backend);
+  auto tile = Texture::Solid("tile", 8, 8, 0x00ff00ff);
+  auto other = Texture::Solid("other", 8, 8, 0x0000ffff);
+  auto draw = [&](const Texture* texture) {
+    SpriteDraw s;
+    s.texture = texture;
+    s.center = {20, 15};
+    s.size = {8, 8};
+    backend->Draw(s);
+  };
+  backend->BeginFrame(Color::White());
+  ASSERT_TRUE(backend->BeginLayer(40, 30));
+  draw(tile.get());
+  backend->EndLayer();
+  backend->ShowLayer({0, 0});
+  draw(other.get());
+  backend->EndFrame();
+  ASSERT_EQ(backend->CachedTextureCount(), 2u);
+
+  auto frames = [&](bool showLayer) {
+    for (uint64_t i = 0; i <= SdlRenderBackend::kEvictAfterFrames + 60; ++i) {
+      backend->BeginFrame(Color::White());
+      if (showLayer) backend->ShowLayer({0, 0});
+      backend->EndFrame();
+    }
+  };
+  frames(true);
+  EXPECT_EQ(backend->CachedTextureCount(), 1u) << "the tile stays, the picture drawn beside the layer goes";
+  frames(false);
+  EXPECT_EQ(backend->CachedTextureCount(), 0u) << "the layer is not shown any more";
+}
