@@ -23,8 +23,10 @@ class RegionSaveData {
   // The region's progress as the player sees it: stages cleared, and the
   // stars they earned out of three a stage.
   int ClearedStageCount() const {
-    return static_cast<int>(std::ranges::count_if(
-        _stagePlayDatas, [](const RegionStagePlayData& stage) { return stage.State() == StageCellState::CLEAR; }));
+    // std::count_if, not the ranges form: the browser's standard library has none.
+    return static_cast<int>(
+        std::count_if(_stagePlayDatas.begin(), _stagePlayDatas.end(),
+                      [](const RegionStagePlayData& stage) { return stage.State() == StageCellState::CLEAR; }));
   }
   int StarCount() const {
     int stars = 0;
