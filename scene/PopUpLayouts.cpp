@@ -16,6 +16,7 @@
 #include "scene/SceneArt.h"
 #include "scene/SceneUi.h"
 #include "shell/CanvasScaleFix.h"
+#include "shell/ContinuePopUp.h"
 #include "shell/DifficultyChoicePopUp.h"
 #include "shell/DifficultyModeSelectPopUp.h"
 #include "shell/ExitPopUp.h"
@@ -25,6 +26,7 @@
 #include "shell/TutorialPopUp.h"
 #include "shell/UISafeArea.h"
 #include "shell/ViewController.h"
+#include "text/CustomGlobalTextScriptUI.h"
 #include "text/GlobalTextScriptUI.h"
 #include "text/LangManager.h"
 #include "web/RankingPanel.h"
@@ -274,6 +276,23 @@ RankingPanel* PopUpLayouts::BuildRankingPanel(Scene& scene, GameObject* canvas) 
   return ranking;
 }
 
+ContinuePopUp* PopUpLayouts::BuildContinuePopUp(Scene& scene, GameObject* canvas) {
+  Frame frame = PopUpFrame(scene, canvas, "ContinuePopUp");
+  auto* popUp = frame.root->AddComponent<ContinuePopUp>();
+  GameObject* panel = frame.panel;
+  SceneUi::TextLabel(scene, "Question", panel, kCentre, {0, 150}, {kTextWidth, 200}, 38, LangText::ContinueQuestion);
+  Text* stage = SceneUi::Label(scene, "Stage", panel, kCentre, {0, -20}, {kTextWidth, 70}, 36, kSoft);
+  stage->GetGameObject().AddComponent<CustomGlobalTextScriptUI>()->TextID = LangText::StageNumber;
+  popUp->sStageLabel = &stage->GetGameObject();
+  SceneUi::PlateButton(
+      scene, "YesButton", panel, "UI/plate_yes", kCentre, {-135, -200}, {240, 96}, LangText::Yes,
+      [popUp] { popUp->OnClickYesButton(); }, kPlate);
+  SceneUi::PlateButton(
+      scene, "NoButton", panel, "UI/plate_no", kCentre, {135, -200}, {240, 96}, LangText::No,
+      [popUp] { popUp->OnClickNoButton(); }, kPlate);
+  return popUp;
+}
+
 PopUps PopUpLayouts::Build(Scene& scene, Board* board, ViewController* viewController, GameView* gameView,
                            GameObject* transition) {
   GameObject* canvas = scene.CreateObject("PopUpCanvas");
@@ -304,5 +323,10 @@ PopUps PopUpLayouts::Build(Scene& scene, Board* board, ViewController* viewContr
   viewController->sPopUpCanvas = canvas;
   viewController->sBoard = board;
   popUps.ranking = BuildRankingPanel(scene, canvas);
+  popUps.continueBoard = BuildContinuePopUp(scene, canvas);
+  popUps.continueBoard->sBoard = board;
+  popUps.continueBoard->sGameView = gameView;
+  popUps.continueBoard->sViewController = viewController;
+  viewController->sContinuePopUp = popUps.continueBoard;
   return popUps;
 }

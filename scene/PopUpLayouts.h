@@ -9,6 +9,7 @@ class Scene;
 }  // namespace engine
 
 class Board;
+class ContinuePopUp;
 class DifficultyChoicePopUp;
 class DifficultyModeSelectPopUp;
 class ExitPopUp;
@@ -29,6 +30,7 @@ struct PopUps {
   DifficultyChoicePopUp* difficultyChoice = nullptr;
   DifficultyModeSelectPopUp* difficultyModeSelect = nullptr;
   RankingPanel* ranking = nullptr;
+  ContinuePopUp* continueBoard = nullptr;
 };
 
 class PopUpLayouts {
@@ -48,4 +50,6 @@ class PopUpLayouts {
   static DifficultyModeSelectPopUp* BuildDifficultyModeSelectPopUp(engine::Scene& scene, engine::GameObject* canvas);
   // The world ranking, closed; the map screen's controls open it.
   static RankingPanel* BuildRankingPanel(engine::Scene& scene, engine::GameObject* canvas);
+  // The start-up question over a board left unfinished; the screen controller opens it.
+  static ContinuePopUp* BuildContinuePopUp(engine::Scene& scene, engine::GameObject* canvas);
 };

@@ -13,6 +13,7 @@
 #include "puzzle/Board.h"
 #include "puzzle/GameView.h"
 #include "shell/BackKeyPopUp.h"
+#include "shell/ContinuePopUp.h"
 #include "shell/ExitPopUp.h"
 #include "shell/OptionPopUp.h"
 #include "shell/PausePopUp.h"
@@ -36,6 +37,10 @@ void Close(engine::Component* component) { component->GetGameObject().SetActive(
 void ViewController::Awake() {
   VeltoDefine::Init();
   if (sCategoryView) _uictrl.emplace_back(&sCategoryView->GetGameObject());
+}
+
+void ViewController::Start() {
+  if (sContinuePopUp) sContinuePopUp->OfferStoredBoard();
 }
 
 void ViewController::ShowCategoryView(bool onoff) {

@@ -15,6 +15,7 @@
 
 class Board;
 class CategoryView;
+class ContinuePopUp;
 class ExitPopUp;
 class GameView;
 class OptionPopUp;
@@ -34,6 +35,8 @@ class ViewController : public engine::Component, public engine::DumpSection, pub
   ExitPopUp* sExitPopUp = nullptr;
   TutorialPopUp* sTutorialPopUp = nullptr;
   ReviewPopUp* sReviewPopUp = nullptr;
+  // Asked at start-up when a board was left unfinished.
+  ContinuePopUp* sContinuePopUp = nullptr;
   // The canvas every pop-up lies on: beyond those four, the back key closes
   // whichever of its pop-ups is on top, so that every pop-up closes with
   // Escape on the desktop, the ones added later too.
@@ -77,6 +80,7 @@ class ViewController : public engine::Component, public engine::DumpSection, pub
 
  protected:
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;

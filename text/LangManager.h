@@ -117,6 +117,16 @@ inline constexpr int32_t AdWatched = 79;
 inline constexpr int32_t AdCloseIn = 80;
 inline constexpr int32_t AdWaited = 81;
 inline constexpr int32_t RankingYou = 82;
+// Continuing a board, and carrying the progress to another machine.
+inline constexpr int32_t ContinueQuestion = 83;
+inline constexpr int32_t ExportProgress = 84;
+inline constexpr int32_t ImportProgress = 85;
+inline constexpr int32_t ExportDone = 86;
+inline constexpr int32_t ExportFailed = 87;
+inline constexpr int32_t ImportDone = 88;
+inline constexpr int32_t ImportRefused = 89;
+inline constexpr int32_t ImportQuestion = 90;
+inline constexpr int32_t ImportHowTo = 91;
 }  // namespace LangText
 
 class LangManager : public engine::Component, public engine::SceneManager<LangManager> {

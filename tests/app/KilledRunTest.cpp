@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "records/RegionClearStageData.h"
+#include "records/StageInProgress.h"
 #include "settings/BuildSettings.h"
 #include "tests/support/BoardScript.h"
 #include "tests/support/EngineFixture.h"
@@ -174,4 +176,150 @@ TEST_F(KilledRunTest, AQuitOrASignalToQuitStoresTheSecondsPlayed) {
     while (std::getline(log, line)) last = line;
     EXPECT_EQ(last, "[info] globelle: quit");
   }
+}
+
+namespace {
+
+// The board as a player sees it and as the record keeps it: every block's
+// cell, the counts, the history, the items; not the seconds, which go on.
+json BoardState(const json& board) {
+  json state;
+  for (const char* key :
+       {"region", "stage", "columns", "rows", "swapCount", "missCount", "history", "score", "boardScore", "itemsSpent",
+        "gridShown", "colourShown", "enabled", "inputOK"})
+    state[key] = board[key];
+  for (const auto& cell : board["cells"])
+    state["cells"].push_back({{"home", cell["home"]}, {"current", cell["current"]}, {"placed", cell["placed"]},
+                              {"rect", cell["rect"]}, {"state", cell["state"]}});
+  return state;
+}
+
+// Taps on two blocks away from home, and the wait for their exchange.
+std::string ExchangeOfTwoAwayFromHome(const json& board, int skip = 0) {
+  std::vector<const json*> away;
+  for (const auto& cell : board["cells"])
+    if (!cell["placed"].get<bool>()) away.push_back(&cell);
+  std::string script;
+  for (size_t k = size_t(skip); k < size_t(skip) + 2 && k < away.size(); ++k) {
+    const auto& r = (*away[k])["rect"];
+    script += "tap " + std::to_string(r[0].get<float>() + r[2].get<float>() / 2) + " " +
+              std::to_string(r[1].get<float>() + r[3].get<float>() / 2) + "\nwait 0.1\n";
+  }
+  return script + "wait 1\n";
+}
+
+bool HasButton(const json& dump, const std::string& name) {
+  for (const auto& e : dump["ui"])
+    if (e["kind"] == "button" && e["name"] == name) return true;
+  return false;
+}
+
+}  // namespace
+
+// Killed a second after an exchange, the next start asks to continue the
+// board; Yes brings it back as it was, block for block; on the map, No
+// forgets it and the start after asks nothing.
+TEST_F(KilledRunTest, ABoardKilledOneSecondAfterAnExchangeComesBackAsItWas) {
+  fs::path look = dir_ / "look";
+  auto lookAt = [&](const std::string& script) {
+    fs::remove_all(look);
+    EXPECT_EQ(Finish(Start(look, script + "dump " + (look / "look.json").string() + "\nquit\n")), 0);
+    return Read(look / "look.json");
+  };
+  const std::string enter = testing_support::MapScript::EnterRegion(lookAt, "NorthAmerica");
+  const std::string open =
+      enter + "tap " + testing_support::MapScript::CentreOf(lookAt(enter), "Pictures/northamerica/NorthAmerica_001") +
+      "\nwait 1\nkey back\nframes 2\n";
+  const json dealt = lookAt(open)["sections"]["board"];
+  ASSERT_GT(dealt["cells"].size(), 2u);
+  const std::string play = open + ExchangeOfTwoAwayFromHome(dealt) + ExchangeOfTwoAwayFromHome(dealt, 2);
+
+  fs::path data = dir_ / "play";
+  fs::path before = data / "before.json";
+  std::string idle;
+  for (int i = 0; i < 10; ++i) idle += "wait 3600\n";
+  pid_t run = Start(data, play + "dump " + before.string() + "\n" + idle);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!fs::exists(before) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(before));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ::kill(run, SIGKILL);
+  int status = 0;
+  ::waitpid(run, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended by itself, before the kill";
+  const json atKill = Read(before)["sections"]["board"];
+  ASSERT_EQ(atKill["swapCount"], 2);
+
+  // The question comes at once, over the title.
+  auto lookAtKilled = [&](const std::string& script) {
+    fs::remove_all(look);
+    fs::copy(data, look, fs::copy_options::recursive);
+    EXPECT_EQ(Finish(Start(look, script + "dump " + (look / "look.json").string() + "\nquit\n")), 0);
+    return Read(look / "look.json");
+  };
+  const json asked = lookAtKilled("frames 2\n");
+  ASSERT_TRUE(HasButton(asked, "YesButton")) << asked["screens"];
+  const json continued =
+      lookAtKilled("frames 2\ntap " + testing_support::MapScript::CentreOf(asked, "YesButton") + "\nwait 1\n");
+  const json board = continued["sections"]["board"];
+  EXPECT_EQ(BoardState(board), BoardState(atKill));
+  // The seconds played come back as the last exchange left them.
+  // (and one more: the second waited for after Yes).
+  EXPECT_LE(board["playTime"].get<int>(), atKill["playTime"].get<int>() + 1);
+  EXPECT_GE(board["playTime"].get<int>(), atKill["playTime"].get<int>() - 1);
+  EXPECT_FALSE(HasButton(continued, "YesButton"));
+
+  // No: the record goes, and the next start asks nothing.
+  ASSERT_EQ(Finish(Start(data, "frames 2\ntap " + testing_support::MapScript::CentreOf(asked, "NoButton") +
+                                   "\nframes 2\nquit\n")),
+            0);
+  EXPECT_FALSE(engine::PlayerPrefs(data / "prefs.json").HasKey(StageInProgress::kKey));
+  fs::remove_all(look);
+  ASSERT_EQ(Finish(Start(data, "frames 2\ndump " + (data / "after.json").string() + "\nquit\n")), 0);
+  EXPECT_FALSE(HasButton(Read(data / "after.json"), "NoButton"));
+}
+
+// A board played in two sittings, closed between them, ends with the
+// stars, the misses and the score of the same moves played in one.
+TEST_F(KilledRunTest, ABoardContinuedAfterAQuitEndsAsTheSameMovesInOneSitting) {
+  fs::path look = dir_ / "look";
+  auto lookAt = [&](const std::string& script) {
+    fs::remove_all(look);
+    EXPECT_EQ(Finish(Start(look, script + "dump " + (look / "look.json").string() + "\nquit\n")), 0);
+    return Read(look / "look.json");
+  };
+  const std::string enter = testing_support::MapScript::EnterRegion(lookAt, "NorthAmerica");
+  const std::string open =
+      enter + "tap " + testing_support::MapScript::CentreOf(lookAt(enter), "Pictures/northamerica/NorthAmerica_001") +
+      "\nwait 1\nkey back\nframes 2\n";
+  const std::string first = open + ExchangeOfTwoAwayFromHome(lookAt(open)["sections"]["board"]);
+  const json midway = lookAt(first);
+  const std::string rest = testing_support::BoardScript::SolvingTaps(midway["sections"]["board"]) + "wait 1\n";
+
+  fs::path whole = dir_ / "whole";
+  ASSERT_EQ(Finish(Start(whole, first + rest + "dump " + (whole / "end.json").string() + "\nquit\n")), 0);
+
+  fs::path split = dir_ / "split";
+  ASSERT_EQ(Finish(Start(split, first + "quit\n")), 0);
+  fs::remove_all(look);
+  fs::copy(split, look, fs::copy_options::recursive);
+  ASSERT_EQ(Finish(Start(look, "frames 2\ndump " + (look / "asked.json").string() + "\nquit\n")), 0);
+  const json asked = Read(look / "asked.json");
+  ASSERT_TRUE(HasButton(asked, "YesButton"));
+  ASSERT_EQ(Finish(Start(split, "frames 2\ntap " + testing_support::MapScript::CentreOf(asked, "YesButton") +
+                                    "\nwait 1\n" + rest + "dump " + (split / "end.json").string() + "\nquit\n")),
+            0);
+
+  const json a = Read(whole / "end.json")["sections"]["board"];
+  const json b = Read(split / "end.json")["sections"]["board"];
+  for (const char* key : {"missCount", "swapCount", "score", "boardScore", "enabled"}) EXPECT_EQ(b[key], a[key]) << key;
+  EXPECT_FALSE(b["enabled"]) << "not cleared";
+  // The stage list knows the same stars, and neither run left a board to continue.
+  for (const fs::path& data : {whole, split}) {
+    engine::PlayerPrefs stored(data / "prefs.json");
+    EXPECT_FALSE(stored.HasKey(StageInProgress::kKey)) << data;
+  }
+  EXPECT_EQ(engine::PlayerPrefs(split / "prefs.json").GetString(RegionClearStageData::SaveKey),
+            engine::PlayerPrefs(whole / "prefs.json").GetString(RegionClearStageData::SaveKey));
 }
