@@ -15,9 +15,11 @@
 #include "engine/device/ResidentMemory.h"
 #include "engine/device/SdlDevice.h"
 #include "engine/device/SdlPlatform.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/resources/Resources.h"
+#include "records/SaveFile.h"
 #include "scene/GameScene.h"
 #include "settings/BuildSettings.h"
 
@@ -208,7 +210,46 @@ void GameApp::Loop() {
   }
 }
 
+int GameApp::CarrySave() {
+  const std::filesystem::path dataDir = FindDataDir();
+  if (dataDir.empty()) {
+    std::fprintf(stderr, "globelle: there is no data folder to carry progress from or to\n");
+    return 1;
+  }
+  engine::Log::OpenFile(dataDir / "globelle.log");
+  engine::PlayerPrefs prefs(dataDir / "prefs.json");
+  std::string why;
+  if (!options_.exportSave.empty()) {
+    const std::string bytes = SaveFile::Export(prefs.All(), dataDir, int(std::random_device{}() % 3));
+    if (!SaveFile::Write(options_.exportSave, bytes, why)) {
+      engine::Log::Error("globelle: the progress cannot be exported: " + why);
+      return 1;
+    }
+    engine::Log::Info("globelle: progress exported to " + options_.exportSave.string() + " (" +
+                      std::to_string(bytes.size()) + " bytes)");
+    std::printf("progress saved to %s\n", options_.exportSave.c_str());
+    return 0;
+  }
+  std::optional<SaveFile> file = SaveFile::ReadFrom(options_.importSave, why);
+  if (!file) {
+    engine::Log::Error("globelle: " + options_.importSave.string() + " " + why + "; the progress is unchanged");
+    return 1;
+  }
+  if (SaveFile::HasProgress(prefs.All()) && !options_.replaceProgress) {
+    engine::Log::Error("globelle: this game has progress of its own; --replace-progress replaces it with " +
+                       options_.importSave.string() + "'s; nothing imported");
+    return 1;
+  }
+  if (!file->Apply(prefs, dataDir, why)) {
+    engine::Log::Error("globelle: the progress cannot be imported: " + why + "; the progress is unchanged");
+    return 1;
+  }
+  engine::Log::Info("globelle: progress imported from " + options_.importSave.string());
+  return 0;
+}
+
 int GameApp::Run() {
+  if (!options_.exportSave.empty() || !options_.importSave.empty()) return CarrySave();
   if (!Start()) {
     engine::Log::Error("globelle cannot start");
     return 1;

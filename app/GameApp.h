@@ -29,6 +29,9 @@ class GameApp {
 
  private:
   bool Start();
+  // --export-save and --import-save: the progress of the data folder written
+  // out or taken in, with a line on standard output or error; the exit code.
+  int CarrySave();
   void Loop();
   std::filesystem::path FindAssets() const;
   std::filesystem::path FindDataDir() const;

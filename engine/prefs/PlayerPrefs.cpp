@@ -295,6 +295,15 @@ void PlayerPrefs::SetAll(const Entries& entries) {
   });
 }
 
+void PlayerPrefs::ReplaceAll(const Entries& entries) {
+  Change([&] { entries_ = entries; });
+}
+
+PlayerPrefs::Entries PlayerPrefs::All() const {
+  std::lock_guard lock(mutex_);
+  return entries_;
+}
+
 void PlayerPrefs::DeleteKey(const std::string& key) {
   std::lock_guard lock(mutex_);
   if (entries_.erase(key) > 0) Changed();
