@@ -80,14 +80,15 @@ TEST_F(SaveFileTest, AnExportReadsBackWithEveryEntryAndPhoto) {
 // Check entries left without their value (a delete torn by a kill) are not
 // carried: the file they would make reads back.
 TEST_F(SaveFileTest, OrphanedCheckEntriesStayBehind) {
-  auto entries = Progress();
+  const auto progress = Progress();
+  auto entries = progress;
   entries["ts_gone_enc_check"] = std::string(40, '0');
   entries["ts_gone_used_key"] = 1;
   std::string why;
   auto file = SaveFile::Read(SaveFile::Export(entries, dir_ / "from", 2), why);
   ASSERT_TRUE(file.has_value()) << why;
   EXPECT_FALSE(file->entries.contains("ts_gone_enc_check"));
-  EXPECT_EQ(file->entries, Progress());
+  EXPECT_EQ(file->entries, progress);
 }
 
 // A file changed in any part, or cut short, is refused whole.
