@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "records/ClearStageData.h"
-#include "records/RegionClearStageData.h"
+#include "records/GameDefine.h"
 #include "records/SmartPrefs.h"
 #include "records/StageInProgress.h"
 
@@ -198,7 +198,9 @@ std::optional<SaveFile> SaveFile::Read(std::string_view bytes, std::string& why)
 }
 
 bool SaveFile::HasProgress(const engine::PlayerPrefs::Entries& entries) {
-  return entries.contains(RegionClearStageData::SaveKey) || entries.contains(ClearStageData::SaveKey) ||
+  // Every start writes the regions' first records; a score comes with the
+  // first block put home, and a board in progress with the first exchange.
+  return entries.contains(GameDefine::TotalScoreKey) || entries.contains(ClearStageData::SaveKey) ||
          entries.contains(StageInProgress::kKey);
 }
 

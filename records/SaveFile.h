@@ -59,8 +59,8 @@ class SaveFile {
   // and the log) when it is refused.
   static std::optional<SaveFile> Read(std::string_view bytes, std::string& why);
   static std::optional<SaveFile> ReadFrom(const std::filesystem::path& file, std::string& why);
-  // Whether the entries hold any progress an import would replace: a
-  // journey's records or a board in progress.
+  // Whether the entries hold any progress an import would replace: a score,
+  // a cleared stage or a board in progress.
   static bool HasProgress(const engine::PlayerPrefs::Entries& entries);
   // Puts the file's progress in place of the current one, all of it or
   // none: the photos go to a folder of their own first, the store is

@@ -323,3 +323,126 @@ TEST_F(KilledRunTest, ABoardContinuedAfterAQuitEndsAsTheSameMovesInOneSitting) {
   EXPECT_EQ(engine::PlayerPrefs(split / "prefs.json").GetString(RegionClearStageData::SaveKey),
             engine::PlayerPrefs(whole / "prefs.json").GetString(RegionClearStageData::SaveKey));
 }
+
+namespace {
+
+// The program run with flags of its own on a data folder, to its exit code.
+int RunWithFlags(const fs::path& data, std::vector<std::string> flags) {
+  std::vector<std::string> args = {GLOBELLE_PROGRAM, "--data-dir", data.string()};
+  args.insert(args.end(), flags.begin(), flags.end());
+  pid_t child = ::fork();
+  if (child == 0) {
+    std::freopen("/dev/null", "w", stderr);
+    std::freopen("/dev/null", "w", stdout);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(GLOBELLE_PROGRAM, argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+// Exported from one data folder and imported into a fresh one, the
+// progress plays on there as it would have at home: the same stored
+// entries, the same board offered and continued, the same photos.
+TEST_F(KilledRunTest, AProgressFileCarriesEverythingToAFreshDataFolder) {
+  fs::path look = dir_ / "look";
+  auto lookAt = [&](const std::string& script) {
+    fs::remove_all(look);
+    EXPECT_EQ(Finish(Start(look, script + "dump " + (look / "look.json").string() + "\nquit\n")), 0);
+    return Read(look / "look.json");
+  };
+  const std::string enter = testing_support::MapScript::EnterRegion(lookAt, "NorthAmerica");
+  const std::string open =
+      enter + "tap " + testing_support::MapScript::CentreOf(lookAt(enter), "Pictures/northamerica/NorthAmerica_001") +
+      "\nwait 1\nkey back\nframes 2\n";
+  fs::path home = dir_ / "home";
+  ASSERT_EQ(Finish(Start(home, open + ExchangeOfTwoAwayFromHome(lookAt(open)["sections"]["board"]) + "quit\n")), 0);
+  fs::create_directories(home / "photos");
+  std::ofstream(home / "photos" / "harbour.jpg", std::ios::binary) << std::string("\xff\xd8\xff\xe0 harbour", 12);
+
+  const fs::path carried = dir_ / "carried.globelle";
+  ASSERT_EQ(RunWithFlags(home, {"--export-save", carried.string()}), 0);
+  fs::path away = dir_ / "away";
+  ASSERT_EQ(RunWithFlags(away, {"--import-save", carried.string()}), 0);
+  EXPECT_EQ(engine::PlayerPrefs(away / "prefs.json").All(), engine::PlayerPrefs(home / "prefs.json").All());
+  EXPECT_EQ(Bytes(away / "photos" / "harbour.jpg"), Bytes(home / "photos" / "harbour.jpg"));
+
+  // Both offer the board; Yes brings back the same one.
+  auto continued = [&](const fs::path& data) {
+    fs::path asked = data / "asked.json", dump = data / "continued.json";
+    EXPECT_EQ(Finish(Start(data, "frames 2\ndump " + asked.string() + "\nquit\n")), 0);
+    const std::string yes = testing_support::MapScript::CentreOf(Read(asked), "YesButton");
+    EXPECT_EQ(Finish(Start(data, "frames 2\ntap " + yes + "\nwait 1\ndump " + dump.string() + "\nquit\n")), 0);
+    return Read(dump);
+  };
+  const json there = continued(away), here = continued(home);
+  EXPECT_GT(there["sections"]["board"]["swapCount"], 0);
+  EXPECT_EQ(BoardState(there["sections"]["board"]), BoardState(here["sections"]["board"]));
+  EXPECT_EQ(there["prefs"], here["prefs"]);
+}
+
+// A progress file changed or cut short is refused, and so is one brought
+// over progress of its own unless the player said to replace it: the data
+// folder is left byte for byte as it was.
+TEST_F(KilledRunTest, AnImportRefusedLeavesTheProgressAsItWas) {
+  fs::path home = dir_ / "home";
+  ASSERT_EQ(Finish(Start(home, "frames 2\nquit\n")), 0);
+  const fs::path good = dir_ / "good.globelle";
+  ASSERT_EQ(RunWithFlags(home, {"--export-save", good.string()}), 0);
+  const std::string bytes = Bytes(good);
+
+  fs::path played = dir_ / "played";
+  ASSERT_EQ(Finish(Start(played, "frames 2\nquit\n")), 0);
+  {
+    engine::PlayerPrefs prefs(played / "prefs.json");
+    prefs.SetInt("TotalScore", 990);  // the player's own score, checked or not
+  }
+  fs::create_directories(played / "photos");
+  std::ofstream(played / "photos" / "mine.png") << "mine";
+  const std::string before = Bytes(played / "prefs.json");
+
+  auto changed = [&](const std::string& from, const std::string& to) {
+    std::string b = bytes;
+    size_t at = b.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) b.replace(at, from.size(), to);
+    return b;
+  };
+  const struct {
+    const char* what;
+    std::string file;
+    std::vector<std::string> more;
+  } cases[] = {
+      {"cut in half", bytes.substr(0, bytes.size() / 2), {"--replace-progress"}},
+      {"its last line gone", bytes.substr(0, bytes.rfind('}')), {"--replace-progress"}},
+      {"a stored value changed", changed("\\\"int\\\": ", "\\\"int\\\": 1"), {"--replace-progress"}},
+      {"a newer version", changed("\"version\": 1", "\"version\": 2"), {"--replace-progress"}},
+      {"a sound file", "RIFF....WAVEfmt ", {"--replace-progress"}},
+      {"intact, but over progress", bytes, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = dir_ / "doctored.globelle";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.file;
+    std::vector<std::string> flags = {"--import-save", file.string()};
+    flags.insert(flags.end(), c.more.begin(), c.more.end());
+    EXPECT_EQ(RunWithFlags(played, flags), 1);
+    EXPECT_EQ(Bytes(played / "prefs.json"), before);
+    EXPECT_EQ(Bytes(played / "photos" / "mine.png"), "mine");
+  }
+  // Told to, the intact file replaces the progress, the photos with it.
+  ASSERT_EQ(RunWithFlags(played, {"--import-save", good.string(), "--replace-progress"}), 0);
+  EXPECT_EQ(engine::PlayerPrefs(played / "prefs.json").All(), engine::PlayerPrefs(home / "prefs.json").All());
+  EXPECT_FALSE(fs::exists(played / "photos" / "mine.png"));
+}

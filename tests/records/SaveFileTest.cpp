@@ -12,6 +12,7 @@
 
 #include "engine/Engine.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "records/GameDefine.h"
 #include "records/RegionClearStageData.h"
 #include "records/SmartPrefs.h"
 #include "records/StageInProgress.h"
@@ -42,7 +43,7 @@ class SaveFileTest : public testing_support::ProgressFixture {
   // a plain setting and two photos.
   engine::PlayerPrefs::Entries Progress() {
     SmartPrefs::SetString(RegionClearStageData::SaveKey, "SampleRegion=3/3:1/4/3/2/0/3/0");
-    SmartPrefs::SetInt("ts_score", 420);
+    SmartPrefs::SetInt(GameDefine::TotalScoreKey, 420);
     SmartPrefs::SetString(StageInProgress::kKey, "{\"not\":\"parsed here\"}");
     GetEngine().Prefs().SetString("lang", "ko");
     std::ofstream(dir_ / "from" / SaveFile::kPhotosFolder / "beach.jpg", std::ios::binary)
@@ -74,7 +75,9 @@ TEST_F(SaveFileTest, AnExportReadsBackWithEveryEntryAndPhoto) {
   EXPECT_EQ(Slurp(dir_ / "to" / SaveFile::kPhotosFolder / "cat.png"), "\x89PNG cat");
   EXPECT_FALSE(fs::exists(dir_ / "to" / "photos.incoming"));
   EXPECT_TRUE(SaveFile::HasProgress(entries));
-  EXPECT_FALSE(SaveFile::HasProgress({{"lang", std::string("ko")}}));
+  // A game started but never played has its regions' first records only.
+  EXPECT_FALSE(SaveFile::HasProgress({{RegionClearStageData::SaveKey, std::string("SampleRegion=3/1:1/4/3/2/0/1/-1")},
+                                      {"lang", std::string("ko")}}));
 }
 
 // Check entries left without their value (a delete torn by a kill) are not
@@ -126,11 +129,11 @@ TEST_F(SaveFileTest, ADoctoredOrTruncatedFileIsRefused) {
       {"another format", edited([](json& j) { j["format"] = "other"; }, false)},
       {"a newer version", edited([](json& j) { j["version"] = 2; }, false)},
       {"no seal", edited([](json& j) { j.erase("seal"); }, false)},
-      {"a score raised", edited(store([](json& e) { e["ts_score"]["int"] = 99999; }), false)},
+      {"a score raised", edited(store([](json& e) { e["TotalScore"]["int"] = 99999; }), false)},
       {"a photo swapped", edited([](json& j) { j["photos"]["files"][1]["data"] = "AAAA"; }, false)},
       {"a photo dropped", edited([](json& j) { j["photos"]["files"].erase(0); }, false)},
-      {"a score raised and resealed", edited(store([](json& e) { e["ts_score"]["int"] = 99999; }), true)},
-      {"a check entry gone, resealed", edited(store([](json& e) { e.erase("ts_score_enc_check"); }), true)},
+      {"a score raised and resealed", edited(store([](json& e) { e["TotalScore"]["int"] = 99999; }), true)},
+      {"a check entry gone, resealed", edited(store([](json& e) { e.erase("TotalScore_enc_check"); }), true)},
       {"an entry of no known type, resealed", edited(store([](json& e) { e["x"] = {{"blob", 1}}; }), true)},
       {"a photo named out of its folder, resealed",
        edited([](json& j) { j["photos"]["files"][0]["name"] = "../prefs.json"; }, true)},
