@@ -2,7 +2,12 @@
 
 #include <signal.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <csignal>
 #include <random>
 #include <thread>
@@ -230,21 +235,50 @@ int GameApp::CarrySave() {
     std::printf("progress saved to %s\n", options_.exportSave.c_str());
     return 0;
   }
-  std::optional<SaveFile> file = SaveFile::ReadFrom(options_.importSave, why);
-  if (!file) {
-    engine::Log::Error("globelle: " + options_.importSave.string() + " " + why + "; the progress is unchanged");
-    return 1;
+  return ImportSave(dataDir, options_.importSave, options_.replaceProgress) ? 0 : 1;
+}
+
+bool GameApp::ImportSave(const std::filesystem::path& dataDir, const std::filesystem::path& file, bool replace) {
+  engine::PlayerPrefs prefs(dataDir / "prefs.json");
+  std::string why;
+  std::optional<SaveFile> save = SaveFile::ReadFrom(file, why);
+  if (!save) {
+    engine::Log::Error("globelle: " + file.string() + " " + why + "; the progress is unchanged");
+    return false;
   }
-  if (SaveFile::HasProgress(prefs.All()) && !options_.replaceProgress) {
+  if (SaveFile::HasProgress(prefs.All()) && !replace) {
     engine::Log::Error("globelle: this game has progress of its own; --replace-progress replaces it with " +
-                       options_.importSave.string() + "'s; nothing imported");
-    return 1;
+                       file.string() + "'s; nothing imported");
+    return false;
   }
-  if (!file->Apply(prefs, dataDir, why)) {
+  if (!save->Apply(prefs, dataDir, why)) {
     engine::Log::Error("globelle: the progress cannot be imported: " + why + "; the progress is unchanged");
-    return 1;
+    return false;
   }
-  engine::Log::Info("globelle: progress imported from " + options_.importSave.string());
+  engine::Log::Info("globelle: progress imported from " + file.string());
+  return true;
+}
+
+int GameApp::ImportAndStartAgain() {
+  const std::filesystem::path dataDir = engine_->DataDir();
+  const std::filesystem::path file = SaveFile::PendingImport();
+  SaveFile::ResetForTests();
+  // Everything the game keeps is written now, and nothing of it is written
+  // after the import.
+  engine_.reset();
+  // The player said yes to replacing the progress there is.
+  if (dataDir.empty() || !ImportSave(dataDir, file, true)) return 1;
+  if (options_.headless || script_) return 0;
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::vector<std::string> args;
+  for (std::string arg; std::getline(in, arg, '\0');) args.push_back(arg);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  engine::Log::Info("globelle: starting again on the imported progress");
+  engine::Log::CloseFile();
+  ::execv("/proc/self/exe", argv.data());
+  engine::Log::Error(std::string("globelle: cannot start again (") + std::strerror(errno) + "); start it by hand");
   return 0;
 }
 
@@ -263,5 +297,6 @@ int GameApp::Run() {
     engine::Log::Info("screenshot " + options_.screenshot.string());
   }
   engine::Log::Info("globelle: quit");
+  if (!SaveFile::PendingImport().empty()) return ImportAndStartAgain();
   return 0;
 }

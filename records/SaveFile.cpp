@@ -9,10 +9,13 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/core/Statics.h"
 #include "records/ClearStageData.h"
 #include "records/GameDefine.h"
 #include "records/SmartPrefs.h"
 #include "records/StageInProgress.h"
+
+[[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&SaveFile::ResetForTests), true);
 
 namespace fs = std::filesystem;
 using nlohmann::json;

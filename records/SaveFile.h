@@ -73,6 +73,15 @@ class SaveFile {
   // else the home folder; empty when neither is known.
   static std::filesystem::path DocumentsFolder();
 
+  // An import the player chose in the game: the running game quits, and the
+  // program takes the file in once everything it keeps is written and gone,
+  // so that nothing of the old progress is written over the new.
+  static void RequestImport(std::filesystem::path file) { pendingImport_ = std::move(file); }
+  static const std::filesystem::path& PendingImport() { return pendingImport_; }
+  static void ResetForTests() { pendingImport_.clear(); }
+
  private:
   static std::string SealedText(std::string_view store, const std::vector<Photo>& photos);
+
+  static inline std::filesystem::path pendingImport_;
 };

@@ -20,6 +20,7 @@
 #include "shell/DifficultyChoicePopUp.h"
 #include "shell/DifficultyModeSelectPopUp.h"
 #include "shell/ExitPopUp.h"
+#include "shell/ImportPopUp.h"
 #include "shell/OptionPopUp.h"
 #include "shell/PausePopUp.h"
 #include "shell/ReviewPopUp.h"
@@ -58,13 +59,13 @@ struct Frame {
   GameObject* panel;
 };
 
-Frame PopUpFrame(Scene& scene, GameObject* canvas, const std::string& name) {
+Frame PopUpFrame(Scene& scene, GameObject* canvas, const std::string& name, Vec2 size = kPanel) {
   GameObject* root = SceneUi::Fill(scene, name, canvas);
   root->SetActive(false);
   root->AddComponent<Image>()->Color(SceneArt::kDim);
   GameObject* safe = SceneUi::Fill(scene, "SafeArea", root);
   safe->AddComponent<UISafeArea>();
-  Image* panel = SceneUi::Picture(scene, "Panel", safe, "UI/panel_popup", kCentre, {0, 0}, kPanel);
+  Image* panel = SceneUi::Picture(scene, "Panel", safe, "UI/panel_popup", kCentre, {0, 0}, size);
   return {root, &panel->GetGameObject()};
 }
 
@@ -99,14 +100,19 @@ GameObject* CornerCloseButton(Scene& scene, GameObject* panel, std::function<voi
 }  // namespace
 
 OptionPopUp* PopUpLayouts::BuildOptionPopUp(Scene& scene, GameObject* canvas) {
-  Frame frame = PopUpFrame(scene, canvas, "OptionPopUp");
+  // Taller than the other panels by the row that carries the progress; its
+  // title band grows with it.
+  constexpr float kGrow = 220;
+  constexpr float kShift = kGrow / 2;
+  Frame frame = PopUpFrame(scene, canvas, "OptionPopUp", {kPanel.x, kPanel.y + kGrow});
   auto* popUp = frame.root->AddComponent<OptionPopUp>();
   GameObject* panel = frame.panel;
-  SceneUi::TextLabel(scene, "Title", panel, kCentre, {0, kTitleY}, {500, 70}, 44, LangText::OptionsTitle);
+  SceneUi::TextLabel(scene, "Title", panel, kCentre, {0, kTitleY + kShift}, {500, 70}, 44, LangText::OptionsTitle);
 
-  SoundRows(scene, panel, *popUp, 150);
-  SceneUi::TextLabel(scene, "LanguageLabel", panel, kCentre, {-120, -90}, {280, 70}, 36, LangText::Language, kPlain);
-  Button* language = SceneUi::PictureButton(scene, "LanguageButton", panel, "UI/plate_button", kCentre, {120, -90},
+  SoundRows(scene, panel, *popUp, 150 + kShift);
+  SceneUi::TextLabel(scene, "LanguageLabel", panel, kCentre, {-120, -90 + kShift}, {280, 70}, 36, LangText::Language,
+                     kPlain);
+  Button* language = SceneUi::PictureButton(scene, "LanguageButton", panel, "UI/plate_button", kCentre, {120, -90 + kShift},
                                             {250, 96}, [popUp] { popUp->OnClickLanguageButton(); });
   popUp->sLanguageButtonImage = SceneUi::Picture(scene, "Flag", &language->GetGameObject(), "UI/btn_lang_ko", kCentre,
                                                  {-78, 4}, {64, 64}, kFittedDecor);
@@ -115,9 +121,19 @@ OptionPopUp* PopUpLayouts::BuildOptionPopUp(Scene& scene, GameObject* canvas) {
   popUp->sLanguageButtonText = SceneUi::Label(scene, "Label", &language->GetGameObject(), kCentre, {30, 4}, {150, 70},
                                               30, {.color = Color::White()});
 
+  // Carrying the progress to another machine, and what came of it.
+  SceneUi::PlateButton(
+      scene, "ExportButton", panel, "UI/plate_button", kCentre, {-127, -100}, {236, 100}, LangText::ExportProgress,
+      [popUp] { popUp->OnClickExportButton(); }, kPlate);
+  SceneUi::PlateButton(
+      scene, "ImportButton", panel, "UI/plate_button", kCentre, {127, -100}, {236, 100}, LangText::ImportProgress,
+      [popUp] { popUp->OnClickImportButton(); }, kPlate);
+  popUp->sCarryMessage =
+      SceneUi::Label(scene, "CarryMessage", panel, kCentre, {0, -195}, {kTextWidth, 70}, 22, kSoft);
+
   // Inside the panel's dashed frame, as every button on a panel.
   SceneUi::PlateButton(
-      scene, "OkButton", panel, "UI/plate_yes", kCentre, {0, -200}, {240, 96}, LangText::OK,
+      scene, "OkButton", panel, "UI/plate_yes", kCentre, {0, -200 - kShift}, {240, 96}, LangText::OK,
       [popUp] { popUp->OnClickOkButton(); }, kPlate);
   // For builds that try a first start again; never shown in play.
   popUp->objInitBtn = &SceneUi::PlateButton(
@@ -125,6 +141,7 @@ OptionPopUp* PopUpLayouts::BuildOptionPopUp(Scene& scene, GameObject* canvas) {
                            LangText::ResetData, [popUp] { popUp->OnClickInitDataButton(); }, kPlate)
                            ->GetGameObject();
   popUp->objIOS = CornerCloseButton(scene, panel, [popUp] { popUp->OnClickOkButton(); });
+  popUp->objIOS->GetComponent<RectTransform>()->AnchoredPosition({262, 282 + kShift});
   return popUp;
 }
 
@@ -276,6 +293,20 @@ RankingPanel* PopUpLayouts::BuildRankingPanel(Scene& scene, GameObject* canvas) 
   return ranking;
 }
 
+ImportPopUp* PopUpLayouts::BuildImportPopUp(Scene& scene, GameObject* canvas) {
+  Frame frame = PopUpFrame(scene, canvas, "ImportPopUp");
+  auto* popUp = frame.root->AddComponent<ImportPopUp>();
+  GameObject* panel = frame.panel;
+  SceneUi::TextLabel(scene, "Question", panel, kCentre, {0, 100}, {kTextWidth, 240}, 38, LangText::ImportQuestion);
+  SceneUi::PlateButton(
+      scene, "YesButton", panel, "UI/plate_yes", kCentre, {-135, -200}, {240, 96}, LangText::Yes,
+      [popUp] { popUp->OnClickYesButton(); }, kPlate);
+  SceneUi::PlateButton(
+      scene, "NoButton", panel, "UI/plate_no", kCentre, {135, -200}, {240, 96}, LangText::No,
+      [popUp] { popUp->OnClickNoButton(); }, kPlate);
+  return popUp;
+}
+
 ContinuePopUp* PopUpLayouts::BuildContinuePopUp(Scene& scene, GameObject* canvas) {
   Frame frame = PopUpFrame(scene, canvas, "ContinuePopUp");
   auto* popUp = frame.root->AddComponent<ContinuePopUp>();
@@ -328,5 +359,6 @@ PopUps PopUpLayouts::Build(Scene& scene, Board* board, ViewController* viewContr
   popUps.continueBoard->sGameView = gameView;
   popUps.continueBoard->sViewController = viewController;
   viewController->sContinuePopUp = popUps.continueBoard;
+  popUps.option->sImportPopUp = BuildImportPopUp(scene, canvas);
   return popUps;
 }

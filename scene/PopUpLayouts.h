@@ -13,6 +13,7 @@ class ContinuePopUp;
 class DifficultyChoicePopUp;
 class DifficultyModeSelectPopUp;
 class ExitPopUp;
+class ImportPopUp;
 class GameView;
 class OptionPopUp;
 class PausePopUp;
@@ -52,4 +53,6 @@ class PopUpLayouts {
   static RankingPanel* BuildRankingPanel(engine::Scene& scene, engine::GameObject* canvas);
   // The start-up question over a board left unfinished; the screen controller opens it.
   static ContinuePopUp* BuildContinuePopUp(engine::Scene& scene, engine::GameObject* canvas);
+  // The question before a progress file replaces the progress there is; the options open it.
+  static ImportPopUp* BuildImportPopUp(engine::Scene& scene, engine::GameObject* canvas);
 };

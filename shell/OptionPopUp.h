@@ -19,6 +19,8 @@ class Image;
 class Text;
 }  // namespace engine
 
+class ImportPopUp;
+
 class OptionPopUp : public engine::Component {
  public:
   using Pictures = std::vector<std::shared_ptr<engine::Sprite>>;
@@ -33,6 +35,10 @@ class OptionPopUp : public engine::Component {
   // Index 0 Korean, index 1 English.
   Pictures sLanguageButtonImages;
   engine::GameObject* objInitBtn = nullptr;
+  // Carrying the progress: what the last export or import came to, and the
+  // question an import over progress asks.
+  engine::Text* sCarryMessage = nullptr;
+  ImportPopUp* sImportPopUp = nullptr;
   // Controls meant for one phone platform only.
   engine::GameObject* objAndroid = nullptr;
   engine::GameObject* objIOS = nullptr;
@@ -52,6 +58,12 @@ class OptionPopUp : public engine::Component {
   // Deletes every stored setting.
   void OnClickInitDataButton();
   void OnClickOkButton();
+  // Writes the progress to the progress file in the documents folder and
+  // says where.
+  void OnClickExportButton();
+  // Takes the progress file from there: a refused or missing file is named
+  // and changes nothing; over progress of its own the game asks first.
+  void OnClickImportButton();
 
   // Shared with the pause pop-up.
   static void SoundSwitch(engine::Button* button, const Pictures& pictures, bool onoff);
@@ -68,4 +80,5 @@ class OptionPopUp : public engine::Component {
   // The language the texts are in now, as the button's choice.
   static ePlayCode ShownLanguage();
   void ShowLanguage(const char* label, size_t picture);
+  void CarryMessage(int32_t textId, const std::string& file = "");
 };

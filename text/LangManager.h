@@ -126,7 +126,7 @@ inline constexpr int32_t ExportFailed = 87;
 inline constexpr int32_t ImportDone = 88;
 inline constexpr int32_t ImportRefused = 89;
 inline constexpr int32_t ImportQuestion = 90;
-inline constexpr int32_t ImportHowTo = 91;
+inline constexpr int32_t ImportMissing = 91;
 }  // namespace LangText
 
 class LangManager : public engine::Component, public engine::SceneManager<LangManager> {
