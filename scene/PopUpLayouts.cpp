@@ -101,13 +101,15 @@ GameObject* CornerCloseButton(Scene& scene, GameObject* panel, std::function<voi
 
 OptionPopUp* PopUpLayouts::BuildOptionPopUp(Scene& scene, GameObject* canvas) {
   // Taller than the other panels by the row that carries the progress; its
-  // title band grows with it.
+  // title band and frame grow with it (the picture is stretched).
   constexpr float kGrow = 220;
   constexpr float kShift = kGrow / 2;
+  constexpr float kStretch = (kPanel.y + kGrow) / kPanel.y;
   Frame frame = PopUpFrame(scene, canvas, "OptionPopUp", {kPanel.x, kPanel.y + kGrow});
   auto* popUp = frame.root->AddComponent<OptionPopUp>();
   GameObject* panel = frame.panel;
-  SceneUi::TextLabel(scene, "Title", panel, kCentre, {0, kTitleY + kShift}, {500, 70}, 44, LangText::OptionsTitle);
+  SceneUi::TextLabel(scene, "Title", panel, kCentre, {0, kTitleY * kStretch - 12}, {500, 70}, 44,
+                     LangText::OptionsTitle);
 
   SoundRows(scene, panel, *popUp, 150 + kShift);
   SceneUi::TextLabel(scene, "LanguageLabel", panel, kCentre, {-120, -90 + kShift}, {280, 70}, 36, LangText::Language,
@@ -133,7 +135,7 @@ OptionPopUp* PopUpLayouts::BuildOptionPopUp(Scene& scene, GameObject* canvas) {
 
   // Inside the panel's dashed frame, as every button on a panel.
   SceneUi::PlateButton(
-      scene, "OkButton", panel, "UI/plate_yes", kCentre, {0, -200 - kShift}, {240, 96}, LangText::OK,
+      scene, "OkButton", panel, "UI/plate_yes", kCentre, {0, -290}, {240, 96}, LangText::OK,
       [popUp] { popUp->OnClickOkButton(); }, kPlate);
   // For builds that try a first start again; never shown in play.
   popUp->objInitBtn = &SceneUi::PlateButton(

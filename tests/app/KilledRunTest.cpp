@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "engine/prefs/PlayerPrefs.h"
+#include "records/GameDefine.h"
 #include "records/RegionClearStageData.h"
+#include "records/SaveFile.h"
 #include "records/StageInProgress.h"
 #include "settings/BuildSettings.h"
 #include "tests/support/BoardScript.h"
@@ -445,4 +447,69 @@ TEST_F(KilledRunTest, AnImportRefusedLeavesTheProgressAsItWas) {
   ASSERT_EQ(RunWithFlags(played, {"--import-save", good.string(), "--replace-progress"}), 0);
   EXPECT_EQ(engine::PlayerPrefs(played / "prefs.json").All(), engine::PlayerPrefs(home / "prefs.json").All());
   EXPECT_FALSE(fs::exists(played / "photos" / "mine.png"));
+}
+
+// The options' export writes the progress file into the documents folder;
+// its import, over progress of the game's own, asks first, and Yes ends the
+// game with the file's progress in place of its own.
+TEST_F(KilledRunTest, TheOptionsExportAndImportThroughTheDocumentsFolder) {
+  const fs::path home = dir_ / "user";
+  fs::create_directories(home / "Documents");
+  fs::create_directories(home / ".config");
+  std::ofstream(home / ".config" / "user-dirs.dirs") << "# written by a desktop\nXDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n";
+  ::setenv("HOME", home.c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  ::unsetenv("XDG_DOCUMENTS_DIR");
+  const fs::path exported = home / "Documents" / SaveFile::kFileName;
+
+  fs::path look = dir_ / "look";
+  auto lookAt = [&](const fs::path& data, const std::string& script) {
+    fs::remove_all(look);
+    if (fs::exists(data)) fs::copy(data, look, fs::copy_options::recursive);
+    EXPECT_EQ(Finish(Start(look, script + "dump " + (look / "look.json").string() + "\nquit\n")), 0);
+    return Read(look / "look.json");
+  };
+  // Into the options from the title, as a player goes.
+  auto toOptions = [&](const fs::path& data) {
+    std::string script = "frames 2\n";
+    script += "tap " + testing_support::MapScript::CentreOf(lookAt(data, script), "StartButton") + "\nwait 1\n";
+    script += "tap " + testing_support::MapScript::CentreOf(lookAt(data, script), "OptionButton") + "\nwait 0.5\n";
+    return script;
+  };
+  fs::path first = dir_ / "first";
+  ASSERT_EQ(Finish(Start(first, "frames 2\nquit\n")), 0);
+  {
+    engine::PlayerPrefs prefs(first / "prefs.json");
+    prefs.SetString("lang", "en");
+  }
+  std::string script = toOptions(first);
+  script += "tap " + testing_support::MapScript::CentreOf(lookAt(first, script), "ExportButton") + "\nframes 2\n";
+  ASSERT_EQ(Finish(Start(first, script + "quit\n")), 0);
+  ASSERT_TRUE(fs::exists(exported));
+  std::string why;
+  const std::optional<SaveFile> carried = SaveFile::ReadFrom(exported, why);
+  ASSERT_TRUE(carried.has_value()) << why;
+  EXPECT_EQ(carried->entries.at("lang"), engine::PlayerPrefs::Value(std::string("en")));
+
+  fs::path second = dir_ / "second";
+  ASSERT_EQ(Finish(Start(second, "frames 2\nquit\n")), 0);
+  {
+    engine::PlayerPrefs prefs(second / "prefs.json");
+    prefs.SetInt(GameDefine::TotalScoreKey, 5);
+  }
+  script = toOptions(second);
+  script += "tap " + testing_support::MapScript::CentreOf(lookAt(second, script), "ImportButton") + "\nframes 2\n";
+  const json asked = lookAt(second, script);
+  ASSERT_TRUE(HasButton(asked, "YesButton")) << "no question before the progress is replaced";
+  // No keeps everything.
+  const std::string before = Bytes(second / "prefs.json");
+  ASSERT_EQ(Finish(Start(look, script + "tap " + testing_support::MapScript::CentreOf(asked, "NoButton") +
+                                   "\nframes 2\nquit\n")),
+            0);
+  // Yes: the game ends and the file's progress stands in its place.
+  ASSERT_EQ(Finish(Start(second, script + "tap " + testing_support::MapScript::CentreOf(asked, "YesButton") +
+                                     "\nframes 2\nwait 3600\n")),
+            0);
+  EXPECT_NE(Bytes(second / "prefs.json"), before);
+  EXPECT_EQ(engine::PlayerPrefs(second / "prefs.json").All(), carried->entries);
 }
