@@ -97,6 +97,17 @@ GameObject* CornerCloseButton(Scene& scene, GameObject* panel, std::function<voi
               ->GetGameObject();
 }
 
+// A question's answers at the panel's foot: Yes on the left, No on the right.
+template <class PopUp>
+void YesNoRow(Scene& scene, GameObject* panel, PopUp* popUp) {
+  SceneUi::PlateButton(
+      scene, "YesButton", panel, "UI/plate_yes", kCentre, {-135, -200}, {240, 96}, LangText::Yes,
+      [popUp] { popUp->OnClickYesButton(); }, kPlate);
+  SceneUi::PlateButton(
+      scene, "NoButton", panel, "UI/plate_no", kCentre, {135, -200}, {240, 96}, LangText::No,
+      [popUp] { popUp->OnClickNoButton(); }, kPlate);
+}
+
 }  // namespace
 
 OptionPopUp* PopUpLayouts::BuildOptionPopUp(Scene& scene, GameObject* canvas) {
@@ -300,12 +311,7 @@ ImportPopUp* PopUpLayouts::BuildImportPopUp(Scene& scene, GameObject* canvas) {
   auto* popUp = frame.root->AddComponent<ImportPopUp>();
   GameObject* panel = frame.panel;
   SceneUi::TextLabel(scene, "Question", panel, kCentre, {0, 100}, {kTextWidth, 240}, 38, LangText::ImportQuestion);
-  SceneUi::PlateButton(
-      scene, "YesButton", panel, "UI/plate_yes", kCentre, {-135, -200}, {240, 96}, LangText::Yes,
-      [popUp] { popUp->OnClickYesButton(); }, kPlate);
-  SceneUi::PlateButton(
-      scene, "NoButton", panel, "UI/plate_no", kCentre, {135, -200}, {240, 96}, LangText::No,
-      [popUp] { popUp->OnClickNoButton(); }, kPlate);
+  YesNoRow(scene, panel, popUp);
   return popUp;
 }
 
@@ -317,12 +323,7 @@ ContinuePopUp* PopUpLayouts::BuildContinuePopUp(Scene& scene, GameObject* canvas
   Text* stage = SceneUi::Label(scene, "Stage", panel, kCentre, {0, -20}, {kTextWidth, 70}, 36, kSoft);
   stage->GetGameObject().AddComponent<CustomGlobalTextScriptUI>()->TextID = LangText::StageNumber;
   popUp->sStageLabel = &stage->GetGameObject();
-  SceneUi::PlateButton(
-      scene, "YesButton", panel, "UI/plate_yes", kCentre, {-135, -200}, {240, 96}, LangText::Yes,
-      [popUp] { popUp->OnClickYesButton(); }, kPlate);
-  SceneUi::PlateButton(
-      scene, "NoButton", panel, "UI/plate_no", kCentre, {135, -200}, {240, 96}, LangText::No,
-      [popUp] { popUp->OnClickNoButton(); }, kPlate);
+  YesNoRow(scene, panel, popUp);
   return popUp;
 }
 

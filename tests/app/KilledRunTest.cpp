@@ -64,6 +64,20 @@ class KilledRunTest : public ::testing::Test {
     std::ifstream in(file);
     return json::parse(in, nullptr, false);
   }
+  // A fresh run of the script on a scratch data folder, to its last dump.
+  json LookAt(const fs::path& look, const std::string& script) {
+    fs::remove_all(look);
+    EXPECT_EQ(Finish(Start(look, script + "dump " + (look / "look.json").string() + "\nquit\n")), 0);
+    return Read(look / "look.json");
+  }
+  // From the first frame to the first stage of North America, its
+  // first-start tutorial put away.
+  static std::string WayToFirstStage(const testing_support::MapScript::Play& lookAt) {
+    const std::string enter = testing_support::MapScript::EnterRegion(lookAt, "NorthAmerica");
+    return enter + "tap " +
+           testing_support::MapScript::CentreOf(lookAt(enter), "Pictures/northamerica/NorthAmerica_001") +
+           "\nwait 1\nkey back\nframes 2\n";
+  }
 
   fs::path dir_;
 };
@@ -286,15 +300,8 @@ TEST_F(KilledRunTest, ABoardKilledOneSecondAfterAnExchangeComesBackAsItWas) {
 // stars, the misses and the score of the same moves played in one.
 TEST_F(KilledRunTest, ABoardContinuedAfterAQuitEndsAsTheSameMovesInOneSitting) {
   fs::path look = dir_ / "look";
-  auto lookAt = [&](const std::string& script) {
-    fs::remove_all(look);
-    EXPECT_EQ(Finish(Start(look, script + "dump " + (look / "look.json").string() + "\nquit\n")), 0);
-    return Read(look / "look.json");
-  };
-  const std::string enter = testing_support::MapScript::EnterRegion(lookAt, "NorthAmerica");
-  const std::string open =
-      enter + "tap " + testing_support::MapScript::CentreOf(lookAt(enter), "Pictures/northamerica/NorthAmerica_001") +
-      "\nwait 1\nkey back\nframes 2\n";
+  auto lookAt = [&](const std::string& script) { return LookAt(look, script); };
+  const std::string open = WayToFirstStage(lookAt);
   const std::string first = open + ExchangeOfTwoAwayFromHome(lookAt(open)["sections"]["board"]);
   const json midway = lookAt(first);
   const std::string rest = testing_support::BoardScript::SolvingTaps(midway["sections"]["board"]) + "wait 1\n";
@@ -359,15 +366,8 @@ std::string Bytes(const fs::path& file) {
 // entries, the same board offered and continued, the same photos.
 TEST_F(KilledRunTest, AProgressFileCarriesEverythingToAFreshDataFolder) {
   fs::path look = dir_ / "look";
-  auto lookAt = [&](const std::string& script) {
-    fs::remove_all(look);
-    EXPECT_EQ(Finish(Start(look, script + "dump " + (look / "look.json").string() + "\nquit\n")), 0);
-    return Read(look / "look.json");
-  };
-  const std::string enter = testing_support::MapScript::EnterRegion(lookAt, "NorthAmerica");
-  const std::string open =
-      enter + "tap " + testing_support::MapScript::CentreOf(lookAt(enter), "Pictures/northamerica/NorthAmerica_001") +
-      "\nwait 1\nkey back\nframes 2\n";
+  auto lookAt = [&](const std::string& script) { return LookAt(look, script); };
+  const std::string open = WayToFirstStage(lookAt);
   fs::path home = dir_ / "home";
   ASSERT_EQ(Finish(Start(home, open + ExchangeOfTwoAwayFromHome(lookAt(open)["sections"]["board"]) + "quit\n")), 0);
   fs::create_directories(home / "photos");
