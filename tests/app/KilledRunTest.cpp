@@ -237,15 +237,8 @@ bool HasButton(const json& dump, const std::string& name) {
 // forgets it and the start after asks nothing.
 TEST_F(KilledRunTest, ABoardKilledOneSecondAfterAnExchangeComesBackAsItWas) {
   fs::path look = dir_ / "look";
-  auto lookAt = [&](const std::string& script) {
-    fs::remove_all(look);
-    EXPECT_EQ(Finish(Start(look, script + "dump " + (look / "look.json").string() + "\nquit\n")), 0);
-    return Read(look / "look.json");
-  };
-  const std::string enter = testing_support::MapScript::EnterRegion(lookAt, "NorthAmerica");
-  const std::string open =
-      enter + "tap " + testing_support::MapScript::CentreOf(lookAt(enter), "Pictures/northamerica/NorthAmerica_001") +
-      "\nwait 1\nkey back\nframes 2\n";
+  auto lookAt = [&](const std::string& script) { return LookAt(look, script); };
+  const std::string open = WayToFirstStage(lookAt);
   const json dealt = lookAt(open)["sections"]["board"];
   ASSERT_GT(dealt["cells"].size(), 2u);
   const std::string play = open + ExchangeOfTwoAwayFromHome(dealt) + ExchangeOfTwoAwayFromHome(dealt, 2);
