@@ -239,9 +239,13 @@ TEST_F(KilledRunTest, ABoardKilledOneSecondAfterAnExchangeComesBackAsItWas) {
   fs::path look = dir_ / "look";
   auto lookAt = [&](const std::string& script) { return LookAt(look, script); };
   const std::string open = WayToFirstStage(lookAt);
-  const json dealt = lookAt(open)["sections"]["board"];
+  const json onBoard = lookAt(open);
+  const json dealt = onBoard["sections"]["board"];
   ASSERT_GT(dealt["cells"].size(), 2u);
-  const std::string play = open + ExchangeOfTwoAwayFromHome(dealt) + ExchangeOfTwoAwayFromHome(dealt, 2);
+  // Two exchanges, and the grid bought between them.
+  const std::string play = open + ExchangeOfTwoAwayFromHome(dealt) + "tap " +
+                           testing_support::MapScript::CentreOf(onBoard, "GridButton") + "\nframes 2\n" +
+                           ExchangeOfTwoAwayFromHome(dealt, 2);
 
   fs::path data = dir_ / "play";
   fs::path before = data / "before.json";
@@ -259,6 +263,8 @@ TEST_F(KilledRunTest, ABoardKilledOneSecondAfterAnExchangeComesBackAsItWas) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended by itself, before the kill";
   const json atKill = Read(before)["sections"]["board"];
   ASSERT_EQ(atKill["swapCount"], 2);
+  ASSERT_EQ(atKill["itemsSpent"]["grid"], 1);
+  ASSERT_TRUE(atKill["gridShown"]);
 
   // The question comes at once, over the title.
   auto lookAtKilled = [&](const std::string& script) {
@@ -278,6 +284,15 @@ TEST_F(KilledRunTest, ABoardKilledOneSecondAfterAnExchangeComesBackAsItWas) {
   EXPECT_LE(board["playTime"].get<int>(), atKill["playTime"].get<int>() + 1);
   EXPECT_GE(board["playTime"].get<int>(), atKill["playTime"].get<int>() - 1);
   EXPECT_FALSE(HasButton(continued, "YesButton"));
+  // Left for the stage list or the map, the board is not kept.
+  const std::string yes = "frames 2\ntap " + testing_support::MapScript::CentreOf(asked, "YesButton") + "\nwait 1\n";
+  for (const char* away : {"PrevButton", "HomeButton"}) {
+    SCOPED_TRACE(away);
+    const json left =
+        lookAtKilled(yes + "tap " + testing_support::MapScript::CentreOf(continued, away) + "\nwait 1\n");
+    ASSERT_TRUE(left["prefs"].is_object());
+    EXPECT_FALSE(left["prefs"].contains(StageInProgress::kKey));
+  }
 
   // No: the record goes, and the next start asks nothing.
   ASSERT_EQ(Finish(Start(data, "frames 2\ntap " + testing_support::MapScript::CentreOf(asked, "NoButton") +
