@@ -124,6 +124,10 @@ std::optional<ScriptCommand> ScriptDriver::ParseLine(std::string_view text, std:
       error = "the only ad is \"rewarded\", not \"" + w[1] + "\"";
       ok = false;
     }
+  } else if (verb == "drop") {
+    c.kind = ScriptCommand::Kind::Drop;
+    ok = arity(1, "drop FILE");
+    if (ok) c.file = w[1];
   } else if (verb == "quit") {
     c.kind = ScriptCommand::Kind::Quit;
     ok = arity(0, "quit");
@@ -219,6 +223,7 @@ bool ScriptDriver::Run(const ScriptCommand& c, engine::Engine& engine) {
       return false;
     case ScriptCommand::Kind::Dump: StateDump::Write(engine, c.file); return false;
     case ScriptCommand::Kind::RewardedAd: AskForRewardedVideo(c.line); return false;
+    case ScriptCommand::Kind::Drop: input.InjectDrop(c.file.string()); return true;
     case ScriptCommand::Kind::Quit: ended_ = true; return false;
   }
   return false;

@@ -25,7 +25,7 @@ class Engine;
 }
 
 struct ScriptCommand {
-  enum class Kind { Tap, Down, Move, Up, Pinch, Back, Wait, Frames, Screenshot, Dump, RewardedAd, Quit };
+  enum class Kind { Tap, Down, Move, Up, Pinch, Back, Wait, Frames, Screenshot, Dump, RewardedAd, Drop, Quit };
   Kind kind = Kind::Quit;
   int line = 0;
   int finger = 0;

@@ -163,6 +163,15 @@ std::optional<SaveFile> SaveFile::ReadFrom(const fs::path& file, std::string& wh
   return Read(bytes, why);
 }
 
+bool SaveFile::LooksLikeProgress(const fs::path& file) {
+  if (file.extension() == fs::path(kFileName).extension()) return true;
+  std::ifstream in(file, std::ios::binary);
+  std::string head(256, '\0');
+  in.read(head.data(), std::streamsize(head.size()));
+  head.resize(size_t(in.gcount()));
+  return head.find(kFormat) != std::string::npos;
+}
+
 std::optional<SaveFile> SaveFile::Read(std::string_view bytes, std::string& why) {
   // The file nests four levels (the file, the photos, their list, a photo):
   // anything deeper is not ours and is left unbuilt as it is parsed.

@@ -59,6 +59,10 @@ class SaveFile {
   // and the log) when it is refused.
   static std::optional<SaveFile> Read(std::string_view bytes, std::string& why);
   static std::optional<SaveFile> ReadFrom(const std::filesystem::path& file, std::string& why);
+  // Whether a file the player handed over (dropped on the window) is meant
+  // as a progress file: by its name's ending, or by the format its first
+  // bytes name. Whether it is a sound one is for Read to say.
+  static bool LooksLikeProgress(const std::filesystem::path& file);
   // Whether the entries hold any progress an import would replace: a score,
   // a cleared stage or a board in progress.
   static bool HasProgress(const engine::PlayerPrefs::Entries& entries);

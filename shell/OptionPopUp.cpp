@@ -101,7 +101,12 @@ void OptionPopUp::OnClickExportButton() {
 
 void OptionPopUp::OnClickImportButton() {
   ClickSound();
-  const std::filesystem::path file = SaveFile::DocumentsFolder() / SaveFile::kFileName;
+  ImportFrom(SaveFile::DocumentsFolder() / SaveFile::kFileName);
+}
+
+void OptionPopUp::ImportFrom(const std::filesystem::path& file) {
+  // Opened, it shows its switches as they are and an empty message.
+  if (!GetGameObject().ActiveSelf()) GetGameObject().SetActive(true);
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return CarryMessage(LangText::ImportMissing, file.string());
   std::string why;

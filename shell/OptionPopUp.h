@@ -5,6 +5,7 @@
 // helpers at the end.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,9 @@ class OptionPopUp : public engine::Component {
   // Takes the progress file from there: a refused or missing file is named
   // and changes nothing; over progress of its own the game asks first.
   void OnClickImportButton();
+  // The same for a file of the player's choice (one dropped on the window);
+  // the pop-up opens to say what came of it.
+  void ImportFrom(const std::filesystem::path& file);
 
   // Shared with the pause pop-up.
   static void SoundSwitch(engine::Button* button, const Pictures& pictures, bool onoff);

@@ -6,12 +6,14 @@
 #include "analytics/GlobalAnalyticManager.h"
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameView.h"
+#include "records/SaveFile.h"
 #include "shell/BackKeyPopUp.h"
 #include "shell/ContinuePopUp.h"
 #include "shell/ExitPopUp.h"
@@ -131,6 +133,16 @@ engine::GameObject* ViewController::TopView() { return _uictrl.empty() ? nullptr
 
 void ViewController::Update() {
   if (GetEngine().GetInput().BackKeyUp()) BackKey();
+  for (const std::string& file : GetEngine().GetInput().DroppedFiles()) TakeDroppedFile(file);
+}
+
+void ViewController::TakeDroppedFile(const std::string& file) {
+  // Every file dropped on the window is sorted here, by what it is.
+  if (SaveFile::LooksLikeProgress(file)) {
+    if (sOptionPopUp) sOptionPopUp->ImportFrom(file);
+    return;
+  }
+  engine::Log::Info("a file dropped on the window is not one the game takes: " + file);
 }
 
 void ViewController::BackKey() {

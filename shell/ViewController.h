@@ -88,6 +88,8 @@ class ViewController : public engine::Component, public engine::DumpSection, pub
  private:
   // The first rule of the back key that matches this frame's state.
   void BackKey();
+  // A file dropped on the window: a progress file goes to the import.
+  void TakeDroppedFile(const std::string& file);
   // Closes the open pop-up drawn last on the pop-up canvas; false when none is open.
   bool CloseTopPopUp();
 

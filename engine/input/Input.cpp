@@ -32,6 +32,8 @@ void Input::BeginFrame() {
   }
   backKeyUp_ = false;
   swallowed_ = false;
+  dropped_ = std::move(drops_);
+  drops_.clear();
 
   std::vector<Event> later;
   for (size_t i = 0; i < queue_.size(); ++i) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <vector>
 
@@ -43,6 +44,10 @@ class Input {
   void InjectUp(int fingerId, Vec2 position) { Queue(Kind::Up, fingerId, position); }
   void InjectCancel(int fingerId) { Queue(Kind::Cancel, fingerId, {}); }
   void InjectBackKey() { Queue(Kind::Back, 0, {}); }
+  // A file dropped on the window, by its path: read the frame after.
+  void InjectDrop(std::string path) { drops_.push_back(std::move(path)); }
+  // The files dropped this frame.
+  const std::vector<std::string>& DroppedFiles() const { return dropped_; }
   // Where a finger currently is (for backends that synthesise a second one).
   const Touch* FindTouch(int fingerId) const;
   // Drops every touch and queued event (the application lost focus).
@@ -75,6 +80,8 @@ class Input {
 
   std::vector<Touch> touches_;
   std::vector<Event> queue_;
+  std::vector<std::string> drops_;
+  std::vector<std::string> dropped_;
   std::function<bool(Vec2, float)> wheelOverUi_;
   bool backKeyUp_ = false;
   bool swallowed_ = false;

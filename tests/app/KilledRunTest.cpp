@@ -509,8 +509,29 @@ TEST_F(KilledRunTest, TheOptionsExportAndImportThroughTheDocumentsFolder) {
   script += "tap " + testing_support::MapScript::CentreOf(lookAt(second, script), "ImportButton") + "\nframes 2\n";
   const json asked = lookAt(second, script);
   ASSERT_TRUE(HasButton(asked, "YesButton")) << "no question before the progress is replaced";
-  // No keeps everything.
   const std::string before = Bytes(second / "prefs.json");
+  // Dropped on the window from anywhere: a doctored copy is refused in the
+  // options' words and changes nothing; the intact one asks the same question.
+  auto textsOf = [](const json& dump) {
+    std::string all;
+    for (const auto& e : dump["ui"]) all += e["text"].get<std::string>() + "\n";
+    return all;
+  };
+  const fs::path doctored = dir_ / "doctored.txt";
+  std::string bytes = Bytes(exported);
+  bytes[bytes.find("\\\"en\\\"") + 2] = 'k';
+  std::ofstream(doctored, std::ios::binary) << bytes;
+  const json refused = lookAt(second, "frames 2\ndrop " + doctored.string() + "\nframes 2\n");
+  EXPECT_NE(textsOf(refused).find("is not a Globelle save"), std::string::npos) << textsOf(refused);
+  EXPECT_FALSE(HasButton(refused, "YesButton"));
+  {
+    // The run counts its own start; the progress is untouched.
+    engine::PlayerPrefs stayed(look / "prefs.json");
+    EXPECT_EQ(stayed.GetInt(GameDefine::TotalScoreKey), 5);
+    EXPECT_FALSE(stayed.HasKey("lang"));
+  }
+  EXPECT_TRUE(HasButton(lookAt(second, "frames 2\ndrop " + exported.string() + "\nframes 2\n"), "YesButton"));
+  // No keeps everything.
   ASSERT_EQ(Finish(Start(look, script + "tap " + testing_support::MapScript::CentreOf(asked, "NoButton") +
                                    "\nframes 2\nquit\n")),
             0);
