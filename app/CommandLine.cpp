@@ -43,6 +43,10 @@ const char* CommandLine::Usage() {
          "  --check-scene      show the engine check scene instead of the game\n"
          "  --renderer R       auto (default: GPU where there is a GPU device), gpu or software\n"
          "  --add-photo FILE...  add pictures to My photos, as if dropped onto the window\n"
+         "  --export-save FILE write every stored entry and the board in progress to FILE, then quit\n"
+         "  --import-save FILE take the progress in FILE in place of this one, then quit; refused\n"
+         "                     when there is progress already, unless --replace-progress is given\n"
+         "  --replace-progress let --import-save replace the progress there is\n"
          "  --help             show this text\n";
 }
 
@@ -72,6 +76,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       line.fullscreen = true;
     } else if (flag == "--headless") {
       line.headless = true;
+    } else if (flag == "--replace-progress") {
+      line.replaceProgress = true;
+    } else if (flag == "--export-save" || flag == "--import-save") {
+      if (!value(v)) return std::nullopt;
+      (flag == "--export-save" ? line.exportSave : line.importSave) = v;
     } else if (flag == "--check-scene") {
       line.checkScene = true;
     } else if (flag == "--data-dir" || flag == "--assets" || flag == "--script" || flag == "--screenshot" ||
@@ -125,6 +134,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       error = "unknown flag \"" + flag + "\"";
       return std::nullopt;
     }
+  }
+  if (!line.exportSave.empty() && !line.importSave.empty()) {
+    error = "--export-save and --import-save go one at a time";
+    return std::nullopt;
   }
   return line;
 }

@@ -26,6 +26,9 @@ class CommandLine {
   std::string platform = "desktop";  // --platform
   bool checkScene = false;           // --check-scene: the engine check scene instead of the game
   engine::RendererChoice renderer = engine::RendererChoice::Auto;  // --renderer
+  std::filesystem::path exportSave;  // --export-save FILE: write the progress to FILE and quit
+  std::filesystem::path importSave;  // --import-save FILE: take the progress in FILE and quit
+  bool replaceProgress = false;      // --replace-progress: an import may replace progress there is
   bool help = false;
   // --add-photo FILE...: pictures to join the player's own photos at start,
   // as if dropped onto the window.

@@ -2,7 +2,12 @@
 
 #include <signal.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <csignal>
 #include <random>
 #include <vector>
@@ -15,11 +20,13 @@
 #include "engine/device/ResidentMemory.h"
 #include "engine/device/SdlDevice.h"
 #include "engine/device/SdlPlatform.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/FrameLoop.h"
+#include "records/SaveFile.h"
 #include "scene/GameScene.h"
 #include "settings/BuildSettings.h"
 
@@ -225,7 +232,75 @@ void GameApp::Finish() {
     engine::Log::Info("screenshot " + options_.screenshot.string());
   }
   engine::Log::Info("globelle: quit");
-  exitCode_ = 0;
+  // An import the player chose in the game is taken in once the game has ended.
+  exitCode_ = SaveFile::PendingImport().empty() ? 0 : ImportAndStartAgain();
+}
+
+int GameApp::CarrySave() {
+  const std::filesystem::path dataDir = FindDataDir();
+  if (dataDir.empty()) {
+    std::fprintf(stderr, "globelle: there is no data folder to carry progress from or to\n");
+    return 1;
+  }
+  engine::Log::OpenFile(dataDir / "globelle.log");
+  engine::PlayerPrefs prefs(dataDir / "prefs.json");
+  std::string why;
+  if (!options_.exportSave.empty()) {
+    const std::string bytes = SaveFile::Export(prefs.All(), dataDir, int(std::random_device{}() % 3));
+    if (!SaveFile::Write(options_.exportSave, bytes, why)) {
+      engine::Log::Error("globelle: the progress cannot be exported: " + why);
+      return 1;
+    }
+    engine::Log::Info("globelle: progress exported to " + options_.exportSave.string() + " (" +
+                      std::to_string(bytes.size()) + " bytes)");
+    std::printf("progress saved to %s\n", options_.exportSave.c_str());
+    return 0;
+  }
+  return ImportSave(dataDir, options_.importSave, options_.replaceProgress) ? 0 : 1;
+}
+
+bool GameApp::ImportSave(const std::filesystem::path& dataDir, const std::filesystem::path& file, bool replace) {
+  engine::PlayerPrefs prefs(dataDir / "prefs.json");
+  std::string why;
+  std::optional<SaveFile> save = SaveFile::ReadFrom(file, why);
+  if (!save) {
+    engine::Log::Error("globelle: " + file.string() + " " + why + "; the progress is unchanged");
+    return false;
+  }
+  if (SaveFile::HasProgress(prefs.All()) && !replace) {
+    engine::Log::Error("globelle: this game has progress of its own; --replace-progress replaces it with " +
+                       file.string() + "'s; nothing imported");
+    return false;
+  }
+  if (!save->Apply(prefs, dataDir, why)) {
+    engine::Log::Error("globelle: the progress cannot be imported: " + why + "; the progress is unchanged");
+    return false;
+  }
+  engine::Log::Info("globelle: progress imported from " + file.string());
+  return true;
+}
+
+int GameApp::ImportAndStartAgain() {
+  const std::filesystem::path dataDir = engine_->DataDir();
+  const std::filesystem::path file = SaveFile::PendingImport();
+  SaveFile::ResetForTests();
+  // Everything the game keeps is written now, and nothing of it is written
+  // after the import.
+  engine_.reset();
+  // The player said yes to replacing the progress there is.
+  if (dataDir.empty() || !ImportSave(dataDir, file, true)) return 1;
+  if (options_.headless || script_) return 0;
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::vector<std::string> args;
+  for (std::string arg; std::getline(in, arg, '\0');) args.push_back(arg);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  engine::Log::Info("globelle: starting again on the imported progress");
+  engine::Log::CloseFile();
+  ::execv("/proc/self/exe", argv.data());
+  engine::Log::Error(std::string("globelle: cannot start again (") + std::strerror(errno) + "); start it by hand");
+  return 0;
 }
 
 void GameApp::Begin(const std::filesystem::path& dataDir) {
@@ -238,6 +313,7 @@ void GameApp::Begin(const std::filesystem::path& dataDir) {
 }
 
 int GameApp::Run() {
+  if (!options_.exportSave.empty() || !options_.importSave.empty()) return CarrySave();
   std::filesystem::path dataDir = FindDataDir();
   if (dataDir.empty()) {
     Begin(dataDir);

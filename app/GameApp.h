@@ -38,6 +38,16 @@ class GameApp {
   // Once the data folder is ready (empty: none): starts, then runs the frames.
   void Begin(const std::filesystem::path& dataDir);
   bool Start(const std::filesystem::path& dataDir);
+  // --export-save and --import-save: the progress of the data folder written
+  // out or taken in, with a line on standard output or error; the exit code.
+  int CarrySave();
+  // Takes the progress file in place of the data folder's progress; false
+  // (with a log line) when it is refused or cannot be written.
+  bool ImportSave(const std::filesystem::path& dataDir, const std::filesystem::path& file, bool replace);
+  // An import chosen in the game, once the game has ended: the file taken
+  // in, then the program started again on it as it was started (a scripted
+  // or headless run just ends). The exit code, when it does not start again.
+  int ImportAndStartAgain();
   void Loop();
   // One frame; false ends the game.
   bool Step(std::optional<float> fixedDt);

@@ -3,7 +3,6 @@
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Saturating.h"
 #include "engine/tween/TweenEngine.h"
 #include "puzzle/Board.h"
 
@@ -57,10 +56,7 @@ void Block::StopSwapAnimation() {
   if (!IsPositionMatch()) return;
   unShowPictureEdge();
   SetBlockColor(_matchColor);
-  if (Board* board = OwnerBoard()) {
-    board->MatchCount(board->MatchCount() + 1);
-    board->CurrentScore(engine::SaturatingAdd(board->CurrentScore(), MATCH1SCORE));
-  }
+  if (Board* board = OwnerBoard()) board->AddMatch();
   PlayPosMatchAnimation();
 }
 

@@ -131,6 +131,8 @@ void Board::DestroyBlocks() {
 }
 
 bool Board::MakeBoard(int columnCount, int rowCount, const std::string& categoryName, int stageNum) {
+  // A new deal replaces whatever board was kept for a later start.
+  StageInProgress::Forget();
   ResetPlayState(columnCount, rowCount, categoryName);
   std::shared_ptr<engine::Sprite> picture = LoadPicture(categoryName, stageNum);
   if (!picture) return false;
@@ -149,6 +151,9 @@ void Board::ResetPlayState(int columnCount, int rowCount, const std::string& cat
   SwapCount(0);
   _isGridOK = false;
   _currentCorrectCount = 0;
+  _boardScore = 0;
+  _itemsSpent = {};
+  _progressDirty = false;
   _playdata.InitPlayData();
   // An exchange still pending from the previous board must not fire into
   // this one, nor leave input blocked behind its flags.
@@ -242,6 +247,77 @@ void Board::ShuffleFromRecord(int columnCount, int rowCount, const std::string& 
 
   _inputOK = true;
   if (sPlayTime) sPlayTime->StartTime();
+}
+
+bool Board::ContinueBoard(const StageInProgress& record) {
+  ResetPlayState(record.columns, record.rows, record.region);
+  std::shared_ptr<engine::Sprite> picture = LoadPicture(record.region, record.stage);
+  if (!picture || !LayOutBlocks(record.columns, record.rows, record.stage, picture)) return false;
+  for (size_t k = 0; k < record.cells.size(); ++k) {
+    const int column = static_cast<int>(k) / record.rows, row = static_cast<int>(k) % record.rows;
+    Block* block = tempBlocks[static_cast<size_t>(record.cells[k])];
+    block->GetTransform().Position(CellCentre(column, row));
+    Place(*block, column, row);
+    if (block->IsPositionMatch()) {
+      block->unShowPictureEdge();
+      block->SetBlockColor(_matchColor);
+    }
+  }
+  tempBlocks.clear();
+  SwapCount(record.swaps);
+  _currentCorrectCount = record.misses;
+  _boardScore = record.score;
+  _itemsSpent = record.itemsSpent;
+  for (const auto& step : record.history) _playdata.PushTurnData(step[0], step[1], step[2], step[3]);
+  if (record.gridShown && sMiniBoard) sMiniBoard->MakeGrid();
+  _isGridOK = record.gridShown;
+  if (record.colourShown) {
+    SetMiniBoardAllBlockDefault();
+    if (sGameView) sGameView->MiniboardColor(true);
+  }
+  _inputOK = true;
+  if (sPlayTime) {
+    sPlayTime->StartTime();
+    sPlayTime->RecordTime = record.playTime;
+  }
+  return true;
+}
+
+void Board::StoreProgress() {
+  if (_currentColumn <= 0 || _currentRow <= 0 || IsAllMatch()) return;
+  StageInProgress record;
+  record.region = _currentCategoryName;
+  record.stage = _currentStageNum;
+  record.columns = _currentColumn;
+  record.rows = _currentRow;
+  for (Block* block : _gameBoard) record.cells.push_back(block ? block->Index() : -1);
+  record.swaps = _swapCount;
+  record.misses = _currentCorrectCount;
+  record.score = _boardScore;
+  record.playTime = sPlayTime ? sPlayTime->RecordTime : 0;
+  for (const TurnData& turn : _playdata.Turns())
+    record.history.push_back({turn._column1, turn._row1, turn._column2, turn._row2});
+  record.itemsSpent = _itemsSpent;
+  record.gridShown = _isGridOK;
+  record.colourShown = sGameView && sGameView->MiniboardColor();
+  StageInProgress::Store(record);
+  _progressDirty = false;
+}
+
+void Board::StoreProgressAtRest() {
+  if (!_progressDirty || !Enabled() || !_inputOK || _allMatchClearCheck || _isSwapping || IsExchangeRunning()) return;
+  StoreProgress();
+}
+
+void Board::SpendItem(StageInProgress::Item item) {
+  ++_itemsSpent[static_cast<size_t>(item)];
+  _progressDirty = true;
+}
+
+void Board::AddMatch() {
+  _matchCount += 1;
+  _boardScore = engine::SaturatingAdd(_boardScore, MATCH1SCORE);
+  CurrentScore(engine::SaturatingAdd(CurrentScore(), MATCH1SCORE));
 }
 
 void Board::Place(Block& block, int column, int row) {
@@ -346,7 +422,9 @@ void Board::SwapBlock(int column1, int row1, int column2, int row2, bool rewind,
     if (!block->IsPositionMatch()) continue;
     block->SetBlockColor(_matchColor);
     block->PlayPosMatchAnimation();
-    if (!rewind && !isShuffle) CurrentScore(engine::SaturatingAdd(CurrentScore(), MATCH1SCORE));
+    if (rewind || isShuffle) continue;
+    _boardScore = engine::SaturatingAdd(_boardScore, MATCH1SCORE);
+    CurrentScore(engine::SaturatingAdd(CurrentScore(), MATCH1SCORE));
   }
   if (IsAllMatch()) {
     _allMatchClearCheck = true;
@@ -358,11 +436,15 @@ void Board::Update() {
   FollowWindow();
   SwapPictureBlockTouchPlay();
   if (_isSwapBlock && IsStopAnimationPlayAllBlock()) SwapEndProcessinig();
-  if (_isUndoSwapBlock && IsStopAnimationPlayAllBlock()) _isUndoSwapBlock = false;
+  if (_isUndoSwapBlock && IsStopAnimationPlayAllBlock()) {
+    _isUndoSwapBlock = false;
+    _progressDirty = true;
+  }
   if (_allMatchClearCheck && IsStopAnimationPlayAllBlock()) {
     StageClear();
     _allMatchClearCheck = false;
   }
+  StoreProgressAtRest();
 }
 
 void Board::SwapPictureBlockTouchPlay() {
@@ -449,6 +531,7 @@ void Board::SwapEndProcessinig() {
     _inputOK = false;
   }
   _isSwapBlock = false;
+  _progressDirty = true;
 }
 
 bool Board::IsAllMatch() const {
@@ -545,6 +628,8 @@ void Board::ShowOnStageList(const StageCellChange& change) const {
 }
 
 void Board::StageClear() {
+  StageInProgress::Forget();
+  _progressDirty = false;
   GlobalAnalyticManager::ClearRegion(ClearRegion(), _currentStageNum);
   if (sPlayTime) sPlayTime->StopTime();
   int misses = _currentCorrectCount;
@@ -562,6 +647,8 @@ void Board::StageClear() {
 void Board::ClearCurrentStage() {
   // The result a stage cleared by a video keeps: one star.
   constexpr int kVideoClearMisses = 5;
+  StageInProgress::Forget();
+  _progressDirty = false;
   if (sPlayTime) sPlayTime->StopTime();
   RegionClearStageData::RecordStageClear(ClearRegion(), _currentStageNum, kVideoClearMisses, _currentCorrectCount,
                                          std::bind_front(&Board::ShowOnStageList, this));
@@ -627,6 +714,14 @@ void Board::Dump(nlohmann::ordered_json& out) const {
   out["missCount"] = _currentCorrectCount;
   out["history"] = _playdata.GetSize();
   out["score"] = GameDefine::TotalScore;
+  out["boardScore"] = _boardScore;
+  out["playTime"] = sPlayTime ? static_cast<int>(sPlayTime->RecordTime) : 0;
+  out["itemsSpent"] = {{"hint", _itemsSpent[StageInProgress::Hint]},
+                       {"grid", _itemsSpent[StageInProgress::Grid]},
+                       {"undo", _itemsSpent[StageInProgress::Undo]},
+                       {"colour", _itemsSpent[StageInProgress::Colour]}};
+  out["gridShown"] = _isGridOK;
+  out["colourShown"] = sGameView && sGameView->MiniboardColor();
   auto& cells = out["cells"];
   cells = nlohmann::ordered_json::array();
   engine::Camera& camera = GetEngine().MainCamera();

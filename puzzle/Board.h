@@ -26,6 +26,7 @@
 #include "puzzle/Block.h"
 #include "puzzle/BlockGrid.h"
 #include "puzzle/HistoryPlayData.h"
+#include "records/StageInProgress.h"
 
 namespace engine {
 class Animator;
@@ -66,6 +67,18 @@ class Board : public engine::Component, public engine::DumpSection, public Stage
   // rowCount across. False (with a log line) when the photograph is
   // missing; the board is then left empty and takes no taps.
   bool MakeBoard(int columnCount, int rowCount, const std::string& categoryName, int stageNum) override;
+  // Builds the board a stored record describes, as it was when the record
+  // was written, and goes on taking taps. False (with a log line) when the
+  // record does not fit the stage (its photograph, its grid): the caller
+  // drops it then.
+  bool ContinueBoard(const StageInProgress& record);
+  // Writes the board as it stands for a later start to continue, once the
+  // blocks are at rest; a board that is cleared or not in play writes none.
+  void StoreProgress();
+  // An item used on this board, counted in its record.
+  void SpendItem(StageInProgress::Item item);
+  // A block slid home: the match count of the exchange and the score.
+  void AddMatch();
   // Shuffles an indexable list in place (Fisher-Yates).
   template <class T>
   static void Shuffle(std::vector<T>& list);
@@ -175,6 +188,8 @@ class Board : public engine::Component, public engine::DumpSection, public Stage
   // Deals with the record's preset count of blocks already home, then takes taps.
   void ShuffleFromRecord(int columnCount, int rowCount, const std::string& categoryName, int stageNum);
 
+  // Writes the record once nothing is sliding or waiting to be judged.
+  void StoreProgressAtRest();
   void SwapPictureBlockTouchPlay();
   void DestroyBlocks();
   void Place(Block& block, int column, int row);
@@ -243,6 +258,11 @@ class Board : public engine::Component, public engine::DumpSection, public Stage
   int _matchCount = 0;
   int _currentCorrectCount = 0;
   int _currentScore = 0;
+  // What this board has earned of the total, and the items spent on it.
+  int _boardScore = 0;
+  std::array<int, StageInProgress::ItemCount> _itemsSpent{};
+  // The board has changed since its record was written.
+  bool _progressDirty = false;
   uint64_t _pendingSwapCall = 0;
   HistoryPlayData _playdata;
 };

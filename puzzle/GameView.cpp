@@ -20,6 +20,7 @@
 #include "records/PhotoCredits.h"
 #include "records/RegionClearStageData.h"
 #include "records/StageData.h"
+#include "records/StageInProgress.h"
 #include "records/TravelState.h"
 #include "settings/BuildSettings.h"
 #include "sound/SoundManager.h"
@@ -51,7 +52,6 @@ ColorUseCount* GameView::ColorCounter() const { return CounterOf<ColorUseCount>(
 
 void GameView::Start() {
   if (objHand) objHand->SetActive(false);
-  _miniboardColor = false;
   if (GameDefine::TUTORIALOPEN()) {
     GameDefine::TUTORIALOPEN(false);
     if (sTutorialPopUp) sTutorialPopUp->SetActive(true);
@@ -80,6 +80,7 @@ void GameView::UndoLastExchange() {
   if (count <= 0 || sBoard->GetSavePlayDataCount() == 0) return;
   sBoard->UndoPlay();
   counter->ItemCount(count - 1);
+  sBoard->SpendItem(StageInProgress::Undo);
 }
 
 void GameView::OnDisable() { _undosWaiting = 0; }
@@ -127,6 +128,8 @@ void GameView::ShowGameView() {
 }
 
 void GameView::UnShowGameView() {
+  // A board left for another screen is not offered again at the next start.
+  StageInProgress::Forget();
   if (sBoard) {
     sBoard->GetGameObject().SetActive(false);
     // The reference picture stands apart from the board in the scene; the next board shows it again.
@@ -204,6 +207,7 @@ void GameView::OnClickHintButton() {
     sBoard->IsSwapBlock(true);
     sBoard->AutoMatchBlock();
     counter->ItemCount(count - 1);
+    sBoard->SpendItem(StageInProgress::Hint);
     sBoard->InitSelectBlock();
   } else if (count <= 0 && !sliding) {
     ShowRewardedVideo(&GameView::OnCallbackHintReward);
@@ -220,6 +224,7 @@ void GameView::OnClickGridButton() {
     if (sBoard->sMiniBoard) sBoard->sMiniBoard->MakeGrid();
     counter->ItemCount(count - 1);
     sBoard->IsGridOk(true);
+    sBoard->SpendItem(StageInProgress::Grid);
     ShowItemsInUse();
   } else {
     SayInUse();
@@ -254,6 +259,7 @@ void GameView::OnClickColorButton() {
     counter->ItemCount(count - 1);
     sBoard->SetMiniBoardAllBlockDefault();
     _miniboardColor = true;
+    sBoard->SpendItem(StageInProgress::Colour);
     ShowItemsInUse();
   } else if (count <= 0) {
     ShowRewardedVideo(&GameView::OnCallbackColorReward);

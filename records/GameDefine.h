@@ -14,6 +14,8 @@ enum class ePlayCode : int32_t { Korean = 0, English = 1 };
 class GameDefine {
  public:
   static constexpr std::string_view Version = "1.0.4";
+  // The stored key of the total score, which a carried save looks for.
+  static constexpr const char* TotalScoreKey = "TotalScore";
 
   // Before Init: every flag false, every count 0, Korean.
   static inline ePlayCode CountryCode = ePlayCode::Korean;

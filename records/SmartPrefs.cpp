@@ -73,6 +73,51 @@ void SmartPrefs::Set(const std::string& key, engine::PlayerPrefs::Value value, s
   Facility().SetAll(entries);
 }
 
+std::string SmartPrefs::SealOf(std::string_view text, int index) {
+  Init();
+  return Crypto(CheckText("s", index, text));
+}
+
+std::vector<std::string> SmartPrefs::UncheckedKeys(const engine::PlayerPrefs::Entries& entries) {
+  Init();
+  std::vector<std::string> bad;
+  for (const auto& [key, value] : entries) {
+    // A check entry without its value, or a value with half its checks,
+    // was not written by the store.
+    bool orphan = false;
+    for (std::string_view suffix : {kCheckSuffix, kIndexSuffix})
+      if (key.ends_with(suffix) && !entries.contains(key.substr(0, key.size() - suffix.size()))) orphan = true;
+    if (orphan) {
+      bad.push_back(key);
+      continue;
+    }
+    auto check = entries.find(key + kCheckSuffix);
+    auto index = entries.find(key + kIndexSuffix);
+    if (check == entries.end() && index == entries.end()) continue;
+    if (check == entries.end()) {
+      bad.push_back(key);
+      continue;
+    }
+    const int32_t* i = index == entries.end() ? nullptr : std::get_if<int32_t>(&index->second);
+    const std::string* sha = std::get_if<std::string>(&check->second);
+    std::string_view type;
+    std::string text;
+    if (const auto* n = std::get_if<int32_t>(&value)) {
+      type = "i";
+      text = std::to_string(*n);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+      type = "f";
+      text = FloatValueText(*f);
+    } else {
+      type = "s";
+      text = std::get<std::string>(value);
+    }
+    if (!i || !sha || *i < 0 || *i >= static_cast<int32_t>(keys.size()) || Crypto(CheckText(type, *i, text)) != *sha)
+      bad.push_back(key);
+  }
+  return bad;
+}
+
 bool SmartPrefs::CheckEncryption(const std::string& key, std::string_view type, std::string_view value) {
   Init();
   engine::PlayerPrefs& facility = Facility();

@@ -48,6 +48,14 @@ class SmartPrefs {
   static void SaveEncryption(const std::string& key, std::string_view type, std::string_view value);
   // Whether the value text read from the plain entry matches its check entries.
   static bool CheckEncryption(const std::string& key, std::string_view type, std::string_view value);
+  // The check of a whole text kept outside the store (a carried save), by
+  // the scheme of the entries' checks with the text tag and key index.
+  static std::string SealOf(std::string_view text, int index);
+  // The keys of a set of entries (a carried save's) whose value does not
+  // match its check entries, as a read from the store would find them, and
+  // check entries without their value; a key with neither check entry is a
+  // plain setting and is not named.
+  static std::vector<std::string> UncheckedKeys(const engine::PlayerPrefs::Entries& entries);
   // The SHA-1 of the UTF-8 bytes of the text, as 40 lower-case hex digits.
   static std::string Crypto(std::string_view strToEncrypt);
   // Tests check the store format with secrets of their own.

@@ -16,9 +16,11 @@
 #include "scene/SceneArt.h"
 #include "scene/SceneUi.h"
 #include "shell/CanvasScaleFix.h"
+#include "shell/ContinuePopUp.h"
 #include "shell/DifficultyChoicePopUp.h"
 #include "shell/DifficultyModeSelectPopUp.h"
 #include "shell/ExitPopUp.h"
+#include "shell/ImportPopUp.h"
 #include "shell/OptionPopUp.h"
 #include "shell/PausePopUp.h"
 #include "shell/PhotoDrop.h"
@@ -27,6 +29,7 @@
 #include "shell/TutorialPopUp.h"
 #include "shell/UISafeArea.h"
 #include "shell/ViewController.h"
+#include "text/CustomGlobalTextScriptUI.h"
 #include "text/GlobalTextScriptUI.h"
 #include "text/LangManager.h"
 #include "web/RankingPanel.h"
@@ -58,13 +61,13 @@ struct Frame {
   GameObject* panel;
 };
 
-Frame PopUpFrame(Scene& scene, GameObject* canvas, const std::string& name) {
+Frame PopUpFrame(Scene& scene, GameObject* canvas, const std::string& name, Vec2 size = kPanel) {
   GameObject* root = SceneUi::Fill(scene, name, canvas);
   root->SetActive(false);
   root->AddComponent<Image>()->Color(SceneArt::kDim);
   GameObject* safe = SceneUi::Fill(scene, "SafeArea", root);
   safe->AddComponent<UISafeArea>();
-  Image* panel = SceneUi::Picture(scene, "Panel", safe, "UI/panel_popup", kCentre, {0, 0}, kPanel);
+  Image* panel = SceneUi::Picture(scene, "Panel", safe, "UI/panel_popup", kCentre, {0, 0}, size);
   return {root, &panel->GetGameObject()};
 }
 
@@ -96,17 +99,35 @@ GameObject* CornerCloseButton(Scene& scene, GameObject* panel, std::function<voi
               ->GetGameObject();
 }
 
+// A question's answers at the panel's foot: Yes on the left, No on the right.
+template <class PopUp>
+void YesNoRow(Scene& scene, GameObject* panel, PopUp* popUp) {
+  SceneUi::PlateButton(
+      scene, "YesButton", panel, "UI/plate_yes", kCentre, {-135, -200}, {240, 96}, LangText::Yes,
+      [popUp] { popUp->OnClickYesButton(); }, kPlate);
+  SceneUi::PlateButton(
+      scene, "NoButton", panel, "UI/plate_no", kCentre, {135, -200}, {240, 96}, LangText::No,
+      [popUp] { popUp->OnClickNoButton(); }, kPlate);
+}
+
 }  // namespace
 
 OptionPopUp* PopUpLayouts::BuildOptionPopUp(Scene& scene, GameObject* canvas) {
-  Frame frame = PopUpFrame(scene, canvas, "OptionPopUp");
+  // Taller than the other panels by the row that carries the progress; its
+  // title band and frame grow with it (the picture is stretched).
+  constexpr float kGrow = 220;
+  constexpr float kShift = kGrow / 2;
+  constexpr float kStretch = (kPanel.y + kGrow) / kPanel.y;
+  Frame frame = PopUpFrame(scene, canvas, "OptionPopUp", {kPanel.x, kPanel.y + kGrow});
   auto* popUp = frame.root->AddComponent<OptionPopUp>();
   GameObject* panel = frame.panel;
-  SceneUi::TextLabel(scene, "Title", panel, kCentre, {0, kTitleY}, {500, 70}, 44, LangText::OptionsTitle);
+  SceneUi::TextLabel(scene, "Title", panel, kCentre, {0, kTitleY * kStretch - 12}, {500, 70}, 44,
+                     LangText::OptionsTitle);
 
-  SoundRows(scene, panel, *popUp, 150);
-  SceneUi::TextLabel(scene, "LanguageLabel", panel, kCentre, {-120, -90}, {280, 70}, 36, LangText::Language, kPlain);
-  Button* language = SceneUi::PictureButton(scene, "LanguageButton", panel, "UI/plate_button", kCentre, {120, -90},
+  SoundRows(scene, panel, *popUp, 150 + kShift);
+  SceneUi::TextLabel(scene, "LanguageLabel", panel, kCentre, {-120, -90 + kShift}, {280, 70}, 36, LangText::Language,
+                     kPlain);
+  Button* language = SceneUi::PictureButton(scene, "LanguageButton", panel, "UI/plate_button", kCentre, {120, -90 + kShift},
                                             {250, 96}, [popUp] { popUp->OnClickLanguageButton(); });
   popUp->sLanguageButtonImage = SceneUi::Picture(scene, "Flag", &language->GetGameObject(), "UI/btn_lang_ko", kCentre,
                                                  {-78, 4}, {64, 64}, kFittedDecor);
@@ -115,9 +136,19 @@ OptionPopUp* PopUpLayouts::BuildOptionPopUp(Scene& scene, GameObject* canvas) {
   popUp->sLanguageButtonText = SceneUi::Label(scene, "Label", &language->GetGameObject(), kCentre, {30, 4}, {150, 70},
                                               30, {.color = Color::White()});
 
+  // Carrying the progress to another machine, and what came of it.
+  SceneUi::PlateButton(
+      scene, "ExportButton", panel, "UI/plate_button", kCentre, {-127, -100}, {236, 100}, LangText::ExportProgress,
+      [popUp] { popUp->OnClickExportButton(); }, kPlate);
+  SceneUi::PlateButton(
+      scene, "ImportButton", panel, "UI/plate_button", kCentre, {127, -100}, {236, 100}, LangText::ImportProgress,
+      [popUp] { popUp->OnClickImportButton(); }, kPlate);
+  popUp->sCarryMessage =
+      SceneUi::Label(scene, "CarryMessage", panel, kCentre, {0, -195}, {kTextWidth, 70}, 22, kSoft);
+
   // Inside the panel's dashed frame, as every button on a panel.
   SceneUi::PlateButton(
-      scene, "OkButton", panel, "UI/plate_yes", kCentre, {0, -200}, {240, 96}, LangText::OK,
+      scene, "OkButton", panel, "UI/plate_yes", kCentre, {0, -290}, {240, 96}, LangText::OK,
       [popUp] { popUp->OnClickOkButton(); }, kPlate);
   // For builds that try a first start again; never shown in play.
   popUp->objInitBtn = &SceneUi::PlateButton(
@@ -125,6 +156,7 @@ OptionPopUp* PopUpLayouts::BuildOptionPopUp(Scene& scene, GameObject* canvas) {
                            LangText::ResetData, [popUp] { popUp->OnClickInitDataButton(); }, kPlate)
                            ->GetGameObject();
   popUp->objIOS = CornerCloseButton(scene, panel, [popUp] { popUp->OnClickOkButton(); });
+  popUp->objIOS->GetComponent<RectTransform>()->AnchoredPosition({262, 282 + kShift});
   return popUp;
 }
 
@@ -308,6 +340,27 @@ RankingPanel* PopUpLayouts::BuildRankingPanel(Scene& scene, GameObject* canvas) 
   return ranking;
 }
 
+ImportPopUp* PopUpLayouts::BuildImportPopUp(Scene& scene, GameObject* canvas) {
+  Frame frame = PopUpFrame(scene, canvas, "ImportPopUp");
+  auto* popUp = frame.root->AddComponent<ImportPopUp>();
+  GameObject* panel = frame.panel;
+  SceneUi::TextLabel(scene, "Question", panel, kCentre, {0, 100}, {kTextWidth, 240}, 38, LangText::ImportQuestion);
+  YesNoRow(scene, panel, popUp);
+  return popUp;
+}
+
+ContinuePopUp* PopUpLayouts::BuildContinuePopUp(Scene& scene, GameObject* canvas) {
+  Frame frame = PopUpFrame(scene, canvas, "ContinuePopUp");
+  auto* popUp = frame.root->AddComponent<ContinuePopUp>();
+  GameObject* panel = frame.panel;
+  SceneUi::TextLabel(scene, "Question", panel, kCentre, {0, 150}, {kTextWidth, 200}, 38, LangText::ContinueQuestion);
+  Text* stage = SceneUi::Label(scene, "Stage", panel, kCentre, {0, -20}, {kTextWidth, 70}, 36, kSoft);
+  stage->GetGameObject().AddComponent<CustomGlobalTextScriptUI>()->TextID = LangText::StageNumber;
+  popUp->sStageLabel = &stage->GetGameObject();
+  YesNoRow(scene, panel, popUp);
+  return popUp;
+}
+
 PopUps PopUpLayouts::Build(Scene& scene, Board* board, ViewController* viewController, GameView* gameView,
                            GameObject* transition) {
   GameObject* canvas = scene.CreateObject("PopUpCanvas");
@@ -343,5 +396,11 @@ PopUps PopUpLayouts::Build(Scene& scene, Board* board, ViewController* viewContr
   popUps.photoDrop = BuildPhotoMessagePopUp(scene, canvas, viewController);
   viewController->sDifficultyChoicePopUp = popUps.difficultyChoice;
   viewController->sRemovePhotoPopUp = popUps.removePhoto;
+  popUps.continueBoard = BuildContinuePopUp(scene, canvas);
+  popUps.continueBoard->sBoard = board;
+  popUps.continueBoard->sGameView = gameView;
+  popUps.continueBoard->sViewController = viewController;
+  viewController->sContinuePopUp = popUps.continueBoard;
+  popUps.option->sImportPopUp = BuildImportPopUp(scene, canvas);
   return popUps;
 }

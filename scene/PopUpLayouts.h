@@ -9,9 +9,11 @@ class Scene;
 }  // namespace engine
 
 class Board;
+class ContinuePopUp;
 class DifficultyChoicePopUp;
 class DifficultyModeSelectPopUp;
 class ExitPopUp;
+class ImportPopUp;
 class GameView;
 class OptionPopUp;
 class PausePopUp;
@@ -34,6 +36,7 @@ struct PopUps {
   RemovePhotoPopUp* removePhoto = nullptr;
   // On the controller's object, which is always active; its message is a pop-up.
   PhotoDrop* photoDrop = nullptr;
+  ContinuePopUp* continueBoard = nullptr;
 };
 
 class PopUpLayouts {
@@ -57,4 +60,8 @@ class PopUpLayouts {
                                            ViewController* viewController);
   // The world ranking, closed; the map screen's controls open it.
   static RankingPanel* BuildRankingPanel(engine::Scene& scene, engine::GameObject* canvas);
+  // The start-up question over a board left unfinished; the screen controller opens it.
+  static ContinuePopUp* BuildContinuePopUp(engine::Scene& scene, engine::GameObject* canvas);
+  // The question before a progress file replaces the progress there is; the options open it.
+  static ImportPopUp* BuildImportPopUp(engine::Scene& scene, engine::GameObject* canvas);
 };

@@ -8,6 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "records/SaveFile.h"
+#include "shell/ImportPopUp.h"
 #include "sound/SoundManager.h"
 #include "text/LangManager.h"
 
@@ -27,6 +29,7 @@ void ShowState(engine::Button* button, const OptionPopUp::Pictures& pictures, bo
 
 void OptionPopUp::OnEnable() {
   if (objInitBtn) objInitBtn->SetActive(false);
+  if (sCarryMessage) sCarryMessage->Content("");
   ShowPlatformGroups(objAndroid, objIOS);
   ChangeLangButton(ShownLanguage());
   SetSoundOnOff(GameDefine::SoundOn);
@@ -76,6 +79,46 @@ void OptionPopUp::OnClickInitDataButton() { GetEngine().Prefs().DeleteAll(); }
 void OptionPopUp::OnClickOkButton() {
   ClickSound();
   GetGameObject().SetActive(false);
+}
+
+void OptionPopUp::CarryMessage(int32_t textId, const std::string& file) {
+  if (sCarryMessage) sCarryMessage->Content(LangManager::FillIn(LangManager::GetString(textId), file));
+}
+
+void OptionPopUp::OnClickExportButton() {
+  ClickSound();
+  const std::filesystem::path file = SaveFile::DocumentsFolder() / SaveFile::kFileName;
+  const std::string bytes =
+      SaveFile::Export(GetEngine().Prefs().All(), GetEngine().DataDir(), GetEngine().GetRandom().Range(0, 3));
+  std::string why = "no documents or home folder is known";
+  if (SaveFile::DocumentsFolder().empty() || !SaveFile::Write(file, bytes, why)) {
+    engine::Log::Error("the progress cannot be exported: " + why);
+    return CarryMessage(LangText::ExportFailed);
+  }
+  engine::Log::Info("progress exported to " + file.string() + " (" + std::to_string(bytes.size()) + " bytes)");
+  CarryMessage(LangText::ExportDone, file.string());
+}
+
+void OptionPopUp::OnClickImportButton() {
+  ClickSound();
+  ImportFrom(SaveFile::DocumentsFolder() / SaveFile::kFileName);
+}
+
+void OptionPopUp::ImportFrom(const std::filesystem::path& file) {
+  // Opened, it shows its switches as they are and an empty message.
+  if (!GetGameObject().ActiveSelf()) GetGameObject().SetActive(true);
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return CarryMessage(LangText::ImportMissing, file.string());
+  std::string why;
+  if (!SaveFile::ReadFrom(file, why)) {
+    engine::Log::Error("the progress file " + file.string() + " " + why + "; nothing imported");
+    return CarryMessage(LangText::ImportRefused);
+  }
+  if (!sImportPopUp) return;
+  if (SaveFile::HasProgress(GetEngine().Prefs().All()))
+    sImportPopUp->Ask(file);
+  else
+    sImportPopUp->Import(file);
 }
 
 void OptionPopUp::SoundSwitch(engine::Button* button, const Pictures& pictures, bool onoff) {

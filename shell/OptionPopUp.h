@@ -5,6 +5,7 @@
 // helpers at the end.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,8 @@ class GameObject;
 class Image;
 class Text;
 }  // namespace engine
+
+class ImportPopUp;
 
 class OptionPopUp : public engine::Component {
  public:
@@ -33,6 +36,10 @@ class OptionPopUp : public engine::Component {
   // Index 0 Korean, index 1 English.
   Pictures sLanguageButtonImages;
   engine::GameObject* objInitBtn = nullptr;
+  // Carrying the progress: what the last export or import came to, and the
+  // question an import over progress asks.
+  engine::Text* sCarryMessage = nullptr;
+  ImportPopUp* sImportPopUp = nullptr;
   // Controls meant for one phone platform only.
   engine::GameObject* objAndroid = nullptr;
   engine::GameObject* objIOS = nullptr;
@@ -52,6 +59,15 @@ class OptionPopUp : public engine::Component {
   // Deletes every stored setting.
   void OnClickInitDataButton();
   void OnClickOkButton();
+  // Writes the progress to the progress file in the documents folder and
+  // says where.
+  void OnClickExportButton();
+  // Takes the progress file from there: a refused or missing file is named
+  // and changes nothing; over progress of its own the game asks first.
+  void OnClickImportButton();
+  // The same for a file of the player's choice (one dropped on the window);
+  // the pop-up opens to say what came of it.
+  void ImportFrom(const std::filesystem::path& file);
 
   // Shared with the pause pop-up.
   static void SoundSwitch(engine::Button* button, const Pictures& pictures, bool onoff);
@@ -68,4 +84,5 @@ class OptionPopUp : public engine::Component {
   // The language the texts are in now, as the button's choice.
   static ePlayCode ShownLanguage();
   void ShowLanguage(const char* label, size_t picture);
+  void CarryMessage(int32_t textId, const std::string& file = "");
 };

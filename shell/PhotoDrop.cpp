@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
 #include "puzzle/GameView.h"
+#include "records/SaveFile.h"
 #include "shell/ViewController.h"
 #include "stagelist/StageView.h"
 #include "text/LangManager.h"
@@ -24,8 +25,12 @@ std::string PhotoDrop::MessageFor(PhotoAlbum::Outcome outcome, const std::string
 }
 
 void PhotoDrop::Update() {
-  const std::vector<std::string>& dropped = GetEngine().GetInput().DroppedFiles();
-  if (!dropped.empty()) AddPhotos(dropped);
+  // A dropped progress file is the import's (ViewController::TakeDroppedFile);
+  // every other file is offered to the album.
+  std::vector<std::string> photos;
+  for (const std::string& file : GetEngine().GetInput().DroppedFiles())
+    if (!SaveFile::LooksLikeProgress(file)) photos.push_back(file);
+  if (!photos.empty()) AddPhotos(photos);
 }
 
 void PhotoDrop::AddPhotos(const std::vector<std::string>& files) {

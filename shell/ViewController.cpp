@@ -6,6 +6,7 @@
 #include "analytics/GlobalAnalyticManager.h"
 #include "engine/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
@@ -13,7 +14,9 @@
 #include "puzzle/Board.h"
 #include "puzzle/GameView.h"
 #include "records/PhotoAlbum.h"
+#include "records/SaveFile.h"
 #include "shell/BackKeyPopUp.h"
+#include "shell/ContinuePopUp.h"
 #include "shell/DifficultyChoicePopUp.h"
 #include "shell/ExitPopUp.h"
 #include "shell/OptionPopUp.h"
@@ -40,6 +43,10 @@ void ViewController::Awake() {
   VeltoDefine::Init();
   PhotoAlbum::Load(GetEngine().DataDir());
   if (sCategoryView) _uictrl.emplace_back(&sCategoryView->GetGameObject());
+}
+
+void ViewController::Start() {
+  if (sContinuePopUp) sContinuePopUp->OfferStoredBoard();
 }
 
 void ViewController::ShowCategoryView(bool onoff) {
@@ -147,6 +154,13 @@ engine::GameObject* ViewController::TopView() { return _uictrl.empty() ? nullptr
 
 void ViewController::Update() {
   if (GetEngine().GetInput().BackKeyUp()) BackKey();
+  for (const std::string& file : GetEngine().GetInput().DroppedFiles()) TakeDroppedFile(file);
+}
+
+void ViewController::TakeDroppedFile(const std::string& file) {
+  // A progress file goes to the import; every other dropped file is a
+  // photo for the album (PhotoDrop), which answers what it cannot take.
+  if (SaveFile::LooksLikeProgress(file) && sOptionPopUp) sOptionPopUp->ImportFrom(file);
 }
 
 void ViewController::BackKey() {

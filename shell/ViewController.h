@@ -17,6 +17,7 @@ class Board;
 class CategoryView;
 class DifficultyChoicePopUp;
 class RemovePhotoPopUp;
+class ContinuePopUp;
 class ExitPopUp;
 class GameView;
 class OptionPopUp;
@@ -38,6 +39,8 @@ class ViewController : public engine::Component, public engine::DumpSection, pub
   ReviewPopUp* sReviewPopUp = nullptr;
   DifficultyChoicePopUp* sDifficultyChoicePopUp = nullptr;
   RemovePhotoPopUp* sRemovePhotoPopUp = nullptr;
+  // Asked at start-up when a board was left unfinished.
+  ContinuePopUp* sContinuePopUp = nullptr;
   // The canvas every pop-up lies on: beyond those four, the back key closes
   // whichever of its pop-ups is on top, so that every pop-up closes with
   // Escape on the desktop, the ones added later too.
@@ -86,6 +89,7 @@ class ViewController : public engine::Component, public engine::DumpSection, pub
 
  protected:
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
@@ -93,6 +97,8 @@ class ViewController : public engine::Component, public engine::DumpSection, pub
  private:
   // The first rule of the back key that matches this frame's state.
   void BackKey();
+  // A file dropped on the window: a progress file goes to the import.
+  void TakeDroppedFile(const std::string& file);
   // Closes the open pop-up drawn last on the pop-up canvas; false when none is open.
   bool CloseTopPopUp();
 

@@ -142,6 +142,16 @@ inline constexpr int32_t RemovePhotoQuestion = 102;
 inline constexpr int32_t ReplayCaption = 103;
 inline constexpr int32_t StageListCaption = 104;
 inline constexpr int32_t PauseCaption = 105;
+// Continuing a board, and carrying the progress to another machine.
+inline constexpr int32_t ContinueQuestion = 106;
+inline constexpr int32_t ExportProgress = 107;
+inline constexpr int32_t ImportProgress = 108;
+inline constexpr int32_t ExportDone = 109;
+inline constexpr int32_t ExportFailed = 110;
+inline constexpr int32_t ImportDone = 111;
+inline constexpr int32_t ImportRefused = 112;
+inline constexpr int32_t ImportQuestion = 113;
+inline constexpr int32_t ImportMissing = 114;
 }  // namespace LangText
 
 class LangManager : public engine::Component, public engine::SceneManager<LangManager> {

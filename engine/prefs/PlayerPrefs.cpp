@@ -303,6 +303,15 @@ void PlayerPrefs::SetAll(const Entries& entries) {
   });
 }
 
+void PlayerPrefs::ReplaceAll(const Entries& entries) {
+  Change([&] { entries_ = entries; });
+}
+
+PlayerPrefs::Entries PlayerPrefs::All() const {
+  std::lock_guard lock(mutex_);
+  return entries_;
+}
+
 void PlayerPrefs::DeleteKey(const std::string& key) {
   {
     std::lock_guard lock(mutex_);

@@ -79,6 +79,11 @@ class PlayerPrefs {
   void SetString(const std::string& key, const std::string& value);
   // Several entries in one change: the writer finds all of them or none.
   void SetAll(const Entries& entries);
+  // Every entry replaced by these in one change: the writer finds the old
+  // set or the new one, never a mix or none.
+  void ReplaceAll(const Entries& entries);
+  // A copy of every entry.
+  Entries All() const;
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
   void DeleteAll();
