@@ -35,6 +35,10 @@ void EngineFixture::SetUp() {
   dataDir_ = std::filesystem::temp_directory_path() / ("globelle-test-" + std::string(info->test_suite_name()) + "-" +
                                                        info->name() + "-" + std::to_string(seed()));
   std::filesystem::create_directories(dataDir_);
+  // An export chosen on screen (by a test or the monkey) goes into the test's
+  // own folder, never into the home folder of whoever runs the tests.
+  std::filesystem::create_directories(dataDir_ / "Documents");
+  setenv("XDG_DOCUMENTS_DIR", (dataDir_ / "Documents").c_str(), 1);
   MakeEngine();
 }
 
