@@ -1,13 +1,15 @@
 // The scripted driver of `globelle --script FILE`: one command a line,
 //   tap X Y | down ID X Y | move ID X Y | up ID X Y | pinch X Y DELTA
-//   key back | wait SECONDS | frames N | screenshot FILE | dump FILE |
+//   key back | key NAME | wait SECONDS | frames N | screenshot FILE | dump FILE |
 //   ad rewarded | quit
 // with `#` starting a comment. `ad rewarded` asks for a rewarded video as an
 // item refill does (forced) and logs its answer, so the ads can be played
 // through before every screen that asks for one exists. Positions (and a pinch's DELTA, the change of
 // the distance between its two fingers) are in the 720 x 1280 reference
 // space, mapped onto the screen. A line that does not parse is reported with
-// its number and skipped; the rest of the script still runs.
+// its number and skipped; the rest of the script still runs. A key NAME is
+// one of tab, shift+tab, up, down, left, right, enter, space, plus, minus,
+// h, u, g, c, p: a press as the keyboard gives it.
 #pragma once
 
 #include <filesystem>
@@ -19,19 +21,21 @@
 #include "engine/core/Vector.h"
 #include "engine/device/DesktopPointer.h"
 #include "engine/device/DumpSection.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 class Engine;
 }
 
 struct ScriptCommand {
-  enum class Kind { Tap, Down, Move, Up, Pinch, Back, Wait, Frames, Screenshot, Dump, RewardedAd, Quit };
+  enum class Kind { Tap, Down, Move, Up, Pinch, Back, Key, Wait, Frames, Screenshot, Dump, RewardedAd, Quit };
   Kind kind = Kind::Quit;
   int line = 0;
   int finger = 0;
   engine::Vec2 position;  // reference space
   float amount = 0;       // a pinch's DELTA, or a wait's seconds
   int frames = 0;
+  engine::KeyPress key{engine::KeyCode::Tab};
   std::filesystem::path file;
 };
 

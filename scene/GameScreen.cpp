@@ -120,7 +120,8 @@ GameView* GameScreen::Build(Scene& scene, Canvas& canvas, Board& board, ViewCont
   view->sScoreText = SceneUi::Label(scene, "ScoreText", root, {0.5f, 1}, {0, -30}, {240, 64}, 38);
   ViewController* c = &controller;
   SceneUi::PictureButton(scene, "PauseButton", root, "UI/btn_pause", {1, 1}, {-14, -14}, {96, 96},
-                         [c] { c->ShowPausePopUp(); });
+                         [c] { c->ShowPausePopUp(); })
+      ->HotKey(engine::KeyCode::P);
   // A stage too hard to finish can be passed by watching a video; it shows
   // with the items, while the stage is in play.
   view->sSkipButton = SceneUi::PictureButton(scene, "SkipButton", root, "UI/btn_skip", {1, 1}, {-118, -14}, {96, 96},
@@ -149,6 +150,11 @@ GameView* GameScreen::Build(Scene& scene, Canvas& canvas, Board& board, ViewCont
   colour->sPictureBoard = pictureBoard;
   colour->sMiniBoard = pictureFrame;
   view->sColorButton->GetGameObject().SetActive(false);
+  // The item keys, which the focus ring shows on the buttons.
+  view->sHintButton->HotKey(engine::KeyCode::H);
+  view->sUndoButton->HotKey(engine::KeyCode::U);
+  view->sGridButton->HotKey(engine::KeyCode::G);
+  view->sColorButton->HotKey(engine::KeyCode::C);
 
   BuildClearPanel(scene, root, *view, board);
   return view;
