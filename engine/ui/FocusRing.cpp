@@ -10,7 +10,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Focusable.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine {
 
@@ -26,6 +28,10 @@ const Color kRingInner{1, 0.82f, 0.1f, 1};
 bool Pressable(const GameObject& object) {
   if (const Button* button = object.GetComponent<Button>(); button && button->IsActiveAndEnabled())
     return button->Interactable();
+  // A press or click wired in the scene (a "tap to continue" pop-up).
+  if (const PointerEvents* events = object.GetComponent<PointerEvents>();
+      events && events->IsActiveAndEnabled() && (events->down || events->click))
+    return true;
   const Focusable* mark = object.GetComponent<Focusable>();
   return mark && mark->IsActiveAndEnabled();
 }
@@ -76,9 +82,19 @@ std::vector<FocusRing::Stop> FocusRing::Stops() const {
       node.rect->CornersThrough(node.toScreen, corners);
       // The part a finger could reach: on the screen and inside the clip (a
       // marker half past the map's edge still takes taps on its other half).
-      Rect box = Rect::Intersect(RectTransform::BoundsOf(corners), screen);
+      const Rect whole = RectTransform::BoundsOf(corners);
+      Rect box = Rect::Intersect(whole, screen);
       if (node.clipped) box = Rect::Intersect(box, node.clip);
-      if (box.Empty()) return;
+      if (box.Empty()) {
+        // Scrolled out of its list: a stop still, while the list itself is
+        // reachable; focusing it scrolls it into view.
+        auto* list = node.clipped ? node.object.GetComponentInParent<ScrollRect>() : nullptr;
+        if (!list || !list->IsActiveAndEnabled() || Rect::Intersect(node.clip, screen).Empty()) return;
+        std::vector<RaycastResult> hits = events_.RaycastAll(Rect::Intersect(node.clip, screen).Center());
+        if (!hits.empty() && Within(hits.front().gameObject, list->GetGameObject()))
+          stops.push_back({&node.object, whole, list});
+        return;
+      }
       std::vector<RaycastResult> hits = events_.RaycastAll(box.Center());
       if (!hits.empty() && Within(hits.front().gameObject, node.object)) stops.push_back({&node.object, box});
     });
@@ -177,7 +193,10 @@ void FocusRing::Move(const std::vector<Stop>& stops, int step) {
   }
   int next = at < 0 ? (step > 0 ? 0 : count - 1) : ((at + step) % count + count) % count;
   onWorld_ = offset == 1 && next == 0;
-  if (!onWorld_) FocusOn(stops[static_cast<size_t>(next - offset)].object);
+  if (onWorld_) return;
+  const Stop& stop = stops[static_cast<size_t>(next - offset)];
+  FocusOn(stop.object);
+  if (stop.hiddenIn) stop.hiddenIn->Reveal(stop.screen);
 }
 
 void FocusRing::FocusOn(GameObject* object) {
@@ -193,14 +212,28 @@ void FocusRing::Press(const std::vector<Stop>& stops) {
     if (world_ && world_->cursor) input_.InjectKeyTap(world_->cursor->Center());
     return;
   }
-  for (const Stop& stop : stops)
-    if (stop.object == focused_.Get()) input_.InjectKeyTap(stop.screen.Center());
+  // Nothing focused yet: the first press shows where the ring is, and
+  // presses nothing the player has not seen it on.
+  if (!focused_ && !stops.empty()) {
+    FocusOn(stops.front().object);
+    return;
+  }
+  for (const Stop& stop : stops) {
+    if (stop.object != focused_.Get()) continue;
+    if (stop.hiddenIn) {
+      // Out of sight, a tap would land on something else: it comes into view first.
+      stop.hiddenIn->Reveal(stop.screen);
+    } else {
+      input_.InjectKeyTap(stop.screen.Center());
+    }
+  }
 }
 
 void FocusRing::PressHotKeys(const std::vector<Stop>& stops) {
   for (const Stop& stop : stops) {
     const Button* button = stop.object->GetComponent<Button>();
-    if (button && button->HotKey() && input_.TakeKey(*button->HotKey())) input_.InjectKeyTap(stop.screen.Center());
+    if (button && button->HotKey() && !stop.hiddenIn && input_.TakeKey(*button->HotKey()))
+      input_.InjectKeyTap(stop.screen.Center());
   }
 }
 
@@ -223,7 +256,7 @@ void FocusRing::Draw(RenderBackend& backend) {
   // Each hot key's letter on a dark tab at its button's top-left corner.
   for (const Stop& stop : Stops()) {
     const Button* button = stop.object->GetComponent<Button>();
-    if (!button || !button->HotKey()) continue;
+    if (!button || !button->HotKey() || stop.hiddenIn) continue;
     const float side = std::max(18.0f, stop.screen.height * 0.34f);
     const Rect tab{stop.screen.x, stop.screen.y, side, side};
     fill_.rect = tab;

@@ -1,8 +1,10 @@
 // Play by keyboard on every screen. The ring stops on what a tap could press
-// right now: the interactable Buttons and Focusable elements whose centre is
-// on the screen and front-most there, so that behind a pop-up's backdrop
-// nothing takes the focus and only the top pop-up's buttons do. They are
-// visited in reading order (rows from the top, each left to right).
+// right now: the interactable Buttons, the elements with a press or click
+// wired (PointerEvents) and the Focusable ones, where they are on the screen
+// and front-most, so that behind a pop-up's backdrop
+// nothing takes the focus and only the top pop-up's buttons do; one
+// scrolled out of its list is a stop too, and the list scrolls to it. They
+// are visited in reading order (rows from the top, each left to right).
 //
 // Tab / Shift+Tab move to the next or previous stop, and so do the arrows
 // unless the world takes them (see OfferWorld); Enter or Space taps the
@@ -30,12 +32,15 @@ class EventSystem;
 class GameObject;
 class Input;
 class Scene;
+class ScrollRect;
 
 class FocusRing final : public DrawLayer {
  public:
   struct Stop {
     GameObject* object;  // valid during this frame
-    Rect screen;         // pixels, y down
+    Rect screen;         // pixels, y down: the part a tap could reach
+    // The list it is scrolled out of, if it is.
+    ScrollRect* hiddenIn = nullptr;
   };
 
   FocusRing(Scene& scene, Input& input, EventSystem& events, Camera& camera)

@@ -164,10 +164,12 @@ TEST_F(KeyboardScriptTest, AWholeBoardIsSolvedByKeysAlone) {
   auto last = [&](const std::string& script) { return Last(script); };
   const std::string enter = MapScript::EnterRegion(last, "NorthAmerica");
   nlohmann::json list = Last(enter);
-  // Into the first stage; the back key puts the first start's tutorial away.
-  const std::string open =
-      enter + "tap " + MapScript::CentreOf(list, "Pictures/northamerica/NorthAmerica_001") + "\nwait 1\nkey back\nframes 2\n";
+  // Into the first stage; the first start's tutorial ("tap to continue")
+  // goes by keys too: the first Enter shows the ring on it, then one a page.
+  std::string open = enter + "tap " + MapScript::CentreOf(list, "Pictures/northamerica/NorthAmerica_001") + "\nwait 1\n";
+  for (int press = 0; press < 4; ++press) open += "key enter\nframes 3\n";
   nlohmann::json start = Last(open);
+  ASSERT_EQ(start["sections"]["views"]["tutorialPopUp"], false);
   const nlohmann::json& board = start["sections"]["board"];
   const int columns = board["columns"], rows = board["rows"];
   ASSERT_GT(columns * rows, 1);
@@ -216,4 +218,29 @@ TEST_F(KeyboardScriptTest, AWholeBoardIsSolvedByKeysAlone) {
   for (const auto& cell : end["cells"]) EXPECT_TRUE(cell["placed"]) << cell.dump();
   EXPECT_EQ(end["swapCount"], exchanges);
   EXPECT_EQ(end["missCount"], 0);
+}
+
+TEST_F(KeyboardScriptTest, ACellScrolledOutOfTheStageListIsAStopAndComesIntoView) {
+  auto last = [&](const std::string& script) { return Last(script); };
+  const std::string enter = MapScript::EnterRegion(last, "NorthAmerica");
+  std::map<std::string, nlohmann::json> d = Play(enter + "snap list\nkey shift+tab\nframes 2\nsnap last\n");
+  const nlohmann::json& stops = d["list"]["focus"]["stops"];
+  ASSERT_GE(stops.size(), 2u);
+  const std::string lastCell = stops.back();
+  // Before: the list's last cell lies below the screen, yet it is a stop.
+  for (const auto& e : d["list"]["ui"])
+    if (e["path"] == lastCell) {
+      EXPECT_GT(e["rect"][1].get<float>() + e["rect"][3].get<float>(), 1280) << e.dump();
+    }
+
+  // Shift+Tab from nothing wraps to it, and the list scrolls it into view.
+  EXPECT_EQ(d["last"]["focus"]["object"], lastCell);
+  const nlohmann::json& ring = d["last"]["focus"]["rect"];
+  ASSERT_TRUE(ring.is_array());
+  EXPECT_GE(ring[1].get<float>(), 0);
+  EXPECT_LE(ring[1].get<float>() + ring[3].get<float>(), 1280.5f);
+  for (const auto& e : d["last"]["ui"])
+    if (e["path"] == lastCell) {
+      EXPECT_LE(e["rect"][1].get<float>() + e["rect"][3].get<float>(), 1280.5f) << e.dump();
+    }
 }
