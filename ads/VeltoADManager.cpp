@@ -153,13 +153,14 @@ void VeltoADManager::OnGifLoaded(bool loaded) {
     engine::Log::Error("house ad: the picture did not load; no ad in this run");
     return;
   }
-  if (!IsCanShow) return;
+  // Closed or tapped while its picture was on its way.
+  if (!IsCanShow || m_nowViewAdIndex < 0) return;
   ShowPanel(true);
   Gif->Play();
 }
 
 void VeltoADManager::OnVideoPrepared() {
-  if (!IsCanShow) return;
+  if (!IsCanShow || m_nowViewAdIndex < 0) return;
   ShowPanel(true);
   if (GifTargetForUI) GifTargetForUI->Sprite(Video->Frame());
   Video->Play();
@@ -202,6 +203,14 @@ void VeltoADManager::ButtonRun() {
   if (Gif) Gif->Enabled(false);
   m_nowViewAdIndex = -1;
   GetEngine().GetDevice().OpenURL(ad.makeUrl(gameCode));
+  ShowPanel(false);
+}
+
+void VeltoADManager::Close() {
+  if (Video && Video->IsPlaying()) Video->Pause();
+  if (Gif) Gif->Enabled(false);
+  // Not remembered as tapped: only this start goes without it.
+  m_nowViewAdIndex = -1;
   ShowPanel(false);
 }
 

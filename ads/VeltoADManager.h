@@ -45,6 +45,8 @@ class VeltoADManager : public engine::Component, public engine::SceneManager<Vel
   void ShowStop();
   // A tap on the panel: remembers the game for good and opens its store page.
   void ButtonRun();
+  // The card's close button: no ad for the rest of this start.
+  void Close();
   static std::string toOS() { return "android"; }
   // Every tapped game code followed by "|".
   std::string toClickList() const;

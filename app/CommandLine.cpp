@@ -42,6 +42,7 @@ const char* CommandLine::Usage() {
          "  --platform NAME    desktop (default), android, ios or other\n"
          "  --check-scene      show the engine check scene instead of the game\n"
          "  --renderer R       auto (default: GPU where there is a GPU device), gpu or software\n"
+         "  --add-photo FILE...  add pictures to My photos, as if dropped onto the window\n"
          "  --help             show this text\n";
 }
 
@@ -60,6 +61,13 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     std::string v;
     if (flag == "--help" || flag == "-h") {
       line.help = true;
+    } else if (flag == "--add-photo") {
+      size_t before = line.addPhotos.size();
+      while (i + 1 < args.size() && !args[i + 1].starts_with("--")) line.addPhotos.emplace_back(args[++i]);
+      if (line.addPhotos.size() == before) {
+        error = "--add-photo needs at least one file";
+        return std::nullopt;
+      }
     } else if (flag == "--fullscreen") {
       line.fullscreen = true;
     } else if (flag == "--headless") {

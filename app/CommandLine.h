@@ -27,6 +27,9 @@ class CommandLine {
   bool checkScene = false;           // --check-scene: the engine check scene instead of the game
   engine::RendererChoice renderer = engine::RendererChoice::Auto;  // --renderer
   bool help = false;
+  // --add-photo FILE...: pictures to join the player's own photos at start,
+  // as if dropped onto the window.
+  std::vector<std::filesystem::path> addPhotos;
 
   // Parses argv (without the program name); the error names the flag at fault.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);

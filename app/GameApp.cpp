@@ -5,25 +5,31 @@
 #include <algorithm>
 #include <csignal>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "app/CheckScene.h"
 #include "engine/Engine.h"
+#include "engine/audio/DeferredAudioBackend.h"
 #include "engine/audio/SdlMixerAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/device/ResidentMemory.h"
 #include "engine/device/SdlDevice.h"
 #include "engine/device/SdlPlatform.h"
 #include "engine/net/HttpClient.h"
+#include "engine/prefs/DataFolder.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/resources/Resources.h"
+#include "engine/time/FrameLoop.h"
 #include "scene/GameScene.h"
 #include "settings/BuildSettings.h"
 
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60;
+// A resting map (nothing touched, only clouds, waves and the whale moving
+// over the kept map) steps at half the rate: they drift a pixel or two a
+// step, and the software renderer draws and presents half as often.
+constexpr double kRestingFrameSeconds = 1.0 / 30;
 // A frame after a long stall (a debugger, a dragged window) counts as this
 // long at most, so that no tween or timer leaps ahead.
 constexpr float kMaxFrameSeconds = 0.1f;
@@ -78,22 +84,11 @@ std::filesystem::path GameApp::FindAssets() const {
 }
 
 std::filesystem::path GameApp::FindDataDir() const {
-  std::filesystem::path dir =
-      options_.dataDir.empty() ? engine::SdlDevice::UserDataFolder("Globelle", "Globelle") : options_.dataDir;
-  if (dir.empty()) return dir;
-  std::error_code error;
-  std::filesystem::create_directories(dir, error);
-  if (error) {
-    engine::Log::Error("cannot create the data folder " + dir.string() + " (" + error.message() +
-                       "); nothing is stored this run");
-    return {};
-  }
-  return dir;
+  return options_.dataDir.empty() ? engine::SdlDevice::UserDataFolder("Globelle", "Globelle") : options_.dataDir;
 }
 
-bool GameApp::Start() {
+bool GameApp::Start(const std::filesystem::path& dataDir) {
   CatchQuitSignals();
-  std::filesystem::path dataDir = FindDataDir();
   if (!dataDir.empty()) engine::Log::OpenFile(dataDir / "globelle.log");
 
   if (!options_.script.empty()) {
@@ -132,7 +127,10 @@ bool GameApp::Start() {
     options.render = std::move(onScreen);
     options.device = std::make_unique<engine::SdlDevice>(platform->Window());
     options.platform = std::move(platform);
-    options.audio = engine::SdlMixerAudioBackend::Open();
+    // The audio device is opened once the first frame is on screen.
+    auto audio = std::make_unique<engine::DeferredAudioBackend>();
+    audio_ = audio.get();
+    options.audio = std::move(audio);
   }
   engine::Device& device = *options.device;
   device.PlatformName(options_.platform);
@@ -170,57 +168,81 @@ bool GameApp::Start() {
     CheckScene::Build(*engine_);
   } else {
     GameScene::Build(*engine_);
+    // Read by the game in its first frame, as files dropped onto the window.
+    for (const auto& photo : options_.addPhotos) engine_->GetInput().InjectDroppedFile(photo.string());
   }
   return true;
 }
 
 void GameApp::Loop() {
-  using Clock = std::chrono::steady_clock;
   // Headless runs are repeatable: every frame is a sixtieth unless told otherwise.
   std::optional<float> fixedDt = options_.fixedDt;
   if (!fixedDt && options_.headless) fixedDt = float(kFrameSeconds);
-  // Headless without a script draws one frame: there is nobody to end it.
-  bool oneFrame = options_.headless && !script_;
-
-  Clock::time_point last = Clock::now();
-  bool first = true;
-  while (!engine_->QuitRequested() && !quitSignal) {
-    if (script_ && !script_->BeforeFrame(*engine_)) break;
-    Clock::time_point begin = Clock::now();
-    float measured = std::min(std::chrono::duration<float>(begin - last).count(), kMaxFrameSeconds);
-    last = begin;
-    engine_->Frame(fixedDt ? *fixedDt : measured);
-    Clock::time_point end = Clock::now();
-    if (frameLog_)
-      std::fprintf(frameLog_.get(), "%.6f %.3f\n", std::chrono::duration<double>(end.time_since_epoch()).count(),
-                   std::chrono::duration<double, std::milli>(end - begin).count());
-    if (first) {
-      first = false;
-      double ms = std::chrono::duration<double, std::milli>(end - launched_).count();
-      char line[128];
-      std::snprintf(line, sizeof line, "globelle: first frame presented after %.1f ms; resident memory %.1f MB", ms,
-                    engine::ResidentMemory::Megabytes());
-      engine::Log::Info(line);
-    }
-    if (oneFrame) break;
-    // Vsync paces the window where it works; this caps it where it does not.
-    if (!options_.headless) std::this_thread::sleep_until(begin + std::chrono::duration<double>(kFrameSeconds));
-  }
+  last_ = Clock::now();
+  // Vsync paces the window where it works; the loop caps it where it does
+  // not, at half the rate while the screen rests. A fixed frame time keeps
+  // the full rate: the game's clock would slow down.
+  engine::FrameLoop::Run([this, fixedDt] { return Step(fixedDt); }, [this] { Finish(); },
+                         [this, fixedDt] {
+                           if (options_.headless) return 0.0;
+                           return !fixedDt && engine_->Resting() ? kRestingFrameSeconds : kFrameSeconds;
+                         });
 }
 
-int GameApp::Run() {
-  if (!Start()) {
-    engine::Log::Error("globelle cannot start");
-    return 1;
+bool GameApp::Step(std::optional<float> fixedDt) {
+  if (engine_->QuitRequested() || quitSignal) return false;
+  if (script_ && !script_->BeforeFrame(*engine_)) return false;
+  Clock::time_point begin = Clock::now();
+  float measured = std::min(std::chrono::duration<float>(begin - last_).count(), kMaxFrameSeconds);
+  last_ = begin;
+  engine_->Frame(fixedDt ? *fixedDt : measured);
+  Clock::time_point end = Clock::now();
+  if (frameLog_)
+    std::fprintf(frameLog_.get(), "%.6f %.3f\n", std::chrono::duration<double>(end.time_since_epoch()).count(),
+                 std::chrono::duration<double, std::milli>(end - begin).count());
+  if (!firstFramed_) {
+    firstFramed_ = true;
+    double ms = std::chrono::duration<double, std::milli>(end - launched_).count();
+    char line[128];
+    std::snprintf(line, sizeof line, "globelle: first frame presented after %.1f ms; resident memory %.1f MB", ms,
+                  engine::ResidentMemory::Megabytes());
+    engine::Log::Info(line);
+    if (audio_) audio_->Attach(engine::SdlMixerAudioBackend::Open());
   }
-  Loop();
+  // Headless without a script draws one frame: there is nobody to end it.
+  return !(options_.headless && !script_);
+}
+
+void GameApp::Finish() {
   if (quitSignal)
     engine::Log::Info(std::string("globelle: quitting on ") + (quitSignal == SIGTERM ? "SIGTERM" : "SIGINT"));
   engine_->NotifyQuit();
   if (!options_.screenshot.empty()) {
-    if (!engine_->Renderer().SaveScreenshot(options_.screenshot)) return 1;
+    if (!engine_->Renderer().SaveScreenshot(options_.screenshot)) {
+      exitCode_ = 1;
+      return;
+    }
     engine::Log::Info("screenshot " + options_.screenshot.string());
   }
   engine::Log::Info("globelle: quit");
-  return 0;
+  exitCode_ = 0;
+}
+
+void GameApp::Begin(const std::filesystem::path& dataDir) {
+  if (!Start(dataDir)) {
+    engine::Log::Error("globelle cannot start");
+    exitCode_ = 1;
+    return;
+  }
+  Loop();
+}
+
+int GameApp::Run() {
+  std::filesystem::path dataDir = FindDataDir();
+  if (dataDir.empty()) {
+    Begin(dataDir);
+  } else {
+    engine::DataFolder::Open(dataDir, [this](std::filesystem::path ready) { Begin(ready); });
+  }
+  return exitCode_.value_or(0);
 }

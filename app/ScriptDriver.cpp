@@ -134,8 +134,10 @@ std::optional<ScriptCommand> ScriptDriver::ParseLine(std::string_view text, std:
       error = "\"" + w[1] + "\" is not a number of frames";
       ok = false;
     }
-  } else if (verb == "screenshot" || verb == "dump") {
-    c.kind = verb == "dump" ? ScriptCommand::Kind::Dump : ScriptCommand::Kind::Screenshot;
+  } else if (verb == "screenshot" || verb == "dump" || verb == "await") {
+    c.kind = verb == "dump"    ? ScriptCommand::Kind::Dump
+             : verb == "await" ? ScriptCommand::Kind::Await
+                               : ScriptCommand::Kind::Screenshot;
     ok = arity(1, (verb + " FILE").c_str());
     if (ok) c.file = w[1];
   } else if (verb == "ad") {
@@ -144,6 +146,17 @@ std::optional<ScriptCommand> ScriptDriver::ParseLine(std::string_view text, std:
     if (ok && w[1] != "rewarded") {
       error = "the only ad is \"rewarded\", not \"" + w[1] + "\"";
       ok = false;
+    }
+  } else if (verb == "drop") {
+    c.kind = ScriptCommand::Kind::Drop;
+    std::string_view rest = text.substr(0, text.find('#'));
+    rest.remove_prefix(std::min(rest.size(), rest.find(verb) + verb.size()));
+    size_t first = rest.find_first_not_of(" \t"), last = rest.find_last_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+      error = "expected \"drop FILE\"";
+    } else {
+      c.file = std::string(rest.substr(first, last - first + 1));
+      ok = true;
     }
   } else if (verb == "quit") {
     c.kind = ScriptCommand::Kind::Quit;
@@ -207,6 +220,25 @@ bool ScriptDriver::BeforeFrame(engine::Engine& engine) {
   return false;
 }
 
+bool ScriptDriver::Await(const std::filesystem::path& file) {
+  std::error_code error;
+  if (!std::filesystem::exists(file, error)) {
+    // This command again before the next frame.
+    --next_;
+    return true;
+  }
+  std::optional<ScriptDriver> more = FromFile(file);
+  std::filesystem::remove(file, error);
+  if (error) {
+    // A file that stays would run again and again.
+    engine::Log::Error("cannot remove " + file.string() + " (" + error.message() + "); the script ends");
+    ended_ = true;
+    return false;
+  }
+  if (more) commands_.insert(commands_.begin() + std::ptrdiff_t(next_), more->commands_.begin(), more->commands_.end());
+  return false;
+}
+
 bool ScriptDriver::Run(const ScriptCommand& c, engine::Engine& engine) {
   engine::Input& input = engine.GetInput();
   engine::Vec2 screen = engine.GetPlatform().ScreenSize();
@@ -240,7 +272,9 @@ bool ScriptDriver::Run(const ScriptCommand& c, engine::Engine& engine) {
       if (engine.Renderer().SaveScreenshot(c.file)) engine::Log::Info("screenshot " + c.file.string());
       return false;
     case ScriptCommand::Kind::Dump: StateDump::Write(engine, c.file); return false;
+    case ScriptCommand::Kind::Await: return Await(c.file);
     case ScriptCommand::Kind::RewardedAd: AskForRewardedVideo(c.line); return false;
+    case ScriptCommand::Kind::Drop: input.InjectDroppedFile(c.file.string()); return true;
     case ScriptCommand::Kind::Quit: ended_ = true; return false;
   }
   return false;

@@ -1,8 +1,9 @@
 // The scripted driver of `globelle --script FILE`: one command a line,
 //   tap X Y | down ID X Y | move ID X Y | up ID X Y | pinch X Y DELTA
 //   key back | key NAME | wait SECONDS | frames N | screenshot FILE | dump FILE |
-//   ad rewarded | quit
-// with `#` starting a comment. `ad rewarded` asks for a rewarded video as an
+//   await FILE | ad rewarded | drop FILE | quit
+// with `#` starting a comment. `drop FILE` drops a file onto the window, as
+// a player drags one there; FILE is the rest of the line, spaces and all. `ad rewarded` asks for a rewarded video as an
 // item refill does (forced) and logs its answer, so the ads can be played
 // through before every screen that asks for one exists. Positions (and a pinch's DELTA, the change of
 // the distance between its two fingers) are in the 720 x 1280 reference
@@ -28,7 +29,7 @@ class Engine;
 }
 
 struct ScriptCommand {
-  enum class Kind { Tap, Down, Move, Up, Pinch, Back, Key, Wait, Frames, Screenshot, Dump, RewardedAd, Quit };
+  enum class Kind { Tap, Down, Move, Up, Pinch, Back, Key, Wait, Frames, Screenshot, Dump, Await, RewardedAd, Drop, Quit };
   Kind kind = Kind::Quit;
   int line = 0;
   int finger = 0;
@@ -60,6 +61,10 @@ class ScriptDriver {
 
  private:
   static std::optional<ScriptCommand> ParseLine(std::string_view line, std::string& error);
+  // `await FILE`: frames until the file exists, then its commands run in
+  // this one's place and the file is removed (a driver outside the program,
+  // such as the browser check, answers a dump this way). True while waiting.
+  bool Await(const std::filesystem::path& file);
   // Starts a command; true when it needs the coming frame.
   bool Run(const ScriptCommand& command, engine::Engine& engine);
 

@@ -1,4 +1,5 @@
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,9 @@ int main(int argc, char** argv) {
     std::cout << CommandLine::Usage();
     return 0;
   }
-  return GameApp(std::move(*options)).Run();
+  auto app = std::make_unique<GameApp>(std::move(*options));
+  int code = app->Run();
+  // In the browser the page runs the game on after main: it stays alive.
+  if (!app->Ended()) static_cast<void>(app.release());
+  return code;
 }

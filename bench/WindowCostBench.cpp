@@ -18,10 +18,12 @@
 // title and the map run on the measured frame time, as a player's do; the
 // runs that play boards take a fixed one, so that they deal what was
 // rehearsed (their screens draw in well under a frame).
-// Beside the desktop jigsaw peer (palapeli), when it is installed, our start
-// and the peer's alternate and the ratios are printed.
+// Beside a peer, our start and the peer's alternate and the ratios are
+// printed: the desktop jigsaw peer (palapeli) when it is installed, or the
+// command --peer names (words split at spaces, the first found on PATH).
 // It takes minutes, so the test suite never runs it:
 //   build/bench/WindowCostBench [--quick] [--seconds S] [--sizes WxH,...] [--program FILE] [--out DIR]
+//                               [--peer COMMAND]
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -96,6 +98,7 @@ struct Options {
   bool memoryAtEverySize = true;
   std::vector<Size> sizes = {{450, 800}, {1280, 800}, {1920, 1080}, {1080, 2400, true}};
   fs::path program, out;
+  std::vector<std::string> peer;  // the peer's command; none: not beside a peer
 };
 
 double SecondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
@@ -630,6 +633,15 @@ fs::path Prepare(const fs::path& dir, const std::string& script) {
   return dir;
 }
 
+// Where PATH finds the program; empty if nowhere.
+std::string PeerPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::istringstream dirs(path ? path : "");
+  for (std::string dir; std::getline(dirs, dir, ':');)
+    if (!dir.empty() && ::access((fs::path(dir) / program).c_str(), X_OK) == 0) return (fs::path(dir) / program);
+  return "";
+}
+
 std::optional<Options> Parse(int argc, char** argv) {
   Options o;
   const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
@@ -646,6 +658,11 @@ std::optional<Options> Parse(int argc, char** argv) {
       o.seconds = std::atof(argv[++i]);
     } else if (flag == "--program" && hasValue) {
       o.program = argv[++i];
+    } else if (flag == "--peer" && hasValue) {
+      std::istringstream words(argv[++i]);
+      o.peer.clear();
+      for (std::string word; words >> word;) o.peer.push_back(word);
+      if (o.peer.empty()) return std::nullopt;
     } else if (flag == "--out" && hasValue) {
       o.out = argv[++i];
     } else if (flag == "--sizes" && hasValue) {
@@ -662,15 +679,8 @@ std::optional<Options> Parse(int argc, char** argv) {
     }
   }
   if (o.seconds <= 0 || o.sizes.empty()) return std::nullopt;
+  if (o.peer.empty() && !PeerPath("palapeli").empty()) o.peer = {"palapeli"};
   return o;
-}
-
-std::string PeerPath() {
-  const char* path = std::getenv("PATH");
-  std::istringstream dirs(path ? path : "");
-  for (std::string dir; std::getline(dirs, dir, ':');)
-    if (!dir.empty() && ::access((fs::path(dir) / "palapeli").c_str(), X_OK) == 0) return (fs::path(dir) / "palapeli");
-  return "";
 }
 
 }  // namespace
@@ -679,7 +689,8 @@ int main(int argc, char** argv) {
   std::optional<Options> parsed = Parse(argc, argv);
   if (!parsed) {
     std::fprintf(stderr,
-                 "usage: WindowCostBench [--quick] [--seconds S] [--sizes WxH,...] [--program FILE] [--out DIR]\n");
+                 "usage: WindowCostBench [--quick] [--seconds S] [--sizes WxH,...] [--program FILE] [--out DIR] "
+                 "[--peer COMMAND]\n");
     return 2;
   }
   const Options& o = *parsed;
@@ -801,9 +812,9 @@ int main(int argc, char** argv) {
 
   // Beside the desktop jigsaw peer: our start at the first size and the
   // peer's, in turns, so that both meet the same machine.
-  const std::string peer = PeerPath();
+  const std::string peer = o.peer.empty() ? "" : fs::path(o.peer.front()).filename().string();
   if (peer.empty()) {
-    std::printf("\nthe desktop jigsaw peer (palapeli) is not installed: no ratio\n");
+    std::printf("\nthe desktop jigsaw peer (palapeli) is not installed and --peer names none: no ratio\n");
   } else {
     std::vector<double> ours, oursRss, theirs, theirsRss;
     for (int start = 0; start < o.starts; ++start) {
@@ -813,16 +824,16 @@ int main(int argc, char** argv) {
       ours.push_back(s.firstContent);
       oursRss.push_back(s.rssAfterContent);
       dir = Prepare(o.out / ("peer-" + std::to_string(start)), "");
-      Watched p = RunWatched({peer}, dir, x, Watch{{}, {}, 0, true, 3.2, 60});
-      note("palapeli", p.problem);
+      Watched p = RunWatched(o.peer, dir, x, Watch{{}, {}, 0, true, 3.2, 60});
+      note(peer, p.problem);
       theirs.push_back(p.firstContent);
       theirsRss.push_back(p.rssAfterContent);
     }
     auto ratio = [](double a, double b) { return Format("%.2f", a > 0 && b > 0 ? a / b : -1); };
     std::printf(
-        "\nbeside palapeli (globelle at %s, medians of %d starts each, in turns): first content %s ms against %s ms, "
+        "\nbeside %s (globelle at %s, medians of %d starts each, in turns): first content %s ms against %s ms, "
         "ratio %s; resident 3 s after it %s MB against %s MB, ratio %s\n",
-        o.sizes.front().Name().c_str(), o.starts, Format("%.0f", Median(ours) * 1000).c_str(),
+        peer.c_str(), o.sizes.front().Name().c_str(), o.starts, Format("%.0f", Median(ours) * 1000).c_str(),
         Format("%.0f", Median(theirs) * 1000).c_str(), ratio(Median(ours), Median(theirs)).c_str(),
         Format("%.1f", Median(oursRss)).c_str(), Format("%.1f", Median(theirsRss)).c_str(),
         ratio(Median(oursRss), Median(theirsRss)).c_str());

@@ -7,16 +7,20 @@ option(GLOBELLE_WEB "Build for the browser with emscripten (see tools/build-web)
 # engine's layer takes every file of its folder, and the build leaves out the
 # other platform's. Paths are relative to the top of the tree.
 set(GLOBELLE_DESKTOP_ONLY_SOURCES
-  engine/net/HttpClient.cpp           # libcurl
-  engine/crypto/Sha1.cpp              # OpenSSL
+  engine/net/HttpTransport.cpp        # libcurl
   engine/sdk/FfmpegVideoPlayer.cpp    # the FFmpeg libraries
+  engine/sdk/FfmpegLibraries.cpp      # opened with dlopen
   engine/time/FrameLoop.cpp           # a loop of its own, paced by a sleep
+  engine/prefs/DataFolder.cpp         # a folder on the disk
+  engine/core/Threads.cpp             # threads of its own
+  engine/render/GpuDevice.cpp         # a device node in /dev/dri
 )
 set(GLOBELLE_WEB_ONLY_SOURCES
-  engine/net/HttpClientWeb.cpp        # the browser's fetch
-  engine/crypto/Sha1Portable.cpp      # SHA-1 of its own
+  engine/net/HttpTransportWeb.cpp     # the browser's fetch
   engine/time/FrameLoopWeb.cpp        # the browser's animation frames
-  engine/prefs/BrowserStorage.cpp     # the settings folder in IndexedDB
+  engine/prefs/DataFolderWeb.cpp      # the data folder in IndexedDB
+  engine/core/ThreadsWeb.cpp          # the page's one thread
+  engine/render/GpuDeviceWeb.cpp      # always the browser's WebGL
   engine/sdk/NoVideoPlayer.cpp        # no FFmpeg: GIF house ads only
 )
 
@@ -55,27 +59,9 @@ endif()
 # installed them to, through their pkg-config and CMake files.
 list(APPEND CMAKE_FIND_ROOT_PATH ${GLOBELLE_WEB_DEPS})
 list(APPEND CMAKE_PREFIX_PATH ${GLOBELLE_WEB_DEPS})
-set(web_pkgconfig ${CMAKE_BINARY_DIR}/web-pkgconfig)
-set(ENV{PKG_CONFIG_LIBDIR} "${GLOBELLE_WEB_DEPS}/lib/pkgconfig:${GLOBELLE_WEB_DEPS}/share/pkgconfig:${web_pkgconfig}")
+set(ENV{PKG_CONFIG_LIBDIR} "${GLOBELLE_WEB_DEPS}/lib/pkgconfig:${GLOBELLE_WEB_DEPS}/share/pkgconfig")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 set(PKG_CONFIG_EXECUTABLE pkg-config CACHE FILEPATH "pkg-config, reading the browser's libraries")
-
-# Libraries the browser build replaces: its backends use the browser's fetch
-# and a SHA-1 of their own, and it shows no MP4 house ads. Empty stand-ins let
-# the shared CMake files name them; the desktop-only programs of tools/ that
-# really need them are not built for the browser.
-set(redirects ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR})
-file(WRITE ${redirects}/curl-config.cmake
-  "# No libcurl in the browser: engine/net/HttpClientWeb.cpp uses fetch.\n"
-  "if(NOT TARGET CURL::libcurl)\n  add_library(CURL::libcurl INTERFACE IMPORTED)\nendif()\n")
-file(WRITE ${redirects}/openssl-config.cmake
-  "# No OpenSSL in the browser: engine/crypto/Sha1Portable.cpp.\n"
-  "if(NOT TARGET OpenSSL::Crypto)\n  add_library(OpenSSL::Crypto INTERFACE IMPORTED)\nendif()\n")
-file(WRITE ${redirects}/gtest-config.cmake "set(GTest_FOUND FALSE)\n")
-foreach(module libavformat libavcodec libswscale libavutil cpp-httplib)
-  file(WRITE ${web_pkgconfig}/${module}.pc
-    "Name: ${module}\nDescription: not part of the browser build (desktop only)\nVersion: 99\nLibs:\nCflags:\n")
-endforeach()
 
 # The browser build has no tests, benchmarks or fuzz targets of its own yet.
 set(BUILD_TESTING OFF CACHE BOOL "" FORCE)
@@ -106,7 +92,10 @@ add_link_options(
   # out ("autoResumeAudioContext is not defined"); a file, since make would
   # mangle their "$".
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/library-functions.json
-  "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\"]")
+  "-sEXPORTED_RUNTIME_METHODS=[\"FS\",\"IDBFS\"]"
+  # The page: a canvas filling the window, and a loading screen while the
+  # assets arrive.
+  --shell-file ${CMAKE_SOURCE_DIR}/cmake/web/shell.html)
 set(CMAKE_EXECUTABLE_SUFFIX ".html")
 # The page, its script and its wasm at the top of build-web/, where tools/serve-web serves them.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

@@ -127,6 +127,8 @@ void Engine::Frame(float dt) {
   ErrorBoundary::RunFor("a frame", nullptr, [this, dt] { RunFrame(dt); });
 }
 
+bool Engine::Resting() const { return time_.Now() - lastTouched_ >= kRestAfter && renderSystem_->Cache().Showed(); }
+
 void Engine::RunFrame(float dt) {
   // Away from the game (minimised, the focus elsewhere) its time stands
   // still, as a phone's would with the game in the background: the frame
@@ -144,6 +146,7 @@ void Engine::RunFrame(float dt) {
   if (events.quit) quitRequested_ = true;
   camera_->SetScreenSize(platform_->ScreenSize());
   input_.BeginFrame();
+  if (input_.TouchCount() > 0 || input_.BackKeyUp()) lastTouched_ = time_.Now();
   events_->Process();
   sdk_->TakeInput(input_);
   focus_->Process();

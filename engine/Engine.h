@@ -90,6 +90,11 @@ class Engine {
   void SetPaused(bool paused);
   // Tells every live component that the application quits.
   void NotifyQuit();
+  // Nothing has been touched for kRestAfter seconds and the last frame drawn
+  // was a kept still map with only its ambience moving over it: the loop
+  // may step at a slower rate then.
+  static constexpr double kRestAfter = 1.0;
+  bool Resting() const;
 
   Scene& GetScene() { return *scene_; }
   const Time& GetTime() const { return time_; }
@@ -138,6 +143,7 @@ class Engine {
   std::vector<Component*> running_;
   bool quitRequested_ = false;
   bool paused_ = false;
+  double lastTouched_ = 0;
   // Emptied first (see ~Engine), while the services it uses remain.
   std::unique_ptr<Scene> scene_;
 };

@@ -3,6 +3,7 @@
 // screens below it hold this, so that none includes another's headers.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class ScreenNavigation {
@@ -23,4 +24,9 @@ class ScreenNavigation {
   virtual void ShowPictureMissing() = 0;
   // Asks the player for a review.
   virtual void OpenReviewPopUp() = 0;
+  // A stage of the player's own photos: asks how to play it (its own grid
+  // or one of the player's choosing), then opens it.
+  virtual void AskDifficulty(int32_t column, int32_t row, const std::string& categoryname, int32_t stageNum) = 0;
+  // Asks before a photo leaves the album with its record.
+  virtual void AskRemovePhoto(int32_t stageNum) = 0;
 };

@@ -37,19 +37,73 @@ void WithSound(Fn&& fn) {
 
 }  // namespace
 
+float Board::FitToWindow(int columnCount, int rowCount, const engine::Sprite& picture) {
+  const Area area = BoardArea();
+  _laidOutLandscape = GetEngine().MainCamera().Landscape();
+  if (sMiniBoard && sMiniBoard->sPictureBoard)
+    sMiniBoard->sPictureBoard->GetTransform().Position({area.pictureX / 100, 3.3f, 1});
+  float width = area.width;
+  float v = width / picture.Width();
+  float height = picture.Height() * v;
+  // A tall photograph on a screen as short as 9:16 (or any photograph in a
+  // landscape window) would hang under the banner, which hides its bottom
+  // row and takes its taps: it is drawn smaller, keeping its shape, to end
+  // just above the banner.
+  if (height > area.room && area.room > 0) {
+    const float fit = area.room / height;
+    v *= fit;
+    width *= fit;
+    height = area.room;
+  }
+  _boardX = area.centreX;
+  _boardTop = area.centred ? area.top - (area.room - height) / 2 : area.top;
+  _divideXsize = rowCount > 0 ? width / static_cast<float>(rowCount) : 0;
+  _divideYsize = columnCount > 0 ? height / static_cast<float>(columnCount) : 0;
+  return v;
+}
+
+void Board::FollowWindow() {
+  if (_currentColumn <= 0 || _laidOutLandscape == GetEngine().MainCamera().Landscape()) return;
+  // A slide ends on the layout it began on; the board follows after it.
+  if (!IsStopAnimationPlayAllBlock()) return;
+  std::shared_ptr<engine::Sprite> picture = GetEngine().GetResources().LoadSprite(_pictureName);
+  if (!picture || picture->Width() <= 0) return;
+  const float v = FitToWindow(_currentColumn, _currentRow, *picture);
+  for (int i = 0; i < _currentColumn; ++i)
+    for (int j = 0; j < _currentRow; ++j) {
+      Block* block = _gameBoard.At(i, j);
+      if (!block) continue;
+      const int column = block->InitColumn(), row = block->InitRow();
+      const Vec3 home = CellCentre(column, row);
+      block->SetPictureScale(v, v);
+      block->InitBlock(home.x * 100, home.y * 100, _divideXsize, _divideYsize, column, row, picture,
+                       column * _currentRow + row);
+      block->GetTransform().Position(CellCentre(i, j));
+    }
+}
+
 engine::Vec3 Board::CellCentre(int column, int row) const {
-  // Centred across: the full width is 2 x _xmargin short of the screen's 720,
-  // and a board drawn smaller to clear the banner keeps to the middle.
-  float x = (static_cast<float>(row) + 0.5f - static_cast<float>(_currentRow) / 2) * _divideXsize;
-  float y = 100.0f * _ypos - _divideYsize / 2 - static_cast<float>(column) * _divideYsize;
+  // Centred across the board's area; a board drawn smaller to clear the
+  // banner keeps to its middle.
+  float x = _boardX + (static_cast<float>(row) + 0.5f - static_cast<float>(_currentRow) / 2) * _divideXsize;
+  float y = _boardTop - _divideYsize / 2 - static_cast<float>(column) * _divideYsize;
   return {x / 100, y / 100, 1};
 }
 
-float Board::BoardRoom() const {
+Board::Area Board::BoardArea() const {
   const engine::Camera& camera = GetEngine().MainCamera();
-  const float screenBottom = camera.ScreenToWorldPoint({0, camera.ScreenSize().y, 0}).y * 100;
+  const engine::Vec2 screen = camera.ScreenSize();
+  const engine::Vec3 topLeft = camera.ScreenToWorldPoint({0, 0, 0}) * 100;
+  const engine::Vec3 bottomRight = camera.ScreenToWorldPoint({screen.x, screen.y, 0}) * 100;
   const float bannerHeight = static_cast<float>(engine::MobileAd::Size{}.height) * engine::AdOverlay::kUnitsPerDp;
-  return 100.0f * _ypos - (screenBottom + bannerHeight + kBannerGap);
+  auto roomBelow = [&](float top) { return top - (bottomRight.y + bannerHeight + kBannerGap); };
+  if (!camera.Landscape()) {
+    const float top = 100.0f * _ypos;
+    return {0, top, 720.0f - 2.0f * static_cast<float>(_xmargin), roomBelow(top), 0, false};
+  }
+  const float left = topLeft.x + kLandscapeMargin, right = bottomRight.x - kSideColumn - kLandscapeMargin;
+  const float top = topLeft.y - kLandscapeMargin;
+  return {(left + right) / 2, top, right - left, roomBelow(top), bottomRight.x - kSideColumn / 2, true};
 }
 
 void Board::SwapCount(int value) {
@@ -136,27 +190,13 @@ std::shared_ptr<engine::Sprite> Board::LoadPicture(const std::string& categoryNa
 bool Board::LayOutBlocks(int columnCount, int rowCount, int stageNum, const std::shared_ptr<engine::Sprite>& picture) {
   if (sMiniBoard && sMiniBoard->sPictureBoard) {
     engine::Transform& holder = sMiniBoard->sPictureBoard->GetTransform();
+    // The mini board lays its blocks out about the middle of the screen.
     holder.Position({0, 3, 1});
     holder.LocalScale({1, 1, 1});
     sMiniBoard->MakeBoard(columnCount, rowCount, stageNum, picture);
-    holder.Position({0, 3.3f, 1});
     holder.LocalScale({0.9f, 0.9f, 1});
   }
-
-  float width = 720.0f - 2.0f * static_cast<float>(_xmargin);
-  float v = width / picture->Width();
-  float height = picture->Height() * v;
-  // A tall photograph on a screen as short as 9:16 would hang under the
-  // banner, which hides its bottom row and takes its taps: it is drawn
-  // smaller, keeping its shape, to end just above the banner.
-  if (float room = BoardRoom(); height > room && room > 0) {
-    const float fit = room / height;
-    v *= fit;
-    width *= fit;
-    height = room;
-  }
-  _divideXsize = rowCount > 0 ? width / static_cast<float>(rowCount) : 0;
-  _divideYsize = columnCount > 0 ? height / static_cast<float>(columnCount) : 0;
+  const float v = FitToWindow(columnCount, rowCount, *picture);
 
   _gameBoard.Assign(columnCount, rowCount);
 
@@ -317,6 +357,7 @@ void Board::SwapBlock(int column1, int row1, int column2, int row2, bool rewind,
 }
 
 void Board::Update() {
+  FollowWindow();
   MoveCursor();
   SwapPictureBlockTouchPlay();
   if (_isSwapBlock && IsStopAnimationPlayAllBlock()) SwapEndProcessinig();

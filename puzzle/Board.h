@@ -10,13 +10,13 @@
 
 #include <array>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Tracked.h"
 #include "engine/device/DumpSection.h"
@@ -141,6 +141,9 @@ class Board : public engine::Component, public engine::DumpSection, public Stage
   const std::string& CurrentCategoryName() const { return _currentCategoryName; }
   void CurrentCategoryName(std::string value) { _currentCategoryName = std::move(value); }
 
+  // The game screen's column beside a landscape board, in board units.
+  static constexpr float kSideColumn = 720;
+
   // Read access for the screens, the scripted driver and tests.
   int ColumnCount() const { return _currentColumn; }
   int RowCount() const { return _currentRow; }
@@ -191,15 +194,34 @@ class Board : public engine::Component, public engine::DumpSection, public Stage
   // Builds a stage of the current region and shows the item bar; a
   // photograph that cannot be shown sends the player back to the list.
   void BuildAndShow(int stageNum);
-  // Board units from the board's top edge down to just above the banner at
-  // the screen's bottom (a standard banner, which the ad overlay draws 2
-  // canvas units to the dp).
-  float BoardRoom() const;
+  // Where a build lays the board out, in board units (world units x 100):
+  // its centre across, its top edge, the width it may take, the height from
+  // the top down to just above the banner at the screen's bottom (a standard
+  // banner, which the ad overlay draws 2 canvas units to the dp), and where
+  // the reference picture stands across. In a window wider than 4:3 the
+  // game screen's column stands at the right edge and the board fills the
+  // rest of the window beside it, centred in its height.
+  struct Area {
+    float centreX, top, width, room, pictureX;
+    bool centred;
+  };
+  Area BoardArea() const;
+  // Sizes the blocks of a board of that grid and photograph for the window
+  // and places the reference picture beside or above it; the blocks' scale.
+  float FitToWindow(int columnCount, int rowCount, const engine::Sprite& picture);
+  // A window turned across 4:3 in play: every block takes its cell of the new layout.
+  void FollowWindow();
 
   std::vector<Block*> tempBlocks;
   // The blocks are children of the board object, which owns them.
   BlockGrid<Block> _gameBoard;
   int _xmargin = 70;
+  // The board's margin to the window's edges and the game screen's column in a landscape window.
+  static constexpr float kLandscapeMargin = 30;
+  // The current build's centre across and top edge, in board units.
+  float _boardX = 0;
+  float _boardTop = 200;
+  bool _laidOutLandscape = false;
   // Between the bottom row and the banner, in board units.
   static constexpr float kBannerGap = 10;
   float _ypos = 2.0f;
@@ -236,10 +258,10 @@ class Board : public engine::Component, public engine::DumpSection, public Stage
 
 template <class T>
 void Board::Shuffle(std::vector<T>& list) {
-  std::mt19937& rng = engine::Engine::Current().GetRandom().Generator();
+  engine::Random& random = engine::Engine::Current().GetRandom();
   size_t n = list.size();
   while (n > 1) {
-    size_t k = std::uniform_int_distribution<size_t>(0, n - 1)(rng);
+    size_t k = random.Below(static_cast<uint32_t>(n));
     --n;
     std::swap(list[k], list[n]);
   }

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "puzzle/Board.h"
 #include "puzzle/ColorUseCount.h"
@@ -152,6 +153,14 @@ void GameView::SetClearUI(bool onoff) {
         credit ? LangManager::FillIn(LangManager::GetString(LangText::PhotoCredit), PhotoCredits::Line(*credit, korean))
                : "");
   }
+  if (onoff) {
+    const bool toMap = NextGoesToMap();
+    if (sNextIcon) sNextIcon->Sprite(toMap ? sToMapPicture : sToStageListPicture);
+    if (auto* caption = sNextCaption ? sNextCaption->GetComponent<GlobalTextScriptUI>() : nullptr) {
+      caption->TextID = toMap ? LangText::WorldMap : LangText::StageListCaption;
+      caption->OnSetText();
+    }
+  }
   if (sClearUI) sClearUI->SetActive(onoff);
 }
 
@@ -277,42 +286,47 @@ void GameView::LeaveBoard() {
   if (sViewController) sViewController->ShowGameView(false);
 }
 
+bool GameView::NextGoesToMap() const {
+  if (!sBoard) return false;
+  const std::string& region = sBoard->CurrentCategoryName();
+  int total = RegionClearStageData::GetCategoryStageTotalCount(region);
+  switch (RegionClearStageData::GetRegionState(region)) {
+    case TravelState::TRAVELCOMPLETE: return sBoard->CurrentStageNum() + 1 >= total;
+    case TravelState::TRAVELING: return RegionClearStageData::GetRegionClearStageCount(region) >= total;
+    default: return false;
+  }
+}
+
 void GameView::PlayNextStage() {
   ButtonClickSound();
   if (!sBoard || !sViewController) return;
   const std::string& region = sBoard->CurrentCategoryName();
-  int total = RegionClearStageData::GetCategoryStageTotalCount(region);
-  switch (RegionClearStageData::GetRegionState(region)) {
-    case TravelState::TRAVELCOMPLETE:
-      NextStageInterstitial();
-      if (sBoard->CurrentStageNum() + 1 >= total) {
-        LeaveBoard();
-        sViewController->ShowStageView(false);
-        sViewController->ShowCategoryView(true);
-        return;
-      }
-      break;
-    case TravelState::TRAVELING:
-      if (RegionClearStageData::GetRegionClearStageCount(region) >= total) {
-        LeaveBoard();
-        sViewController->ShowStageView(false);
-        // The journey is complete; every closed region opens for the next one.
-        RegionClearStageData::SetRegionStateAfterSave(region, TravelState::TRAVELCOMPLETE);
-        sViewController->ShowCategoryView(true);
-        // The passport waits for the interstitial: beneath it, the stamp
-        // would drop and be gone before the ad could be closed.
-        NextStageInterstitial([self = engine::ObjectRef<GameView>(this)] {
-          if (self && self->sViewController) self->sViewController->ShowAllClear();
-        });
-        return;
-      }
-      NextStageInterstitial();
-      break;
-    default: return;
+  const auto state = static_cast<TravelState>(RegionClearStageData::GetRegionState(region));
+  if (state != TravelState::TRAVELCOMPLETE && state != TravelState::TRAVELING) return;
+  if (!NextGoesToMap()) {
+    NextStageInterstitial();
+    LeaveBoard();
+    sViewController->ShowStageView(true);
+    sViewController->ShowCategoryView(false);
+    return;
+  }
+  if (state == TravelState::TRAVELCOMPLETE) {
+    NextStageInterstitial();
+    LeaveBoard();
+    sViewController->ShowStageView(false);
+    sViewController->ShowCategoryView(true);
+    return;
   }
   LeaveBoard();
-  sViewController->ShowStageView(true);
-  sViewController->ShowCategoryView(false);
+  sViewController->ShowStageView(false);
+  // The journey is complete; every closed region opens for the next one.
+  RegionClearStageData::SetRegionStateAfterSave(region, TravelState::TRAVELCOMPLETE);
+  sViewController->ShowCategoryView(true);
+  // The passport waits for the interstitial: beneath it, the stamp
+  // would drop and be gone before the ad could be closed.
+  NextStageInterstitial([self = engine::ObjectRef<GameView>(this)] {
+    if (self && self->sViewController) self->sViewController->ShowAllClear();
+  });
 }
 
 void GameView::StartTransition(const char* trigger) {

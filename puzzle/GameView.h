@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/device/DumpSection.h"
@@ -14,6 +15,8 @@
 namespace engine {
 class Animator;
 class Button;
+class Image;
+class Sprite;
 class Text;
 }  // namespace engine
 
@@ -37,6 +40,11 @@ class GameView : public engine::Component, public engine::DumpSection, public St
   engine::GameObject* sClearUI = nullptr;
   // On the clear panel: what the photograph shows and who made it.
   engine::Text* sPhotoCredit = nullptr;
+  // The next button's icon and caption, which say where it leads: back to
+  // the stage list, or to the map once the region is done.
+  engine::Image* sNextIcon = nullptr;
+  engine::Text* sNextCaption = nullptr;
+  std::shared_ptr<engine::Sprite> sToStageListPicture, sToMapPicture;
   // The screen-transition overlay and its animation.
   engine::GameObject* _transitionBackground = nullptr;
   engine::Animator* _transitionAnimator = nullptr;
@@ -119,6 +127,8 @@ class GameView : public engine::Component, public engine::DumpSection, public St
   static void SayInUse();
   // Takes back the newest exchange and spends an undo, when there is one of each.
   void UndoLastExchange();
+  // Whether next leaves for the map (the region is done) rather than the stage list.
+  bool NextGoesToMap() const;
   void StartTransition(const char* trigger);
   // A rewarded video whose result goes to callback; without an ad manager
   // the reward is not earned.

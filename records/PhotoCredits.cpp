@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "records/PhotoAlbum.h"
+#include "records/StageData.h"
 
 namespace {
 
@@ -19,11 +21,10 @@ bool Text(const nlohmann::json& entry, const char* field, std::string& out) {
 PhotoCredits PhotoCredits::Load(const engine::Resources& resources) {
   PhotoCredits credits;
   auto text = resources.LoadText(kResource);
-  if (!text) return credits;
-  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+  nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json::object();
   if (!doc.is_object()) {
     engine::Log::Error("PhotoCredits.json does not parse; no photograph is credited");
-    return credits;
+    doc = nlohmann::json::object();
   }
   for (const auto& [name, entry] : doc.items()) {
     PhotoCredit credit;
@@ -34,6 +35,11 @@ PhotoCredits PhotoCredits::Load(const engine::Resources& resources) {
     }
     credits.credits_[engine::Resources::Key(name)] = std::move(credit);
   }
+  // The player's own photos are named by their files, and credit nobody.
+  int stage = 0;
+  for (const PhotoAlbum::Photo& photo : PhotoAlbum::Photos())
+    credits.credits_[engine::Resources::Key(StageData::PictureName(PhotoAlbum::RegionName, ++stage))] = {
+        photo.name, photo.name, "", ""};
   return credits;
 }
 
@@ -43,5 +49,6 @@ const PhotoCredit* PhotoCredits::Find(std::string_view picture) const {
 }
 
 std::string PhotoCredits::Line(const PhotoCredit& credit, bool korean) {
+  if (credit.author.empty()) return korean ? credit.subjectKo : credit.subject;
   return (korean ? credit.subjectKo : credit.subject) + " · " + credit.author + " · " + credit.licence;
 }

@@ -23,8 +23,9 @@ class PhotoCredits {
  public:
   static constexpr const char* kResource = "PhotoCredits";
 
-  // Every listed credit; none (and a log line) when the file is missing or
-  // malformed, and an entry without its four texts is left out.
+  // Every listed credit, and the player's own photos by their file names;
+  // none listed (and a log line) when the file is missing or malformed, and
+  // an entry without its four texts is left out.
   static PhotoCredits Load(const engine::Resources& resources);
 
   // The credit of a photograph by its resource name, in any letter case; none when unlisted.
@@ -32,7 +33,7 @@ class PhotoCredits {
   size_t Count() const { return credits_.size(); }
 
   // "Statue of Liberty, New York · (WT-shared) Ypsilonatshared · Public domain",
-  // the subject in Korean or English.
+  // the subject in Korean or English; the subject alone for a credit of no author.
   static std::string Line(const PhotoCredit& credit, bool korean);
 
  private:

@@ -173,6 +173,43 @@ RegionSaveData& RegionClearStageData::MakeRegionInitData(const std::string& regi
 
 void RegionClearStageData::SaveDataToDisk() { SaveData(); }
 
+void RegionClearStageData::AddOpenStage(const std::string& regionName) {
+  RegionSaveData* region = Find(regionName);
+  if (!region) {
+    region = &MakeRegionInitData(regionName);
+  } else {
+    CsvFileLoad::LoadCsvRegionData(regionName);
+    int k = CsvFileLoad::GetCurrentRegionStageCount(regionName);
+    engine::Vec2 grid = CsvFileLoad::GetCategoryStageColumnRowCount(regionName, k);
+    RegionStagePlayData& stage = region->StagePlayDatas().emplace_back();
+    stage.StageNum(static_cast<int32_t>(region->StagePlayDatas().size()));
+    stage.Type(static_cast<StageType>(CsvFileLoad::GetCategoryStageType(regionName, k)));
+    stage.Column(static_cast<int32_t>(grid.x));
+    stage.Row(static_cast<int32_t>(grid.y));
+    stage.ExceptBlockCount(CsvFileLoad::GetCategoryStageExceptBlockCount(regionName, k));
+  }
+  for (RegionStagePlayData& stage : region->StagePlayDatas())
+    if (stage.State() == StageCellState::LOCK) {
+      stage.State(StageCellState::UNLOCK);
+      stage.CorrectCount(0);
+    }
+  region->TotalStageCount(static_cast<int32_t>(region->StagePlayDatas().size()));
+  // Free to play in any order, as a travelled region: no journey to start,
+  // no passport stamp to earn.
+  region->RegionState(TRAVELCOMPLETE);
+  SaveData();
+}
+
+void RegionClearStageData::RemoveStage(const std::string& regionName, int stageNum) {
+  RegionSaveData* region = Find(regionName);
+  if (!region || stageNum < 1 || stageNum > static_cast<int>(region->StagePlayDatas().size())) return;
+  auto& stages = region->StagePlayDatas();
+  stages.erase(stages.begin() + (stageNum - 1));
+  for (size_t i = 0; i < stages.size(); ++i) stages[i].StageNum(static_cast<int32_t>(i + 1));
+  region->TotalStageCount(static_cast<int32_t>(stages.size()));
+  SaveData();
+}
+
 RegionSaveData* RegionClearStageData::Find(const std::string& regionName) {
   auto it = std::find_if(_clearRegionStageDatas.begin(), _clearRegionStageDatas.end(),
                          [&](const RegionEntry& entry) { return entry.first == regionName; });

@@ -118,6 +118,17 @@ class RegionClearStageData {
   // result. Creates.
   static void OpenFollowingStages(const std::string& regionName, int clearedStage, const StageCellChanges& show);
 
+  // A region whose stages come and go (the player's own photographs): the
+  // stage table has just gained its last row. The region gets its record
+  // from the table when it has none, or the new stage at its end; every
+  // stage of it is open from the start, the region counts as travelled, and
+  // the map is written.
+  static void AddOpenStage(const std::string& regionName);
+  // The stage leaves the region with its record; the stages after it move
+  // up one, keeping their results, and the map is written. Nothing when the
+  // region has no record or no such stage.
+  static void RemoveStage(const std::string& regionName, int stageNum);
+
   // Empties the map; only tests call it, through engine::Statics.
   static void ResetForTests();
 

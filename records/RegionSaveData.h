@@ -1,6 +1,7 @@
 // One region's progress record: its travel state and its stage records.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -18,6 +19,19 @@ class RegionSaveData {
   // In stage order: stage n is at position n - 1.
   std::vector<RegionStagePlayData>& StagePlayDatas() { return _stagePlayDatas; }
   const std::vector<RegionStagePlayData>& StagePlayDatas() const { return _stagePlayDatas; }
+
+  // The region's progress as the player sees it: stages cleared, and the
+  // stars they earned out of three a stage.
+  int ClearedStageCount() const {
+    return static_cast<int>(std::ranges::count_if(
+        _stagePlayDatas, [](const RegionStagePlayData& stage) { return stage.State() == StageCellState::CLEAR; }));
+  }
+  int StarCount() const {
+    int stars = 0;
+    for (const RegionStagePlayData& stage : _stagePlayDatas)
+      if (stage.State() == StageCellState::CLEAR) stars += RegionStagePlayData::StarsFor(stage.CorrectCount());
+    return stars;
+  }
 
   bool operator==(const RegionSaveData&) const = default;
 

@@ -33,6 +33,10 @@ class RegionStagePlayData {
   int32_t CorrectCount() const { return _correctCount; }
   void CorrectCount(int32_t value) { _correctCount = value; }
 
+  // The stars a cleared stage's result shows: three without a miss, two
+  // for one, one for any other count (a damaged negative one too).
+  static int StarsFor(int32_t correctCount) { return correctCount == 0 ? 3 : correctCount == 1 ? 2 : 1; }
+
   bool operator==(const RegionStagePlayData&) const = default;
 
  private:

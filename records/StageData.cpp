@@ -12,3 +12,9 @@ std::string StageData::PictureName(const std::string& region, int stageNumber) {
   std::snprintf(digits, sizeof digits, "%03d", stageNumber);
   return "Pictures/" + folder + "/" + region + "_" + digits;
 }
+
+std::string StageData::CellPictureName(const std::string& region, int stageNumber) {
+  std::string photograph = PictureName(region, stageNumber);
+  size_t file = photograph.rfind('/');
+  return photograph.substr(0, file) + "/Cells" + photograph.substr(file);
+}

@@ -31,6 +31,9 @@ class StageData {
   // The stage's photograph, "Pictures/{0}/{1}_{2,3:000}": the folder in
   // lower case, the stage number (1-based) with at least three digits.
   static std::string PictureName(const std::string& region, int stageNumber);
+  // Its small copy on the stage list, "Pictures/{0}/Cells/{1}_{2,3:000}"
+  // (tools/make-cell-pictures); a cell without one shows the photograph.
+  static std::string CellPictureName(const std::string& region, int stageNumber);
 
  private:
   int32_t _stageNum;

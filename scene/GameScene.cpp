@@ -34,11 +34,13 @@
 #include "shell/ExitPopUp.h"
 #include "shell/OptionPopUp.h"
 #include "shell/PausePopUp.h"
+#include "shell/RemovePhotoPopUp.h"
 #include "shell/ShadowThresholdCustomEffect.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/ViewController.h"
 #include "sound/SoundManager.h"
 #include "stagelist/StageView.h"
+#include "text/LangManager.h"
 #include "web/RankingPanel.h"
 #include "worldmap/CategoryView.h"
 
@@ -185,14 +187,25 @@ void GameScene::Build(Engine& engine) {
   gameView->sTutorialPopUp = &popUps.tutorial->GetGameObject();
   controller->sReviewPopUp = popUps.review;
   stageList->sDifficultyModeSelectPopUp = &popUps.difficultyModeSelect->GetGameObject();
+  popUps.removePhoto->sStageView = stageList;
 
   // On the map screen: one of our other games on the title, between the
   // logo and the start button, and the world ranking on the score bar,
   // beside the options.
   HouseAdLayout::Build(scene, &map->GetGameObject(), {0.5f, 0}, {0, 415});
   RankingPanel* ranking = popUps.ranking;
-  SceneUi::PictureButton(scene, "RankingButton", map->sHudUI, "UI/btn_rank", {1, 1}, {-128, -16}, {96, 96},
-                         [ranking] { ranking->Open(); });
+  SceneUi::PictureButton(
+      scene, "RankingButton", scene.Find("Canvas/CategoryView/HudUI/HudBar"), "UI/btn_rank", {1, 1}, {-156, -64},
+      {88, 88}, [ranking] { ranking->Open(); }, {}, SceneUi::kCentre);
+  // The player's own photos, under the bar's right end: the bar's left end
+  // holds the title once the map is started.
+  SceneUi::PlateButton(
+      scene, "MyPhotosButton", map->sHudUI, "UI/plate_button", {1, 1}, {-16, -140}, {220, 84}, LangText::MyPhotosTitle,
+      [controller] {
+        OptionPopUp::ClickSound();
+        controller->ShowAlbum();
+      },
+      SceneUi::kMapPlate, Vec2{1, 1});
 
   controllerObject->SetActive(true);
   MapScreen::Show(*map);

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/AspectPlacement.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -31,9 +32,20 @@ constexpr PictureLook kBadge{.raycast = false};
 constexpr Vec2 kItemSize{100, 100};
 // The reference picture's height above the screen's centre, in canvas units.
 constexpr float kPictureHeight = 330;
-// The clear panel's buttons, from its bottom edge.
+// The clear panel: taller than the reference picture it covers, so that the
+// buttons' captions sit above its dashed frame; its top edge stays where it was.
+constexpr Vec2 kPanelSize{700, 480};
+constexpr float kPanelY = kPictureHeight + 196 - kPanelSize.y / 2;
+// Its buttons, from its bottom edge, with their captions under them.
 constexpr Vec2 kPanelButton{88, 88};
-constexpr float kPanelButtonY = 42;
+constexpr float kPanelButtonY = 82;
+constexpr float kPanelCaption = 24;
+// The top row's buttons, their spacing and their captions, which end above
+// the clear panel's top edge.
+constexpr Vec2 kTopButton{88, 88};
+constexpr float kTopY = -8;
+constexpr float kTopStep = 116;
+constexpr float kTopCaption = 18;
 
 // An item button with its count badge and its video badge. An item that
 // serves a whole board (grid, colour) also has an in-use mark, hidden until
@@ -67,30 +79,37 @@ void BuildClearPanel(Scene& scene, GameObject* root, GameView& view, Board& boar
   // Its paper reaches above the reference picture it covers, whose top edge
   // would otherwise show as a line over the panel (a dark one on night photographs).
   GameObject* panel =
-      &SceneUi::Picture(scene, "ClearUI", root, "UI/panel_popup", kCentre, {0, kPictureHeight - 3}, {700, 394})
-           ->GetGameObject();
+      &SceneUi::Picture(scene, "ClearUI", root, "UI/panel_popup", kCentre, {0, kPanelY}, kPanelSize)->GetGameObject();
   panel->SetActive(false);
   // Above the stars, left of the stamp.
-  SceneUi::TextLabel(scene, "ClearTitle", panel, {0.5f, 1}, {-80, -20}, {380, 56}, 40, LangText::StageClear);
-  board.sClearMessage = SceneUi::Picture(scene, "ClearMessage", panel, "", {0.5f, 1}, {-90, -78}, {300, 110}, kBadge);
+  SceneUi::TextLabel(scene, "ClearTitle", panel, {0.5f, 1}, {-80, -26}, {380, 56}, 40, LangText::StageClear);
+  board.sClearMessage = SceneUi::Picture(scene, "ClearMessage", panel, "", {0.5f, 1}, {-90, -84}, {300, 110}, kBadge);
   for (int stars = 3; stars >= 1; --stars)
     board.sClearMessages[static_cast<size_t>(3 - stars)] = SceneArt::Picture("UI/clear_stars_" + std::to_string(stars));
-  board.sFrameImage = SceneUi::Picture(scene, "StampFrame", panel, "", {0.5f, 1}, {180, -66}, {130, 130}, kBadge);
+  board.sFrameImage = SceneUi::Picture(scene, "StampFrame", panel, "", {0.5f, 1}, {180, -72}, {130, 130}, kBadge);
   board.sStampFrameImage = SceneArt::Picture("UI/stamp_frame");
-  SceneUi::Picture(scene, "Stamp", panel, "UI/stamp", {0.5f, 1}, {180, -66}, {120, 120}, kBadge);
+  SceneUi::Picture(scene, "Stamp", panel, "UI/stamp", {0.5f, 1}, {180, -72}, {120, 120}, kBadge);
   // Two lines between the buttons and the stars, inside the panel's frame:
   // subjects with their place and an author's full name run long.
-  view.sPhotoCredit = SceneUi::Label(scene, "PhotoCredit", panel, {0.5f, 0}, {0, 134}, {600, 54}, 20);
+  view.sPhotoCredit = SceneUi::Label(scene, "PhotoCredit", panel, {0.5f, 0}, {0, 206}, {600, 54}, 20);
   view.sPhotoCredit->Wrap(true);
 
-  // The buttons sit on the paper above the panel's dashed frame.
+  // The buttons sit on the paper above the panel's dashed frame, each
+  // saying what it does. Next leads back to the stage list (or, once the
+  // region is done, to the map): its icon and caption say which.
   GameView* v = &view;
-  SceneUi::PictureButton(scene, "ReplayButton", panel, "UI/btn_replay", {0.5f, 0}, {-180, kPanelButtonY}, kPanelButton,
-                         [v] { v->ReplayStage(); });
-  SceneUi::PictureButton(scene, "ShareButton", panel, "UI/btn_share", {0.5f, 0}, {0, kPanelButtonY}, kPanelButton,
-                         [v] { v->OnClickShareButton(); });
-  SceneUi::PictureButton(scene, "NextButton", panel, "UI/btn_next", {0.5f, 0}, {180, kPanelButtonY}, kPanelButton,
-                         [v] { v->PlayNextStage(); });
+  auto button = [&](const char* name, const char* picture, float x, int32_t caption, std::function<void()> onClick) {
+    return &SceneUi::IconButton(scene, name, panel, picture, {0.5f, 0}, {x, kPanelButtonY}, kPanelButton, caption,
+                                kPanelCaption, 170, std::move(onClick))
+                ->GetGameObject();
+  };
+  button("ReplayButton", "UI/btn_replay", -180, LangText::ReplayCaption, [v] { v->ReplayStage(); });
+  button("ShareButton", "UI/btn_share", 0, LangText::Share, [v] { v->OnClickShareButton(); });
+  GameObject* next = button("NextButton", "UI/btn_list", 180, LangText::StageListCaption, [v] { v->PlayNextStage(); });
+  view.sNextIcon = next->FindChild("Icon")->GetComponent<Image>();
+  view.sNextCaption = next->FindChild("Caption")->GetComponent<Text>();
+  view.sToStageListPicture = SceneArt::Picture("UI/btn_list");
+  view.sToMapPicture = SceneArt::Picture("UI/btn_home");
 
   // The stamp lands on the panel as it shows.
   auto* animator = panel->AddComponent<Animator>();
@@ -108,24 +127,37 @@ GameView* GameScreen::Build(Scene& scene, Canvas& canvas, Board& board, ViewCont
                             GameObject* pictureBoard, GameObject* pictureFrame) {
   GameObject* root = SceneUi::Screen(scene, "GameView", &canvas.GetGameObject());
   root->SetActive(false);
+  // In a landscape window the screen is a column at the right edge, beside
+  // the board (which lays itself out in the rest, Board::BoardArea).
+  root->AddComponent<AspectPlacement>()->Keep({{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {Board::kSideColumn, 0}});
   auto* view = root->AddComponent<GameView>();
   view->sViewController = &controller;
   view->sBoard = &board;
 
-  // The top row.
-  SceneUi::PictureButton(scene, "PrevButton", root, "UI/btn_back", {0, 1}, {14, -14}, {96, 96},
-                         [view] { view->OnClickPrevButton(); });
-  SceneUi::PictureButton(scene, "HomeButton", root, "UI/btn_home", {0, 1}, {118, -14}, {96, 96},
-                         [view] { view->OnClickHomeButton(); });
-  view->sScoreText = SceneUi::Label(scene, "ScoreText", root, {0.5f, 1}, {0, -30}, {240, 64}, 38);
+  // The top row, each button with its caption: back leads to the stage
+  // list, home to the map.
+  auto topButton = [&](const char* name, const char* picture, Vec2 anchor, float x, int32_t caption,
+                       std::function<void()> onClick) {
+    return SceneUi::IconButton(scene, name, root, picture, anchor, {x, kTopY}, kTopButton, caption, kTopCaption,
+                               kTopStep, std::move(onClick));
+  };
+  topButton("PrevButton", "UI/btn_back", {0, 1}, 16, LangText::StageListCaption, [view] { view->OnClickPrevButton(); });
+  topButton("HomeButton", "UI/btn_home", {0, 1}, 16 + kTopStep, LangText::WorldMap,
+            [view] { view->OnClickHomeButton(); });
+  // The total score after a star, as on the map's bar.
+  SceneUi::Picture(scene, "ScoreStar", root, "UI/star_filled", {0.5f, 1}, {-76, -62}, {48, 48}, {.raycast = false},
+                   SceneUi::kCentre);
+  view->sScoreText = SceneUi::Label(scene, "ScoreText", root, {0.5f, 1}, {-46, -62}, {160, 64}, 38,
+                                    {.align = TextDraw::Align::Start}, Vec2{0, 0.5f});
   ViewController* c = &controller;
-  SceneUi::PictureButton(scene, "PauseButton", root, "UI/btn_pause", {1, 1}, {-14, -14}, {96, 96},
-                         [c] { c->ShowPausePopUp(); })
+  topButton("PauseButton", "UI/btn_pause", {1, 1}, -16, LangText::PauseCaption, [c] { c->ShowPausePopUp(); })
       ->HotKey(engine::KeyCode::P);
-  // A stage too hard to finish can be passed by watching a video; it shows
-  // with the items, while the stage is in play.
-  view->sSkipButton = SceneUi::PictureButton(scene, "SkipButton", root, "UI/btn_skip", {1, 1}, {-118, -14}, {96, 96},
-                                             [view] { view->OnClickAdSkipPlayButton(); });
+  // A stage too hard to finish can be passed by watching a video (its
+  // badge says so); it shows with the items, while the stage is in play.
+  view->sSkipButton = topButton("SkipButton", "UI/btn_skip", {1, 1}, -16 - kTopStep, LangText::Skip,
+                                [view] { view->OnClickAdSkipPlayButton(); });
+  SceneUi::Picture(scene, "Ad", &view->sSkipButton->GetGameObject(), "UI/badge_video", {1, 1}, {10, 10}, {44, 44},
+                   kBadge);
   view->sSkipButton->GetGameObject().SetActive(false);
 
   view->sSwapCountText =

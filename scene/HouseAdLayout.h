@@ -1,6 +1,7 @@
-// The house ad's panel for the title screen: one of our other games, its
-// animated picture over its title, the whole panel a button to its store
-// page. The panel stays hidden until VeltoADManager has media to show.
+// The house ad's card for the title screen: one of our other games, its
+// animated picture over its title on a framed card marked as an ad, the
+// whole card a button to its store page and a close button in its corner.
+// The card stays hidden until VeltoADManager has media to show.
 #pragma once
 
 #include "engine/core/Vector.h"
@@ -15,7 +16,7 @@ class VeltoADManager;
 class HouseAdLayout {
  public:
   // The panel's size in canvas units.
-  static constexpr engine::Vec2 kSize{220, 212};
+  static constexpr engine::Vec2 kSize{240, 256};
 
   // Builds it under `parent` (a canvas or a screen on one), pinned to
   // `anchor` of the parent and moved by `position` from there.

@@ -147,6 +147,10 @@ void BuildMarkers(Scene& scene, GameObject* map, const WorldMapContent& content,
     // The marker stands on its place: the picture's tip rests there.
     GameObject* object =
         SceneUi::Box(scene, region.name, regions, kCentre, region.position - Vec2{0, MapRegion::kRestY}, {0, 0});
+    // Behind the pin, round its tip: the glow of a place to start the first journey from.
+    Image* glow = SceneUi::Picture(scene, "Glow", object, "UI/marker_glow", kCentre, {0, MapRegion::kRestY + 6},
+                                   {76, 76}, kDecor);
+    glow->GetGameObject().SetActive(false);
     GameObject* picture =
         SceneUi::Box(scene, "StateImage", object, kCentre, {0, MapRegion::kRestY}, kMarkerSize, Vec2{0.5f, 0});
     picture->Tag("Region");
@@ -161,6 +165,11 @@ void BuildMarkers(Scene& scene, GameObject* map, const WorldMapContent& content,
       name->GetGameObject().AddComponent<GlobalTextScriptUI>()->TextID = region.textId;
       LangManager::RegionTextIDs[region.name] = region.textId;
     }
+    // The stages cleared, under the name once travelled.
+    Text* progress = SceneUi::Label(scene, "Progress", object, kCentre, {0, MapRegion::kRestY - 25}, {90, 15}, 11,
+                                    {.color = SceneArt::kSoftInk});
+    progress->Wrap(false);
+    progress->GetGameObject().SetActive(false);
     auto* marker = object->AddComponent<MapRegion>();
     marker->sRegionName = region.name;
     marker->sCountryName = name->Content();
@@ -170,6 +179,8 @@ void BuildMarkers(Scene& scene, GameObject* map, const WorldMapContent& content,
     marker->sStateImages = states;
     marker->sStateImage = picture;
     marker->sRegionText = name;
+    marker->sProgressText = progress;
+    marker->sGlow = &glow->GetGameObject();
     marker->_stageImageRectTransform = picture->GetComponent<RectTransform>();
   }
 }
@@ -184,13 +195,15 @@ GameObject* BuildZoomHint(Scene& scene, GameObject* root) {
   marks->zoomout = &out->GetGameObject();
   auto* outHalf = out->GetGameObject().AddComponent<ZoomOutAnimation>();
   auto* animator = hint->AddComponent<Animator>();
+  // One mark shows at every moment, and each takes over at the size the
+  // other left: no frame without a mark, none with a jump.
   Timeline loop(2.4f, true);
-  loop.LocalScale("ZoomIn", {{0, {0.9f, 0.9f, 1}}, {1.1f, {1.1f, 1.1f, 1}, Ease::InOutQuad}})
-      .LocalScale("ZoomOut", {{1.2f, {1.1f, 1.1f, 1}}, {2.3f, {0.9f, 0.9f, 1}, Ease::InOutQuad}})
+  loop.LocalScale("ZoomIn", {{0, {0.9f, 0.9f, 1}}, {1.2f, {1.1f, 1.1f, 1}, Ease::InOutQuad}})
+      .LocalScale("ZoomOut", {{1.2f, {1.1f, 1.1f, 1}}, {2.4f, {0.9f, 0.9f, 1}, Ease::InOutQuad}})
+      .Event(0, "ZoomOutAnimationFinished")
       .Event(0, "ZoomInAnimationStart")
-      .Event(1.15f, "ZoomInAnimationFinished")
-      .Event(1.2f, "ZoomOutAnimationStart")
-      .Event(2.35f, "ZoomOutAnimationFinished");
+      .Event(1.2f, "ZoomInAnimationFinished")
+      .Event(1.2f, "ZoomOutAnimationStart");
   animator->AddTimeline("ZoomHint", std::move(loop));
   animator->On("ZoomInAnimationStart", [marks] { marks->ZoomInAnimationStart(); });
   animator->On("ZoomInAnimationFinished", [marks] { marks->ZoomInAnimationFinished(); });
@@ -227,31 +240,42 @@ void BuildTravelPopUp(Scene& scene, GameObject* root, EarthMapControl* control) 
 void BuildPassport(Scene& scene, GameObject* root, CategoryView* view) {
   GameObject* overlay = Backdrop(scene, root, "AllClear");
   view->objAllClear = overlay;
+  // Opened from the map bar, a tap anywhere closes it.
+  overlay->Child(0)->AddComponent<Button>()->AddListener([view] { view->ClosePassport(); });
   Image* closed =
       SceneUi::Picture(scene, "PassportOne", overlay, "UI/passport_closed", kCentre, {0, 0}, {300, 400}, kDecor);
   Image* open =
-      SceneUi::Picture(scene, "PassportTwo", overlay, "UI/passport_open", kCentre, {0, 0}, {640, 440}, kDecor);
-  // A small stamp for every region on the left page, the new one dropping on the right.
-  int n = 0;
+      SceneUi::Picture(scene, "PassportTwo", overlay, "UI/passport_open", kCentre, {0, 0}, {700, 480}, kDecor);
+  // Every region's place across the two pages, four a row, its name under it.
+  constexpr float kColumnX[] = {-246, -82, 82, 246};
+  size_t n = 0;
   for (MapRegion* region : view->sRegionObjects ? view->sRegionObjects->GetComponentsInChildren<MapRegion>(true)
                                                 : std::vector<MapRegion*>{}) {
-    Vec2 at{-245.0f + 85 * static_cast<float>(n % 3), 120.0f - 105 * static_cast<float>(n / 3)};
-    Image* small = SceneUi::Picture(scene, "Stamp_" + region->RegionName(), &open->GetGameObject(), "UI/stamp", kCentre,
-                                    at, {72, 72}, kDecor);
-    Text* name = SceneUi::Label(scene, "Name", &small->GetGameObject(), kCentre, {0, -44}, {100, 16}, 12);
+    Vec2 at{kColumnX[n % 4], 120.0f - 200 * static_cast<float>(n / 4)};
+    GameObject* place =
+        SceneUi::Box(scene, "Stamp_" + region->RegionName(), &open->GetGameObject(), kCentre, at, {150, 96});
+    SceneUi::Picture(scene, "Stamp", place, "UI/stamp", kCentre, {0, 0}, {96, 96}, kDecor);
+    Text* name = SceneUi::Label(scene, "Name", place, kCentre, {0, -78}, {150, 56}, 22);
     name->Content(region->sCountryName);
-    name->Wrap(false);
+    name->Wrap(true);
     if (auto* label = region->sRegionText ? region->sRegionText->GetComponent<GlobalTextScriptUI>() : nullptr)
       name->GetGameObject().AddComponent<GlobalTextScriptUI>()->TextID = label->TextID;
-    small->GetGameObject().SetActive(false);
-    view->sRegionStamps.emplace_back(region, &small->GetGameObject());
+    place->SetActive(false);
+    view->sRegionStamps.emplace_back(region, place);
     ++n;
   }
+  // The new stamp, as large as a region's place, drops onto that place.
   Image* stamp = SceneUi::Picture(scene, "PassportStamp", &open->GetGameObject(), "UI/passport_stamp", kCentre,
-                                  {160, -10}, {180, 180}, kDecor);
+                                  {170, 0}, {96, 96}, kDecor);
   // Over the passport and clear of it: the closed one grows to twice its size as it opens.
-  SceneUi::TextLabel(scene, "Title", overlay, kCentre, {0, 470}, {640, 80}, 48, LangText::JourneyComplete,
-                     {.color = Color::White()});
+  view->sPassportTitle = SceneUi::TextLabel(scene, "Title", overlay, kCentre, {0, 470}, {640, 80}, 48,
+                                            LangText::JourneyComplete, {.color = Color::White()})
+                             ->GetGameObject()
+                             .GetComponent<GlobalTextScript>();
+  Text* close = SceneUi::TextLabel(scene, "CloseHint", overlay, kCentre, {0, -300}, {600, 60}, 32,
+                                   LangText::TapToContinue, {.color = Color::White()});
+  view->sPassportCloseHint = &close->GetGameObject();
+  view->sPassportCloseHint->SetActive(false);
   view->objpassPortOne = &closed->GetGameObject();
   view->objpassPortTwo = &open->GetGameObject();
   view->objpassPortStamp = &stamp->GetGameObject();
@@ -294,12 +318,19 @@ CategoryView* MapScreen::Build(Scene& scene, GameObject* canvas, ViewController*
   hud->SetActive(false);
   GameObject* bar = SceneUi::Box(scene, "HubBg", hud, {0.5f, 1}, {0, 0}, {2400, 128});
   bar->AddComponent<Image>()->Color(SceneArt::kBar);
-  // The score in the middle of the bar, after a star.
-  SceneUi::Picture(scene, "ScoreStar", hud, "UI/star_filled", {0.5f, 1}, {-90, -64}, {64, 64}, kDecor, kCentre);
-  view->sScoreText = SceneUi::Label(scene, "ScoreText", hud, {0.5f, 1}, {50, -64}, {200, 64}, 42,
-                                    {.align = TextDraw::Align::Start}, kCentre);
+  // The bar's items keep together in the design's 720 units across, with
+  // the title's emblem, however wide the window: the score after a star,
+  // then the passport, the ranking (GameScene) and the options.
+  GameObject* items = SceneUi::Screen(scene, "HudBar", hud);
+  SceneUi::Picture(scene, "ScoreStar", items, "UI/star_filled", {0.5f, 1}, {-112, -64}, {56, 56}, kDecor, kCentre);
+  view->sScoreText = SceneUi::Label(scene, "ScoreText", items, {0.5f, 1}, {-80, -64}, {136, 64}, 40,
+                                    {.align = TextDraw::Align::Start}, Vec2{0, 0.5f});
+  view->sPassportButton = &SceneUi::PictureButton(
+                               scene, "PassportButton", items, "UI/passport_closed", {1, 1}, {-252, -64}, {66, 88},
+                               [view] { view->OpenPassport(); }, {.preserveAspect = true}, kCentre)
+                               ->GetGameObject();
   SceneUi::PictureButton(
-      scene, "OptionButton", hud, "UI/btn_option", {1, 1}, {-64, -64}, {96, 96},
+      scene, "OptionButton", items, "UI/btn_option", {1, 1}, {-60, -64}, {88, 88},
       [viewController] {
         if (viewController) viewController->ShowOptionPopUp();
       },

@@ -21,6 +21,8 @@
 #include "shell/ExitPopUp.h"
 #include "shell/OptionPopUp.h"
 #include "shell/PausePopUp.h"
+#include "shell/PhotoDrop.h"
+#include "shell/RemovePhotoPopUp.h"
 #include "shell/ReviewPopUp.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/UISafeArea.h"
@@ -238,6 +240,38 @@ DifficultyModeSelectPopUp* PopUpLayouts::BuildDifficultyModeSelectPopUp(Scene& s
   return popUp;
 }
 
+RemovePhotoPopUp* PopUpLayouts::BuildRemovePhotoPopUp(Scene& scene, GameObject* canvas) {
+  Frame frame = PopUpFrame(scene, canvas, "RemovePhotoPopUp");
+  auto* popUp = frame.root->AddComponent<RemovePhotoPopUp>();
+  GameObject* panel = frame.panel;
+  SceneUi::TextLabel(scene, "Title", panel, kCentre, {0, kTitleY}, {500, 70}, 44, LangText::MyPhotosTitle);
+  popUp->sQuestion = SceneUi::Label(scene, "Question", panel, kCentre, {0, 40}, {kTextWidth, 260}, 36);
+  popUp->sQuestion->Wrap(true);
+  SceneUi::PlateButton(
+      scene, "YesButton", panel, "UI/plate_yes", kCentre, {-135, -200}, {240, 96}, LangText::RemovePhoto,
+      [popUp] { popUp->OnClickYesButton(); }, kPlate);
+  SceneUi::PlateButton(
+      scene, "NoButton", panel, "UI/plate_no", kCentre, {135, -200}, {240, 96}, LangText::Cancel,
+      [popUp] { popUp->OnClickNoButton(); }, kPlate);
+  return popUp;
+}
+
+PhotoDrop* PopUpLayouts::BuildPhotoMessagePopUp(Scene& scene, GameObject* canvas, ViewController* viewController) {
+  Frame frame = PopUpFrame(scene, canvas, "PhotoMessagePopUp");
+  auto* drop = viewController->GetGameObject().AddComponent<PhotoDrop>();
+  drop->sViewController = viewController;
+  drop->sMessagePopUp = frame.root;
+  GameObject* panel = frame.panel;
+  SceneUi::TextLabel(scene, "Title", panel, kCentre, {0, kTitleY}, {500, 70}, 44, LangText::MyPhotosTitle);
+  drop->sMessage = SceneUi::Label(scene, "Message", panel, kCentre, {0, 40}, {kTextWidth, 300}, 30, kPlain);
+  drop->sMessage->Wrap(true);
+  GameObject* root = frame.root;
+  SceneUi::PlateButton(
+      scene, "OkButton", panel, "UI/plate_button", kCentre, {0, -200}, {240, 96}, LangText::OK,
+      [root] { root->SetActive(false); }, kPlate);
+  return drop;
+}
+
 RankingPanel* PopUpLayouts::BuildRankingPanel(Scene& scene, GameObject* canvas) {
   Frame frame = PopUpFrame(scene, canvas, "RankingPanel");
   auto* ranking = frame.root->AddComponent<RankingPanel>();
@@ -294,6 +328,7 @@ PopUps PopUpLayouts::Build(Scene& scene, Board* board, ViewController* viewContr
   popUps.difficultyChoice->sDifficultyModeSelectPopUp = popUps.difficultyModeSelect;
   popUps.difficultyChoice->sTransitionBackground = transition;
   popUps.difficultyChoice->sBoard = board;
+  popUps.difficultyChoice->sGameView = gameView;
   popUps.difficultyModeSelect->sTransitionBackground = transition;
   popUps.difficultyModeSelect->sBoard = board;
   popUps.difficultyModeSelect->sGameView = gameView;
@@ -304,5 +339,9 @@ PopUps PopUpLayouts::Build(Scene& scene, Board* board, ViewController* viewContr
   viewController->sPopUpCanvas = canvas;
   viewController->sBoard = board;
   popUps.ranking = BuildRankingPanel(scene, canvas);
+  popUps.removePhoto = BuildRemovePhotoPopUp(scene, canvas);
+  popUps.photoDrop = BuildPhotoMessagePopUp(scene, canvas, viewController);
+  viewController->sDifficultyChoicePopUp = popUps.difficultyChoice;
+  viewController->sRemovePhotoPopUp = popUps.removePhoto;
   return popUps;
 }

@@ -15,7 +15,9 @@ class ExitPopUp;
 class GameView;
 class OptionPopUp;
 class PausePopUp;
+class PhotoDrop;
 class RankingPanel;
+class RemovePhotoPopUp;
 class ReviewPopUp;
 class TutorialPopUp;
 class ViewController;
@@ -29,6 +31,9 @@ struct PopUps {
   DifficultyChoicePopUp* difficultyChoice = nullptr;
   DifficultyModeSelectPopUp* difficultyModeSelect = nullptr;
   RankingPanel* ranking = nullptr;
+  RemovePhotoPopUp* removePhoto = nullptr;
+  // On the controller's object, which is always active; its message is a pop-up.
+  PhotoDrop* photoDrop = nullptr;
 };
 
 class PopUpLayouts {
@@ -46,6 +51,10 @@ class PopUpLayouts {
   static TutorialPopUp* BuildTutorialPopUp(engine::Scene& scene, engine::GameObject* canvas);
   static DifficultyChoicePopUp* BuildDifficultyChoicePopUp(engine::Scene& scene, engine::GameObject* canvas);
   static DifficultyModeSelectPopUp* BuildDifficultyModeSelectPopUp(engine::Scene& scene, engine::GameObject* canvas);
+  static RemovePhotoPopUp* BuildRemovePhotoPopUp(engine::Scene& scene, engine::GameObject* canvas);
+  // The message that answers pictures given to the game.
+  static PhotoDrop* BuildPhotoMessagePopUp(engine::Scene& scene, engine::GameObject* canvas,
+                                           ViewController* viewController);
   // The world ranking, closed; the map screen's controls open it.
   static RankingPanel* BuildRankingPanel(engine::Scene& scene, engine::GameObject* canvas);
 };

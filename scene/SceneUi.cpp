@@ -73,6 +73,20 @@ Button* SceneUi::PictureButton(Scene& scene, std::string name, GameObject* paren
   return button;
 }
 
+Button* SceneUi::IconButton(Scene& scene, std::string name, GameObject* parent, std::string_view picture, Vec2 anchor,
+                            Vec2 position, Vec2 size, int32_t textId, float fontSize, float captionWidth,
+                            std::function<void()> onClick) {
+  GameObject* box = Box(scene, std::move(name), parent, anchor, position, size);
+  Picture(scene, "Icon", box, picture, kCentre, {0, 0}, size);
+  // The word lies off the icon's picture, beneath it, not on it: its box
+  // overlaps the shadow strip along the icon's bottom edge.
+  TextLabel(scene, "Caption", box, {0.5f, 0}, {0, 4}, {captionWidth, fontSize + 8}, fontSize, textId, {}, Vec2{0.5f, 1})
+      ->RaycastTarget(true);
+  auto* button = box->AddComponent<Button>();
+  if (onClick) button->AddListener(std::move(onClick));
+  return button;
+}
+
 Button* SceneUi::PlateButton(Scene& scene, std::string name, GameObject* parent, std::string_view plate, Vec2 anchor,
                              Vec2 position, Vec2 size, int32_t textId, std::function<void()> onClick, PlateLook look,
                              std::optional<Vec2> pivot) {

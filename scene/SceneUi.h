@@ -78,6 +78,13 @@ class SceneUi {
                                        std::string_view picture, engine::Vec2 anchor, engine::Vec2 position,
                                        engine::Vec2 size, std::function<void()> onClick, PictureLook look = {},
                                        std::optional<engine::Vec2> pivot = std::nullopt);
+  // An icon with a word of the tables under it, captionWidth across: the
+  // button is the icon's box, and both are its face (they darken with a
+  // press and take its taps). The icon is the child "Icon", the word "Caption".
+  static engine::Button* IconButton(engine::Scene& scene, std::string name, engine::GameObject* parent,
+                                    std::string_view picture, engine::Vec2 anchor, engine::Vec2 position,
+                                    engine::Vec2 size, int32_t textId, float fontSize, float captionWidth,
+                                    std::function<void()> onClick);
   // A plate picture stretched to the button, with a word of the tables on its face in white.
   static engine::Button* PlateButton(engine::Scene& scene, std::string name, engine::GameObject* parent,
                                      std::string_view plate, engine::Vec2 anchor, engine::Vec2 position,

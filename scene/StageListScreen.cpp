@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/AspectPlacement.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -67,6 +68,13 @@ GameObject* StageListScreen::BuildCell(Scene& scene) {
     star->GetGameObject().SetActive(false);
     cell->sStars[static_cast<size_t>(i)] = &star->GetGameObject();
   }
+  // The stage's number in the bottom left corner, clear of the stars.
+  Image* number = SceneUi::Picture(scene, "Number", root, "", {0, 0}, {12, 12}, {56, 46}, kMark, Vec2{0, 0});
+  number->Color(SceneArt::kCreditBand);
+  cell->sStageNumber = SceneUi::Label(scene, "NumberText", &number->GetGameObject(), kCentre, {0, 0}, {52, 42}, 28,
+                                      {.color = Color::White()});
+  cell->sStageNumber->Wrap(false);
+
   Image* stamp = SceneUi::Picture(scene, "Stamp", root, "UI/stamp", {1, 1}, {0, 0}, {96, 96}, kMark);
   stamp->GetGameObject().SetActive(false);
   cell->sStampImageObject = &stamp->GetGameObject();
@@ -82,6 +90,13 @@ GameObject* StageListScreen::BuildCell(Scene& scene) {
   cell->sCredit->Wrap(true);
   credit->SetActive(false);
   cell->sCreditObject = credit;
+
+  // On the player's own photos only: the corner left of the stars.
+  Button* remove = SceneUi::PictureButton(
+      scene, "RemoveButton", root, "UI/btn_close", {0, 0}, {10, 10}, {64, 64}, [cell] { cell->OnClickRemoveButton(); },
+      {.preserveAspect = true}, Vec2{0, 0});
+  remove->GetGameObject().SetActive(false);
+  cell->sRemoveButtonObject = &remove->GetGameObject();
   root->SetActive(true);
   return root;
 }
@@ -89,6 +104,8 @@ GameObject* StageListScreen::BuildCell(Scene& scene) {
 StageView* StageListScreen::Build(Scene& scene, GameObject* canvas) {
   GameObject* root = SceneUi::Screen(scene, "StageView", canvas);
   root->SetActive(false);
+  // A landscape window shows the list across its whole width, in more columns.
+  root->AddComponent<AspectPlacement>()->Keep({{0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0}});
   auto* view = root->AddComponent<StageView>();
   view->sStageCell = [](Scene& s) { return BuildCell(s); };
 
@@ -97,8 +114,17 @@ StageView* StageListScreen::Build(Scene& scene, GameObject* canvas) {
   SceneUi::Picture(scene, "TitlePlate", root, "UI/plate_region_title", {0.5f, 1}, {0, -20}, {400, 100}, kMark);
   view->sStageName = SceneUi::Label(scene, "StageName", root, {0.5f, 1}, {0, -30}, {360, 70}, 34);
   view->sStageName->GetGameObject().AddComponent<GlobalTextScriptUI>();
-  view->sScoreText =
-      SceneUi::Label(scene, "ScoreText", root, {1, 1}, {-24, -44}, {130, 64}, 32, {.align = TextDraw::Align::End});
+  // The total score after a star, as on the map's bar.
+  SceneUi::Picture(scene, "ScoreStar", root, "UI/star_filled", {1, 1}, {-140, -76}, {44, 44}, kMark, kCentre);
+  view->sScoreText = SceneUi::Label(scene, "ScoreText", root, {1, 1}, {-114, -76}, {104, 64}, 32,
+                                    {.align = TextDraw::Align::Start}, Vec2{0, 0.5f});
+  // The region's progress under its title: stamps for stages cleared, stars earned.
+  SceneUi::Picture(scene, "ClearedIcon", root, "UI/stamp", {0.5f, 1}, {-150, -144}, {40, 40}, kMark, kCentre);
+  view->sClearedText = SceneUi::Label(scene, "ClearedText", root, {0.5f, 1}, {-124, -144}, {120, 44}, 28,
+                                      {.align = TextDraw::Align::Start}, Vec2{0, 0.5f});
+  SceneUi::Picture(scene, "StarsIcon", root, "UI/star_filled", {0.5f, 1}, {20, -144}, {40, 40}, kMark, kCentre);
+  view->sStarsText = SceneUi::Label(scene, "StarsText", root, {0.5f, 1}, {46, -144}, {130, 44}, 28,
+                                    {.align = TextDraw::Align::Start}, Vec2{0, 0.5f});
 
   // The cells, below the top bar (see MakeStageCellList).
   view->sContents = SceneUi::List(scene, "Stages", root, kTopBarHeight + 20, 720);
@@ -110,5 +136,11 @@ StageView* StageListScreen::Build(Scene& scene, GameObject* canvas) {
                      {.color = Color::White()});
   notice->SetActive(false);
   view->sNotice = notice;
+
+  Text* empty = SceneUi::TextLabel(scene, "EmptyAlbumHint", root, {0.5f, 1}, {0, -380}, {600, 200}, 34,
+                                   LangText::MyPhotosEmpty, {.color = SceneArt::kInk, .bold = false});
+  empty->Wrap(true);
+  empty->GetGameObject().SetActive(false);
+  view->sEmptyAlbumHint = &empty->GetGameObject();
   return view;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "puzzle/Board.h"
+#include "puzzle/GameView.h"
 #include "records/GameDefine.h"
 #include "shell/DifficultyModeSelectPopUp.h"
 
@@ -15,9 +16,12 @@ void DifficultyChoicePopUp::SetInitValue(int32_t column, int32_t row, const std:
 
 void DifficultyChoicePopUp::OnClickYesButton() {
   GetGameObject().SetActive(false);
-  if (sTransitionBackground) sTransitionBackground->SetActive(true);
   GameDefine::GAMEMODE(0);
-  if (sBoard) sBoard->MakeBoard(column, row, currentCategoryName, stageNum - 1);
+  // A photograph that cannot be shown leaves the player on the stage list,
+  // which the board's log line and the list's notice explain.
+  if (!sBoard || !sBoard->MakeBoard(column, row, currentCategoryName, stageNum - 1)) return;
+  if (sTransitionBackground) sTransitionBackground->SetActive(true);
+  if (sGameView) sGameView->ShowGameView();
 }
 
 void DifficultyChoicePopUp::OnClickNoButton() {

@@ -13,6 +13,7 @@ class GameObject;
 
 class Board;
 class DifficultyModeSelectPopUp;
+class GameView;
 
 class DifficultyChoicePopUp : public engine::Component {
  public:
@@ -20,6 +21,8 @@ class DifficultyChoicePopUp : public engine::Component {
   // The screen transition overlay that covers the way into the stage.
   engine::GameObject* sTransitionBackground = nullptr;
   Board* sBoard = nullptr;
+  // Shown once the board is built.
+  GameView* sGameView = nullptr;
   // The stage to open; stageNum counts from 1.
   int32_t column = 0;
   int32_t row = 0;

@@ -1,6 +1,7 @@
 #include "shell/DifficultyModeSelectPopUp.h"
 
 #include "engine/core/GameObject.h"
+#include "puzzle/Board.h"
 #include "puzzle/GameView.h"
 #include "records/GameDefine.h"
 
@@ -14,13 +15,13 @@ void DifficultyModeSelectPopUp::SetInitValue(const std::string& currentcategoryN
 void DifficultyModeSelectPopUp::OnClick4X4Button() {
   GetGameObject().SetActive(false);
   GameDefine::GAMEMODE(1);
-  Leave();
+  PlayOrLeave(4);
 }
 
 void DifficultyModeSelectPopUp::OnClick5X5Button() {
   GetGameObject().SetActive(false);
   GameDefine::GAMEMODE(2);
-  Leave();
+  PlayOrLeave(5);
 }
 
 void DifficultyModeSelectPopUp::OnClickCancelButton() {
@@ -31,6 +32,16 @@ void DifficultyModeSelectPopUp::OnClickCancelButton() {
 void DifficultyModeSelectPopUp::OnClickOkButton() {
   GetGameObject().SetActive(false);
   Leave();
+}
+
+void DifficultyModeSelectPopUp::PlayOrLeave(int32_t side) {
+  if (stageNum <= 0 || !sBoard) {
+    Leave();
+    return;
+  }
+  if (!sBoard->MakeBoard(side, side, currentCategoryName, stageNum - 1)) return;
+  if (sTransitionBackground) sTransitionBackground->SetActive(true);
+  if (sGameView) sGameView->ShowGameView();
 }
 
 void DifficultyModeSelectPopUp::Leave() {

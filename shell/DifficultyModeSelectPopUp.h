@@ -1,6 +1,7 @@
-// The grid size for later play: 4 x 4 (game mode 1) or 5 x 5 (game mode 2).
-// The board does not read the mode yet; it is stored for the day it does.
-// Every button leaves through the game screen's back action.
+// The grid size: 4 x 4 (game mode 1) or 5 x 5 (game mode 2). Handed a
+// stage by the difficulty question, a size button opens that stage on that
+// grid; without one it only stores the mode. The other buttons, and the
+// size buttons without a stage, leave through the game screen's back action.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,7 @@ class DifficultyModeSelectPopUp : public engine::Component, public BackKeyPopUp 
   Board* sBoard = nullptr;
   GameView* sGameView = nullptr;
   std::string currentCategoryName;
-  // Counts from 1.
+  // Counts from 1; 0 when no stage was handed over.
   int32_t stageNum = 0;
 
   void SetInitValue(const std::string& currentcategoryName, int32_t stageNum);
@@ -39,4 +40,6 @@ class DifficultyModeSelectPopUp : public engine::Component, public BackKeyPopUp 
 
  private:
   void Leave();
+  // Opens the stage handed over on a grid of side blocks a side, or leaves.
+  void PlayOrLeave(int32_t side);
 };

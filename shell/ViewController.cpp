@@ -12,10 +12,13 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameView.h"
+#include "records/PhotoAlbum.h"
 #include "shell/BackKeyPopUp.h"
+#include "shell/DifficultyChoicePopUp.h"
 #include "shell/ExitPopUp.h"
 #include "shell/OptionPopUp.h"
 #include "shell/PausePopUp.h"
+#include "shell/RemovePhotoPopUp.h"
 #include "shell/ReviewPopUp.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/VeltoDefine.h"
@@ -35,6 +38,7 @@ void Close(engine::Component* component) { component->GetGameObject().SetActive(
 
 void ViewController::Awake() {
   VeltoDefine::Init();
+  PhotoAlbum::Load(GetEngine().DataDir());
   if (sCategoryView) _uictrl.emplace_back(&sCategoryView->GetGameObject());
 }
 
@@ -106,6 +110,23 @@ void ViewController::OpenReviewPopUp() {
   if (sReviewPopUp) sReviewPopUp->OpenReviewPopUp();
 }
 
+void ViewController::AskDifficulty(int32_t column, int32_t row, const std::string& categoryname, int32_t stageNum) {
+  if (!sDifficultyChoicePopUp) return;
+  sDifficultyChoicePopUp->SetInitValue(column, row, categoryname, stageNum);
+  sDifficultyChoicePopUp->GetGameObject().SetActive(true);
+}
+
+void ViewController::AskRemovePhoto(int32_t stageNum) {
+  if (sRemovePhotoPopUp) sRemovePhotoPopUp->Ask(stageNum);
+}
+
+void ViewController::ShowAlbum() {
+  PhotoAlbum::EnsureRecord();
+  ShowCategoryView(false);
+  ShowStageView(true);
+  MakeStageCellList(PhotoAlbum::RegionName, static_cast<int>(PhotoAlbum::Photos().size()));
+}
+
 void ViewController::PushView(engine::GameObject* view) {
   if (!view) return;
   if (engine::GameObject* top = TopView()) top->SetActive(false);
@@ -157,6 +178,8 @@ void ViewController::BackKey() {
     if (sPausePopUp) sPausePopUp->GetGameObject().SetActive(true);
   } else if (IsOpen(sStageView)) {
     sStageView->OnClickPrevButton();
+  } else if (sCategoryView && sCategoryView->IsShow() && sCategoryView->PassportOpen()) {
+    sCategoryView->ClosePassport();
   } else if (sCategoryView && sCategoryView->IsShow()) {
     if (sExitPopUp) sExitPopUp->GetGameObject().SetActive(true);
   }

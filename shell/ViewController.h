@@ -15,6 +15,8 @@
 
 class Board;
 class CategoryView;
+class DifficultyChoicePopUp;
+class RemovePhotoPopUp;
 class ExitPopUp;
 class GameView;
 class OptionPopUp;
@@ -34,6 +36,8 @@ class ViewController : public engine::Component, public engine::DumpSection, pub
   ExitPopUp* sExitPopUp = nullptr;
   TutorialPopUp* sTutorialPopUp = nullptr;
   ReviewPopUp* sReviewPopUp = nullptr;
+  DifficultyChoicePopUp* sDifficultyChoicePopUp = nullptr;
+  RemovePhotoPopUp* sRemovePhotoPopUp = nullptr;
   // The canvas every pop-up lies on: beyond those four, the back key closes
   // whichever of its pop-ups is on top, so that every pop-up closes with
   // Escape on the desktop, the ones added later too.
@@ -61,6 +65,11 @@ class ViewController : public engine::Component, public engine::DumpSection, pub
   // The stage list's notice that a photograph cannot be shown.
   void ShowPictureMissing() override;
   void OpenReviewPopUp() override;
+  void AskDifficulty(int32_t column, int32_t row, const std::string& categoryname, int32_t stageNum) override;
+  void AskRemovePhoto(int32_t stageNum) override;
+  // The stage list of the player's own photos, from the map or over the
+  // stage list of another region.
+  void ShowAlbum();
 
   // The view stack, shared by every controller for the life of the process.
   void PushView(engine::GameObject* view);

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "records/PhotoAlbum.h"
 #include "records/RegionClearStageData.h"
 #include "sound/SoundManager.h"
 #include "stagelist/StageView.h"
@@ -60,8 +61,9 @@ void StageCell::SetFrame(int frameNum) {
   SetActive(sFrame, true);
   if (sFrameImage) sFrameImage->Sprite(sStampFrameImage);
   SetActive(sStars[0], true);
-  SetActive(sStars[1], frameNum == 0 || frameNum == 1);
-  SetActive(sStars[2], frameNum == 0);
+  int stars = RegionStagePlayData::StarsFor(frameNum);
+  SetActive(sStars[1], stars >= 2);
+  SetActive(sStars[2], stars == 3);
 }
 
 int StageCell::StarCount() const {
@@ -96,7 +98,15 @@ void StageCell::OnCallbackOpenReward(bool _isOK) {
   OpenStage();
 }
 
+void StageCell::OnClickRemoveButton() {
+  if (_stageView && _stageView->sViewController) _stageView->sViewController->AskRemovePhoto(_stageNum);
+}
+
 void StageCell::OpenStage() {
+  if (PhotoAlbum::IsAlbum(_currentCategoryName) && _stageView && _stageView->sViewController) {
+    _stageView->sViewController->AskDifficulty(_column, _row, _currentCategoryName, _stageNum);
+    return;
+  }
   if (!_board || !_board->MakeBoard(_column, _row, _currentCategoryName, _stageNum - 1)) {
     if (_stageView) _stageView->ShowPictureMissing();
     // One photograph that cannot be shown must not close the rest of the

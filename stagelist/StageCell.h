@@ -37,6 +37,10 @@ class StageCell : public engine::Component {
   // Who made the photograph: its text, and the object shown with it once the stage is cleared.
   engine::GameObject* sCreditObject = nullptr;
   engine::Text* sCredit = nullptr;
+  // Shown on the cells of the player's own photos: takes the photo out.
+  engine::GameObject* sRemoveButtonObject = nullptr;
+  // The stage's number, in a corner of the photograph.
+  engine::Text* sStageNumber = nullptr;
   // The photograph's look: [0] cleared, [1] open; a locked one keeps the template's.
   std::vector<engine::Texture::Look> Materials;
 
@@ -45,7 +49,9 @@ class StageCell : public engine::Component {
   void SetState(int state);
   // The result frame and the stars for a stage's miss count.
   void SetFrame(int frameNum);
+  // Opens the stage; one of the player's own photos asks how to play it first.
   void OnClickStageCell();
+  void OnClickRemoveButton();
   // The end of the ad stage's video: it opens only when watched to the end.
   void OnCallbackOpenReward(bool _isOK);
 

@@ -1,5 +1,6 @@
 #include "stagelist/StageView.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "ads/GlobalAdManager.h"
@@ -11,18 +12,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "records/GameDefine.h"
+#include "records/PhotoAlbum.h"
 #include "records/PhotoCredits.h"
 #include "records/RegionClearStageData.h"
 #include "sound/SoundManager.h"
 #include "stagelist/StageCell.h"
 #include "text/GlobalTextScriptUI.h"
 #include "text/LangManager.h"
-
-std::string StageView::CellPictureName(const std::string& categoryname, int stageNumber) {
-  std::string photograph = PictureName(categoryname, stageNumber);
-  size_t file = photograph.rfind('/');
-  return photograph.substr(0, file) + "/Cells" + photograph.substr(file);
-}
 
 void StageView::CurrentCategoryName(std::string value) {
   _currentCategoryName = std::move(value);
@@ -55,22 +51,56 @@ void StageView::DestroyCells() {
   _stageCells.clear();
 }
 
+int StageView::Columns() const {
+  const engine::GameObject* viewport = sContents ? sContents->GetGameObject().Parent() : nullptr;
+  const auto* rect = viewport ? viewport->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect) return kColumns;
+  const int fit = static_cast<int>((rect->LocalRect().width - 2 * kSideMargin) / kColumnStep);
+  return std::max(kColumns, fit);
+}
+
 void StageView::PlaceCell(engine::GameObject& cell, int index) const {
   auto* rect = cell.GetComponent<engine::RectTransform>();
   if (!rect) return;
-  // Two columns, rows of kRowHeight from the top of the content panel.
-  float column = static_cast<float>(index % kColumns);
-  float row = static_cast<float>(index / kColumns);
+  // Centred columns, rows of kRowHeight from the top of the content panel.
+  float column = static_cast<float>(index % _columns);
+  float row = static_cast<float>(index / _columns);
   rect->AnchorMin({0.5f, 1});
   rect->AnchorMax({0.5f, 1});
   rect->Pivot({0.5f, 0.5f});
-  rect->AnchoredPosition({(column - 0.5f) * 340.0f, -(row + 0.5f) * kRowHeight});
+  rect->AnchoredPosition({(column - static_cast<float>(_columns - 1) / 2) * kColumnStep, -(row + 0.5f) * kRowHeight});
+}
+
+void StageView::LayOutCells() {
+  _columns = Columns();
+  for (size_t i = 0; i < _stageCells.size(); ++i) PlaceCell(_stageCells[i]->GetGameObject(), static_cast<int>(i));
+  if (!sContents) return;
+  // The content panel hangs from the top of the viewport by its bottom
+  // edge, so this position puts its first row at the top: a row for every
+  // full row of cells and one more (with two columns, m / 2 x 270 + 270).
+  const int m = static_cast<int>(_stageCells.size());
+  float height = static_cast<float>(m / _columns) * kRowHeight + kRowHeight;
+  const float width = static_cast<float>(_columns) * kColumnStep + 2 * kSideMargin;
+  sContents->SizeDelta({width, height});
+  sContents->AnchoredPosition({0, -height});
+}
+
+void StageView::Update() {
+  if (Columns() != _columns) LayOutCells();
 }
 
 void StageView::MakeStageCellList(const std::string& categoryname, int totalstagecount) {
   CurrentCategoryName(categoryname);
   _currentCategoryTotalStageCount = totalstagecount;
   DestroyCells();
+
+  const bool album = PhotoAlbum::IsAlbum(categoryname);
+  if (sEmptyAlbumHint) sEmptyAlbumHint->SetActive(album && PhotoAlbum::Photos().empty());
+  // An album that never held a photo has no record yet: an empty list.
+  if (album && PhotoAlbum::Photos().empty()) {
+    if (sContents) sContents->SizeDelta({sContents->SizeDelta().x, kRowHeight});
+    return;
+  }
 
   engine::Engine& engine = GetEngine();
   const PhotoCredits credits = PhotoCredits::Load(engine.GetResources());
@@ -99,7 +129,6 @@ void StageView::MakeStageCellList(const std::string& categoryname, int totalstag
     cell->difficultyModeSelectPopUp(sDifficultyModeSelectPopUp);
     cell->transitionBackground(sTransitionBackground);
     if (sContents) object->SetParent(&sContents->GetGameObject(), false);
-    PlaceCell(*object, n - 1);
 
     std::string picture = PictureName(categoryname, n);
     object->Name(picture);
@@ -107,10 +136,12 @@ void StageView::MakeStageCellList(const std::string& categoryname, int totalstag
     // a hundred megabytes; the cells show their small copies.
     engine::Resources& resources = engine.GetResources();
     std::string small = CellPictureName(categoryname, n);
+    if (cell->sStageNumber) cell->sStageNumber->Content(std::to_string(stage.StageNum()));
     cell->InitStageCell(resources.Exists(small) ? resources.LoadSprite(small) : resources.LoadSprite(picture));
     if (const PhotoCredit* credit = credits.Find(picture); credit && cell->sCredit)
       cell->sCredit->Content(PhotoCredits::Line(*credit, korean));
     object->GetTransform().LocalScale({1, 1, 1});
+    if (cell->sRemoveButtonObject) cell->sRemoveButtonObject->SetActive(album);
 
     int state = RegionClearStageData::GetRegionStageState(categoryname, n);
     if (static_cast<StageCellState>(state) == StageCellState::CLEAR)
@@ -119,14 +150,21 @@ void StageView::MakeStageCellList(const std::string& categoryname, int totalstag
     _stageCells.push_back(cell);
   }
 
-  int m = static_cast<int>(record.StagePlayDatas().size());
-  if (sContents) {
-    // The content panel hangs from the top of the viewport by its bottom
-    // edge, so this position puts its first row at the top.
-    float height = static_cast<float>(m / 2) * kRowHeight + kRowHeight;
-    sContents->SizeDelta({sContents->SizeDelta().x, height});
-    sContents->AnchoredPosition({0, -height});
+  LayOutCells();
+  ShowProgress();
+}
+
+void StageView::ShowProgress() {
+  const RegionSaveData* record = nullptr;
+  try {
+    record = &RegionClearStageData::GetRegionSaveData(_currentCategoryName);
+  } catch (const RegionRecordError&) {
+    // A list without a record shows no count rather than a wrong one.
   }
+  int stages = record ? static_cast<int>(record->StagePlayDatas().size()) : 0;
+  auto fraction = [](int part, int whole) { return std::to_string(part) + " / " + std::to_string(whole); };
+  if (sClearedText) sClearedText->Content(record ? fraction(record->ClearedStageCount(), stages) : "");
+  if (sStarsText) sStarsText->Content(record ? fraction(record->StarCount(), 3 * stages) : "");
 }
 
 StageCell& StageView::Cell(int stageNum) const {
@@ -135,7 +173,10 @@ StageCell& StageView::Cell(int stageNum) const {
   return *_stageCells[static_cast<size_t>(stageNum)];
 }
 
-void StageView::SetStageCellState(int stageNum, int state) { Cell(stageNum).SetState(state); }
+void StageView::SetStageCellState(int stageNum, int state) {
+  Cell(stageNum).SetState(state);
+  ShowProgress();
+}
 
 void StageView::SetStageCellFrame(int stageNum, int grade) { Cell(stageNum).SetFrame(grade); }
 
@@ -174,6 +215,8 @@ void StageView::Dump(nlohmann::ordered_json& out) const {
   out["region"] = _currentCategoryName;
   out["stageCount"] = _currentCategoryTotalStageCount;
   out["notice"] = sNotice && sNotice->ActiveInHierarchy();
+  out["cleared"] = sClearedText ? sClearedText->Content() : "";
+  out["stars"] = sStarsText ? sStarsText->Content() : "";
   auto& cells = out["cells"];
   cells = nlohmann::ordered_json::array();
   static const char* kStates[] = {"LOCK", "UNLOCK", "ADUNLOCK", "CLEAR"};

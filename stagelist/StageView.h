@@ -25,8 +25,12 @@ class StageCell;
 
 class StageView : public engine::Component, public engine::DumpSection, public StageListCells {
  public:
-  // Height of one row of cells in the content panel; two cells a row.
+  // Height of one row of cells in the content panel, and the step from one
+  // column to the next; two cells a row on a phone, as many as the list's
+  // width holds (less a margin each side) in a wider window.
   static constexpr float kRowHeight = 270;
+  static constexpr float kColumnStep = 340;
+  static constexpr float kSideMargin = 20;
   static constexpr int kColumns = 2;
 
   // Wired by the scene.
@@ -34,11 +38,16 @@ class StageView : public engine::Component, public engine::DumpSection, public S
   engine::RectTransform* sContents = nullptr;
   engine::Text* sStageName = nullptr;
   engine::Text* sScoreText = nullptr;
+  // The region's progress under its title: stages cleared, stars earned.
+  engine::Text* sClearedText = nullptr;
+  engine::Text* sStarsText = nullptr;
   StageBoard* sBoard = nullptr;
   StageScreen* sGameView = nullptr;
   engine::GameObject* sTransitionBackground = nullptr;
   engine::GameObject* sDifficultyModeSelectPopUp = nullptr;
   ScreenNavigation* sViewController = nullptr;
+  // Shown over an empty album: how pictures join it.
+  engine::GameObject* sEmptyAlbumHint = nullptr;
   // A short message over the list, and how long it stays.
   engine::GameObject* sNotice = nullptr;
   float sNoticeSeconds = 2.5f;
@@ -71,19 +80,31 @@ class StageView : public engine::Component, public engine::DumpSection, public S
   static std::string PictureName(const std::string& categoryname, int stageNumber) {
     return StageData::PictureName(categoryname, stageNumber);
   }
-  // The photograph's small copy that the cell shows: "Pictures/{0}/Cells/{1}_{2,3:000}"
-  // (tools/make-cell-pictures); a cell without one shows the photograph itself.
-  static std::string CellPictureName(const std::string& categoryname, int stageNumber);
+  // The photograph's small copy that the cell shows (StageData's rule too).
+  static std::string CellPictureName(const std::string& categoryname, int stageNumber) {
+    return StageData::CellPictureName(categoryname, stageNumber);
+  }
 
   std::string DumpName() const override { return "stageList"; }
   void Dump(nlohmann::ordered_json& out) const override;
 
+ protected:
+  // A window resized across a column's width lays the cells out again.
+  void Update() override;
+
  private:
   void DestroyCells();
+  // The columns the list's width holds, never fewer than kColumns.
+  int Columns() const;
+  // Every cell in its place for the columns, and the content panel's height.
+  void LayOutCells();
+  // Writes the region's cleared stages and stars under its title.
+  void ShowProgress();
   void PlaceCell(engine::GameObject& cell, int index) const;
 
   std::vector<StageCell*> _stageCells;
   std::string _currentCategoryName;
   int _currentCategoryTotalStageCount = 0;
   uint64_t _noticeCall = 0;
+  int _columns = kColumns;
 };

@@ -11,6 +11,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/SdkServices.h"
+#include "records/PhotoAlbum.h"
 
 [[maybe_unused]] static const bool kJoinedStatics = (engine::Statics::Join(&LangManager::ResetForTests), true);
 
@@ -188,6 +189,7 @@ std::string LangManager::FillIn(std::string format, std::string_view value) {
 }
 
 int32_t LangManager::GetRegionTextID(std::string_view regionName) {
+  if (regionName == PhotoAlbum::RegionName) return LangText::MyPhotosTitle;
   auto found = RegionTextIDs.find(regionName);
   return found == RegionTextIDs.end() ? -1 : found->second;
 }

@@ -126,6 +126,22 @@ inline constexpr int32_t AdVideo = 88;
 inline constexpr int32_t AdRewardedVideo = 89;
 inline constexpr int32_t AdInterstitial = 90;
 inline constexpr int32_t AdBanner = 91;
+// The player's own photos.
+inline constexpr int32_t MyPhotosTitle = 92;
+inline constexpr int32_t PhotoAdded = 93;
+inline constexpr int32_t PhotoNotAPicture = 94;
+inline constexpr int32_t PhotoBroken = 95;
+inline constexpr int32_t PhotoTooLarge = 96;
+inline constexpr int32_t PhotoDuplicate = 97;
+inline constexpr int32_t PhotoUnreadable = 98;
+inline constexpr int32_t PhotoNotSaved = 99;
+inline constexpr int32_t MyPhotosEmpty = 100;
+inline constexpr int32_t RemovePhoto = 101;
+inline constexpr int32_t RemovePhotoQuestion = 102;
+// Captions under the game screen's and the clear panel's buttons.
+inline constexpr int32_t ReplayCaption = 103;
+inline constexpr int32_t StageListCaption = 104;
+inline constexpr int32_t PauseCaption = 105;
 }  // namespace LangText
 
 class LangManager : public engine::Component, public engine::SceneManager<LangManager> {

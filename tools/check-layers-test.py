@@ -101,6 +101,17 @@ class CheckLayersTest(unittest.TestCase):
         self.assertIn('records/Prefs.h:3: includes "shell/Controller.h": records reaches up to shell', out)
         self.assertNotIn("engine/ui/Canvas.h", out)
 
+    def test_build_folders_are_not_read(self):
+        # A configured build holds CMakeCache.txt; the browser build's folder
+        # holds only its libraries' sources until the game is configured.
+        for name, marker in [("out", "CMakeCache.txt"), ("build-web", "deps/stamps/sdl2"), ("build", "")]:
+            with self.subTest(name=name):
+                tree = planted(name + "/deps/src/SDL.h", '#include "shell/Controller.h"')
+                if marker:
+                    tree[name + "/" + marker] = ""
+                code, out = run(tree)
+                self.assertEqual(code, 0, out)
+
     def test_a_comment_or_a_system_header_is_no_include(self):
         code, out = run(planted("records/Prefs.h", '// #include "shell/Controller.h"\n#include <shell/Controller.h>'))
         self.assertEqual(code, 0, out)

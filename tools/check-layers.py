@@ -56,10 +56,16 @@ def folder_of(path, levels):
     return None
 
 
+def is_build_folder(top):
+    """A configured build (CMakeCache.txt), or one named as the tree's builds are (build, build-web...),
+    which may hold other projects' sources before it is configured (tools/build-web's libraries)."""
+    return (top / "CMakeCache.txt").exists() or top.name == "build" or top.name.startswith("build-")
+
+
 def sources(root, outside):
     """Every .h and .cpp file of the tree's top folders but those left outside and build folders."""
     for top in sorted(root.iterdir()):
-        if not top.is_dir() or top.name in outside or top.name.startswith(".") or (top / "CMakeCache.txt").exists():
+        if not top.is_dir() or top.name in outside or top.name.startswith(".") or is_build_folder(top):
             continue
         for file in sorted(top.rglob("*")):
             if file.suffix in (".h", ".cpp") and file.is_file():

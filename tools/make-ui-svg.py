@@ -242,6 +242,14 @@ def g_skip():
             path(poly_path([(-4, -20), (18, 0), (-4, 20)]), fill=WHITE, stroke=WHITE, stroke_width='6', stroke_linejoin='round'),
             rect(19, -22, 9, 44, 4, fill=WHITE)]
 
+def g_list():
+    # three rows, each a dot and a line: the list of a region's stages
+    out = []
+    for y in (-18, 0, 18):
+        out.append(circle(-20, y, 5.5, fill=WHITE))
+        out.append(stroke('M-7 %d H24' % y, width=9))
+    return out
+
 def g_hint():
     bulb = path('M0 -28 A19 19 0 0 1 11 6 Q8 9 8 13 H-8 Q-8 9 -11 6 A19 19 0 0 1 0 -28 Z', fill=WHITE)
     base = [rect(-9, 16, 18, 6, 3, fill=WHITE), rect(-6, 24, 12, 5, 2.5, fill=WHITE)]
@@ -363,6 +371,7 @@ def write_all():
         ('btn_home', 'blue', g_home(), 'Home button: a house, back to the world map'),
         ('btn_share', 'blue', g_share(), 'Share button'),
         ('btn_next', 'green', g_arrow('right'), 'Next button: an arrow to the right'),
+        ('btn_list', 'green', g_list(), 'Stage list button: rows of a list, back to the stage list'),
         ('btn_replay', 'blue', g_replay(), 'Replay button: a circling arrow'),
         ('btn_skip', 'orange', g_skip(), 'Skip button'),
         ('btn_hint', 'yellow', g_hint(), 'Hint button: a light bulb'),
@@ -445,6 +454,7 @@ def write_all():
     write_panels()
     write_popup_art()
     write_zoom_hint()
+    write_marker_glow()
 
 def globe(cx, cy, r, s, ink=None, land=True):
     """A little globe: ocean, a few rounded continents, meridians."""
@@ -959,25 +969,38 @@ def write_popup_art():
     s.write('tutorial_3')
 
 def write_zoom_hint():
-    """The map's zoom hint: two fingertips on a round sea-blue badge, with
-    arrows pointing apart (spread to zoom in) or together (pinch to zoom out)."""
+    """The map's zoom hint: two fingertips with arrows pointing apart (spread
+    to zoom in) or together (pinch to zoom out), white lined with ink and on
+    no badge, so that it reads as a gesture to make and not as a button."""
     for name, outward, comment in (('zoom_hint_in', True, 'Zoom hint: spread two fingers to zoom in'),
                                    ('zoom_hint_out', False, 'Zoom hint: pinch two fingers to zoom out')):
         s = Svg(160, 160, comment)
-        s.add(circle(80, 86, 70, fill=INK_SHADOW, opacity='0.22'))
-        s.add(circle(80, 80, 70, fill=SEA_DARK))
-        s.add(circle(80, 76, 65, fill=s.lin(SEA_LIGHT, SEA)))
-        glyph = []
+        lines = []
+        tips = []
         for k in (-1, 1):
-            tip = 80 + k * (44 if outward else 20)
-            glyph.append(circle(80 + k * 10, 96 - k * 10, 10, fill=WHITE))
             head = 80 + k * 44 if outward else 80 + k * 16
             back = -k if outward else k
-            glyph.append(stroke('M%s %s L%s %s' % (f(80 + k * 18), f(88 - k * 18), f(head), f(76 - k * 40 if outward else 76 - k * 12)), width=7))
-            hx, hy = head, (76 - k * 40 if outward else 76 - k * 12)
-            glyph.append(stroke('M%s %s L%s %s L%s %s' % (f(hx + back * 14), f(hy), f(hx), f(hy), f(hx), f(hy - back * 14)), width=7))
-        s.add(group(with_shadow(glyph, opacity=0.28, color=SEA_DARK)))
+            hy = 76 - k * 40 if outward else 76 - k * 12
+            tips.append((80 + k * 10, 96 - k * 10))
+            lines.append('M%s %s L%s %s' % (f(80 + k * 18), f(88 - k * 18), f(head), f(hy)))
+            lines.append('M%s %s L%s %s L%s %s' % (f(head + back * 14), f(hy), f(head), f(hy), f(head), f(hy - back * 14)))
+        for d in lines:
+            s.add(stroke(d, color=INK_SHADOW, width=13))
+        for cx, cy in tips:
+            s.add(circle(cx, cy, 13, fill=INK_SHADOW))
+        for d in lines:
+            s.add(stroke(d, width=7))
+        for cx, cy in tips:
+            s.add(circle(cx, cy, 10, fill=WHITE))
         s.write(name)
+
+def write_marker_glow():
+    """The soft glow behind a place that may start the first journey."""
+    s = Svg(96, 96, 'Map marker: the glow of a place to start the first journey from')
+    glow = s.grad('radial', [(0, '#FFF3B0', 0.95), (0.55, '#FFD54A', 0.6), (1, '#FFB300', 0)],
+                  cx='50%', cy='50%', r='50%')
+    s.add(circle(48, 48, 48, fill=glow))
+    s.write('marker_glow')
 
 def write_readme():
     """README.md: every picture with its size and the comment it carries."""

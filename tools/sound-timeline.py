@@ -510,7 +510,7 @@ class Session:
         dump = self.rehearse()
         self.tap(self.rect(dump, "CategoryView/StartButton"), 0.8)
         dump = self.rehearse()
-        options = self.rect(dump, "HudUI/OptionButton")
+        options = self.rect(dump, "HudBar/OptionButton")
         self.tap(dump["sections"]["map"]["markers"][REGION], 2.1)
         dump = self.rehearse()
         self.tap(self.rect(dump, "TravelPopUp/Panel/YesButton"), 1.0)

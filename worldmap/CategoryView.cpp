@@ -9,11 +9,14 @@
 #include "engine/core/Log.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "records/GameDefine.h"
 #include "records/RegionClearStageData.h"
 #include "sound/SoundManager.h"
+#include "text/GlobalTextScript.h"
+#include "text/LangManager.h"
 #include "worldmap/EarthMapControl.h"
 #include "worldmap/EarthMapInit.h"
 #include "worldmap/MapRegion.h"
@@ -59,6 +62,8 @@ void CategoryView::Awake() {
   vecScalePortOne = ScaleOf(objpassPortOne);
   vecScalePortTwo = ScaleOf(objpassPortTwo);
   vecScalePortStamp = ScaleOf(objpassPortStamp);
+  if (auto* drop = objpassPortStamp ? objpassPortStamp->GetComponent<RectTransform>() : nullptr)
+    _stampRestPosition = drop->AnchoredPosition();
 }
 
 void CategoryView::LoadRegions(const std::vector<MapRegion*>& markers) {
@@ -103,15 +108,24 @@ void CategoryView::ShowRegions() {
   // Only their pictures and names wait: the markers keep their states and animations.
   if (sRegionObjects)
     for (Graphic* graphic : sRegionObjects->GetComponentsInChildren<Graphic>(true)) graphic->Enabled(_mapStarted);
+  // Until the first journey starts, the places that may start it glow.
+  bool firstJourney = true;
+  _justCompleted = nullptr;
   for (MapRegion* region : _regionCells) {
-    region->CurrentState(
-        static_cast<MapRegion::TravelState>(RegionClearStageData::GetRegionState(region->RegionName())));
+    auto state = static_cast<MapRegion::TravelState>(RegionClearStageData::GetRegionState(region->RegionName()));
+    // The passport's new stamp drops onto this region's place.
+    if (state == MapRegion::TRAVELCOMPLETE && region->CurrentState() != MapRegion::TRAVELCOMPLETE)
+      _justCompleted = region;
+    region->CurrentState(state);
+    if (state == MapRegion::TRAVELOK || state == MapRegion::TRAVELING || state == MapRegion::TRAVELCOMPLETE)
+      firstJourney = false;
     switch (region->CurrentState()) {
       case MapRegion::FIRSTTRAVEL: region->RegionFirstTravelStartLoop(); break;
       case MapRegion::TRAVELING: region->PlayRegionTravelingAnimation(); break;
       default: region->StopRegionTravelingAnimation(true); break;
     }
   }
+  for (MapRegion* region : _regionCells) region->ShowProgress(firstJourney);
 }
 
 void CategoryView::Start() {
@@ -178,8 +192,58 @@ void CategoryView::SetScore(int score) {
 
 void CategoryView::SetZoomInOutOff() { Show(sZoomObject, false); }
 
+void CategoryView::ShowRegionStamps() {
+  // Every region has its place on the pages; a complete one's stamp is in colour.
+  for (auto& [region, stamp] : sRegionStamps) {
+    Show(stamp, true);
+    if (auto* image = stamp->GetComponentInChildren<Image>(true)) {
+      image->GetGameObject().SetActive(true);
+      image->Look(region->CurrentState() == MapRegion::TRAVELCOMPLETE ? Texture::Look::Color : Texture::Look::Grey);
+    }
+  }
+}
+
+void CategoryView::PassportTitle(bool browsing) {
+  _passportBrowsing = browsing;
+  Show(sPassportCloseHint, browsing);
+  if (!sPassportTitle) return;
+  sPassportTitle->TextID = browsing ? LangText::PassportTitle : LangText::JourneyComplete;
+  sPassportTitle->OnSetText();
+}
+
+void CategoryView::OpenPassport() {
+  if (SoundManager::Manager) SoundManager::Manager->ButtonClickSound();
+  ShowRegionStamps();
+  PassportTitle(true);
+  Show(objpassPortOne, false);
+  Show(objpassPortStamp, false);
+  SetScale(objpassPortTwo, vecScalePortTwo);
+  Show(objpassPortTwo, true);
+  Show(objAllClear, true);
+  Play(SoundManager::openPassport);
+}
+
+bool CategoryView::PassportOpen() const { return _passportBrowsing && objAllClear && objAllClear->ActiveSelf(); }
+
+void CategoryView::ClosePassport() {
+  if (!PassportOpen()) return;
+  _passportBrowsing = false;
+  Play(SoundManager::closePassport);
+  Show(objAllClear, false);
+}
+
 void CategoryView::ShowAllClear() {
-  for (auto& [region, stamp] : sRegionStamps) Show(stamp, region->CurrentState() == MapRegion::TRAVELCOMPLETE);
+  PassportTitle(false);
+  ShowRegionStamps();
+  // The new stamp drops onto the place of the region just completed, in
+  // place of the small one there; without one, onto its own place.
+  auto* drop = objpassPortStamp ? objpassPortStamp->GetComponent<RectTransform>() : nullptr;
+  if (drop) drop->AnchoredPosition(_stampRestPosition);
+  for (auto& [region, stamp] : sRegionStamps)
+    if (region == _justCompleted && drop) {
+      if (auto* place = stamp->GetComponent<RectTransform>()) drop->AnchoredPosition(place->AnchoredPosition());
+      if (auto* image = stamp->GetComponentInChildren<Image>(true)) image->GetGameObject().SetActive(false);
+    }
   Show(objpassPortStamp, false);
   Show(objpassPortTwo, false);
   Show(objAllClear, true);

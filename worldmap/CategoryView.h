@@ -18,6 +18,7 @@ class Text;
 }
 
 class EarthMapControl;
+class GlobalTextScript;
 class EarthMapInit;
 class MapRegion;
 
@@ -45,7 +46,13 @@ class CategoryView : public engine::Component {
   engine::GameObject* objpassPortTwo = nullptr;
   engine::GameObject* objpassPortStamp = nullptr;
   engine::Text* creditText = nullptr;
-  // The passport page's stamp of each region, shown once it is complete.
+  // The map bar's button that opens the passport again.
+  engine::GameObject* sPassportButton = nullptr;
+  // Over the passport: "Journey complete!" for a new stamp, "Passport" when
+  // opened from the bar; under it, opened from the bar, how to close it.
+  GlobalTextScript* sPassportTitle = nullptr;
+  engine::GameObject* sPassportCloseHint = nullptr;
+  // Each region's place on the passport's pages: its stamp and its name.
   std::vector<std::pair<MapRegion*, engine::GameObject*>> sRegionStamps;
 
   engine::GameObject* RegionObjects() const { return sRegionObjects; }
@@ -62,6 +69,11 @@ class CategoryView : public engine::Component {
   void SetZoomInOutOff();
   // The passport's stamp for the region just completed.
   void ShowAllClear();
+  // The passport opened from the map bar: every region's stamp, none new;
+  // it stays until a tap or the back key closes it.
+  void OpenPassport();
+  bool PassportOpen() const;
+  void ClosePassport();
   void PassportViewFinished();
   void StampStart();
   void AllClearHide();
@@ -78,8 +90,17 @@ class CategoryView : public engine::Component {
   // title the map is only a picture behind the logo: the markers and their
   // names come with the map at the start tap.
   void ShowRegions();
+  // Every region's place on the passport's pages, in colour once complete.
+  void ShowRegionStamps();
+  // The passport's title and close hint, opened from the bar or for a new stamp.
+  void PassportTitle(bool browsing);
 
   std::vector<MapRegion*> _regionCells;
   engine::Vec3 vecScalePortOne, vecScalePortTwo, vecScalePortStamp;
   bool _mapStarted = false;
+  // The region whose journey ended since the markers were last shown.
+  MapRegion* _justCompleted = nullptr;
+  // Where the new stamp drops when no region was just completed.
+  engine::Vec2 _stampRestPosition;
+  bool _passportBrowsing = false;
 };

@@ -67,6 +67,9 @@ void EarthMapControl::Dump(nlohmann::ordered_json& out) const {
   // Each marker's travel state and, for a script to tap it, its picture's place.
   nlohmann::ordered_json regions = nlohmann::ordered_json::object();
   nlohmann::ordered_json markers = nlohmann::ordered_json::object();
+  // What each marker tells the player: its stages cleared, its glow.
+  nlohmann::ordered_json progress = nlohmann::ordered_json::object();
+  nlohmann::ordered_json glowing = nlohmann::ordered_json::array();
   Vec2 screen = GetEngine().GetPlatform().ScreenSize();
   if (sRegionObjects)
     for (MapRegion* region : sRegionObjects->GetComponentsInChildren<MapRegion>(true)) {
@@ -74,9 +77,14 @@ void EarthMapControl::Dump(nlohmann::ordered_json& out) const {
       auto* picture = region->sStateImage ? region->sStateImage->GetComponent<RectTransform>() : nullptr;
       if (picture && region->GetGameObject().ActiveInHierarchy())
         markers[region->RegionName()] = ReferenceRect(picture->ScreenRect(), screen);
+      if (region->sProgressText && region->sProgressText->GetGameObject().ActiveSelf())
+        progress[region->RegionName()] = region->sProgressText->Content();
+      if (region->Glowing()) glowing.push_back(region->RegionName());
     }
   out["regions"] = std::move(regions);
   out["markers"] = std::move(markers);
+  out["progress"] = std::move(progress);
+  out["glowing"] = std::move(glowing);
 }
 
 void EarthMapControl::FillRegions() {

@@ -1,5 +1,9 @@
 #include "worldmap/MapRegion.h"
 
+#include <cmath>
+#include <numbers>
+#include <string>
+
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/tween/TweenEngine.h"
@@ -7,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "records/RegionClearStageData.h"
 #include "sound/SoundManager.h"
 #include "text/LangManager.h"
 #include "worldmap/EarthMapControl.h"
@@ -62,6 +67,27 @@ void MapRegion::RegionFirstTravelStartLoop() {
   } else {
     _idleRoutine = 0;
   }
+}
+
+void MapRegion::ShowProgress(bool firstJourney) {
+  if (sGlow) sGlow->SetActive(firstJourney && _currentState == FIRSTTRAVEL);
+  if (!sProgressText) return;
+  bool travelled = _currentState == TRAVELOK || _currentState == TRAVELING || _currentState == TRAVELCOMPLETE;
+  sProgressText->GetGameObject().SetActive(travelled);
+  if (!travelled) return;
+  const RegionSaveData& record = RegionClearStageData::GetRegionSaveData(sRegionName);
+  sProgressText->Content(std::to_string(record.ClearedStageCount()) + " / " +
+                         std::to_string(record.StagePlayDatas().size()));
+}
+
+void MapRegion::Update() {
+  if (!Glowing()) return;
+  // A slow breath: it swells and fades once every 1.2 s.
+  constexpr double kPeriod = 1.2;
+  auto breath = static_cast<float>(0.5 - 0.5 * std::cos(2 * std::numbers::pi * GetEngine().GetTime().Now() / kPeriod));
+  float scale = 0.8f + 0.45f * breath;
+  sGlow->GetTransform().LocalScale({scale, scale, 1});
+  if (auto* image = sGlow->GetComponent<Image>()) image->Color({1, 1, 1, 1 - 0.6f * breath});
 }
 
 void MapRegion::OnEnable() {

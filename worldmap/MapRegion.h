@@ -58,6 +58,10 @@ class MapRegion : public engine::Component {
   engine::GameObject* sStateImage = nullptr;
   engine::GameObject* sStateImageShadow = nullptr;
   engine::Text* sRegionText = nullptr;
+  // The stages cleared, beside the name once the region has been travelled.
+  engine::Text* sProgressText = nullptr;
+  // The glow behind the marker that says "tap me" before the first journey.
+  engine::GameObject* sGlow = nullptr;
   // The rectangle the wiggles and the hop move: the marker picture's.
   engine::RectTransform* _stageImageRectTransform = nullptr;
 
@@ -94,11 +98,18 @@ class MapRegion : public engine::Component {
   void MoveRegionToMiddleOfTheMap();
   // Leaves the map for this region's stage list.
   void GotoStageView();
+  // What the marker tells beside its picture, from the stored records: the
+  // glow while `firstJourney` and the region may start it, the stages
+  // cleared once it has been travelled.
+  void ShowProgress(bool firstJourney);
+  bool Glowing() const { return sGlow && sGlow->ActiveSelf(); }
 
  protected:
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  // Pulses the glow.
+  void Update() override;
 
  private:
   engine::Routine FirstTravelLoop();

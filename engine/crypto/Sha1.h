@@ -1,4 +1,4 @@
-// SHA-1 digests (FIPS 180-4) through OpenSSL.
+// SHA-1 digests (FIPS 180-4) in plain C++.
 #pragma once
 
 #include <string>

@@ -184,6 +184,12 @@ void SdlPlatform::Handle(const SDL_Event& event, Input& input) {
         default: break;
       }
       break;
+    case SDL_DROPFILE:
+      if (event.drop.file) {
+        input.InjectDroppedFile(event.drop.file);
+        SDL_free(event.drop.file);
+      }
+      break;
     case SDL_APP_WILLENTERBACKGROUND: background_ = true; break;
     case SDL_APP_DIDENTERFOREGROUND: background_ = false; break;
     default: break;

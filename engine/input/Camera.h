@@ -38,6 +38,10 @@ class Camera {
   // Half the visible height in world units.
   float OrthographicSize() const { return screen_.y / PixelsPerUnit() / 2; }
   float Aspect() const { return screen_.x / screen_.y; }
+  // Windows wider than 4:3 (desktop windows, a phone on its side) have room
+  // beside the portrait design: the screens take their landscape arrangement.
+  static constexpr float kLandscapeAspect = 4.0f / 3.0f;
+  bool Landscape() const { return Aspect() > kLandscapeAspect; }
   // Screen pixels per world unit.
   float PixelsPerUnit() const { return std::min(screen_.x / kWorldWidth, screen_.y / kWorldHeight); }
 

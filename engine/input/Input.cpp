@@ -29,6 +29,7 @@ void Input::Reset() {
   touches_.clear();
   queue_.clear();
   keys_.clear();
+  dropped_.clear();
   backKeyUp_ = false;
   swallowed_ = false;
 }
@@ -43,6 +44,8 @@ void Input::BeginFrame() {
   backKeyUp_ = false;
   swallowed_ = false;
   keys_.clear();
+  dropped_ = std::move(droppedQueue_);
+  droppedQueue_.clear();
 
   std::vector<Event> later;
   for (size_t i = 0; i < queue_.size(); ++i) {

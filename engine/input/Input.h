@@ -4,7 +4,7 @@
 #pragma once
 
 #include <functional>
-
+#include <string>
 #include <vector>
 
 #include "engine/core/Vector.h"
@@ -69,6 +69,11 @@ class Input {
     Queue(Kind::Up, kKeyFinger, position, false, {}, true);
   }
   static constexpr int kKeyFinger = 97;
+  // A file dropped onto the window (a path), read by the game in the next
+  // frame. Never hidden by Swallow: a dropped file is the player's
+  // deliberate act, and it would be lost.
+  void InjectDroppedFile(std::string path) { droppedQueue_.push_back(std::move(path)); }
+  const std::vector<std::string>& DroppedFiles() const { return dropped_; }
   // Where a finger currently is (for backends that synthesise a second one).
   const Touch* FindTouch(int fingerId) const;
   // Drops every touch and queued event (the application lost focus).
@@ -106,6 +111,8 @@ class Input {
   std::vector<KeyPress> keys_;
   const std::vector<KeyPress> noKeys_;
   bool keyboardInUse_ = false;
+  std::vector<std::string> dropped_;
+  std::vector<std::string> droppedQueue_;
   std::function<bool(Vec2, float)> wheelOverUi_;
   bool backKeyUp_ = false;
   bool swallowed_ = false;

@@ -1,5 +1,6 @@
 // Asynchronous HTTP (GET and PUT) that never blocks a frame: transfers run
-// inside libcurl and advance once per frame in Poll(), and their results
+// in the platform's transport (HttpTransport: libcurl on the desktop, the
+// browser's fetch in a page) and advance once per frame in Poll(), and their results
 // reach the game on the main thread, as a callback during Poll() or as the
 // value of `co_await handle` in a routine:
 //
@@ -12,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -22,6 +24,9 @@
 #include "engine/core/Routine.h"
 
 namespace engine {
+
+class HttpTransport;
+struct HttpOutcome;
 
 enum class HttpMethod { Get, Put };
 
@@ -119,13 +124,17 @@ class HttpClient {
 
  private:
   struct Transfer;
-  // Checks the request and sets up its curl transfer; the reason it may not
-  // go out, or empty when it may.
-  std::string Open(Transfer& transfer, const HttpRequest& request) const;
+  // Checks the request and starts it in the transport; the reason it may not
+  // go out (or could not), or empty when it went.
+  std::string Open(Transfer& transfer, const HttpRequest& request);
+  bool Allowed(const std::string& host) const;
+  // The result of a transfer as the transport saw it end.
+  HttpResult Word(const Transfer& transfer, HttpOutcome outcome) const;
   // Records the result and queues the callback for delivery.
   void Finish(Transfer& transfer, HttpResult result);
 
-  void* multi_;  // the CURLM handle, opaque so that curl's header stays in here
+  std::unique_ptr<HttpTransport> transport_;
+  uint64_t lastId_ = 0;
   std::vector<std::unique_ptr<Transfer>> transfers_;
   // Finished requests whose callbacks the next Poll() runs.
   std::vector<std::pair<std::shared_ptr<HttpState>, Callback>> finished_;

@@ -17,6 +17,8 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
+#include "engine/prefs/DataFolder.h"
 
 namespace engine {
 
@@ -202,6 +204,12 @@ PlayerPrefs::~PlayerPrefs() {
 
 void PlayerPrefs::StartWritingBehind(std::chrono::milliseconds delay) {
   if (file_.empty() || writer_.joinable()) return;
+  // Without threads every change is written as it is made: the browser's
+  // folder is in memory, and its copy to IndexedDB runs in the background.
+  if (!Threads::Available()) {
+    writeInPlace_ = true;
+    return;
+  }
   writer_ = std::thread([this, delay] { WriteBehind(delay); });
 }
 
@@ -296,8 +304,12 @@ void PlayerPrefs::SetAll(const Entries& entries) {
 }
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
-  std::lock_guard lock(mutex_);
-  if (entries_.erase(key) > 0) Changed();
+  {
+    std::lock_guard lock(mutex_);
+    if (entries_.erase(key) == 0) return;
+    Changed();
+  }
+  if (writeInPlace_) Save();
 }
 
 void PlayerPrefs::DeleteAll() {
@@ -334,7 +346,9 @@ bool PlayerPrefs::Save() {
     bytes = ToBytes(entries_);
     dirty_ = false;
   }
-  return WriteFile(bytes);
+  if (!WriteFile(bytes)) return false;
+  DataFolder::Flush();
+  return true;
 }
 
 bool PlayerPrefs::WriteFile(const std::string& bytes) {

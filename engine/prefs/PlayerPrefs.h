@@ -28,7 +28,8 @@
 // Writing behind: once StartWritingBehind has been called, every change
 // reaches the file within the delay plus one write, on a thread of its own;
 // changes made meanwhile join the same write. The frame thread never waits
-// for the disk then; Save still writes at once (pause, quit).
+// for the disk then; Save still writes at once (pause, quit). A build without
+// threads (the browser's) saves each change as it is made instead.
 #pragma once
 
 #include <chrono>
@@ -106,6 +107,7 @@ class PlayerPrefs {
       apply();
       Changed();
     }
+    if (writeInPlace_) Save();
     if (changedHook_) changedHook_();
   }
   void WriteBehind(std::chrono::milliseconds delay);
@@ -122,6 +124,8 @@ class PlayerPrefs {
   bool dirty_ = false;
   bool stop_ = false;
   std::thread writer_;
+  // Writing behind in a build without threads: each change is saved at once.
+  bool writeInPlace_ = false;
   std::function<void()> changedHook_;
   // The file could not be read and stays where it is: nothing is saved over it.
   bool keptInPlace_ = false;

@@ -95,6 +95,16 @@ class RenderBackend {
   virtual void Draw(const FillDraw& fill) = 0;
   virtual void Draw(const ScreenPass& pass) = 0;
   virtual void EndFrame() = 0;
+  // A still part of the frame kept as a picture, so that the next frames
+  // show it with one copy instead of drawing it again. Between BeginLayer
+  // and EndLayer the draws go into a layer of that many pixels and not onto
+  // the screen; BeginLayer is false where the backend keeps no layer.
+  // ShowLayer copies it onto the screen with its top-left corner there;
+  // DropLayer lets go of it.
+  virtual bool BeginLayer(int /*width*/, int /*height*/) { return false; }
+  virtual void EndLayer() {}
+  virtual void ShowLayer(Vec2 /*topLeft*/) {}
+  virtual void DropLayer() {}
   // Writes the last finished frame as PNG; false when this backend has no pixels.
   virtual bool SaveScreenshot(const std::filesystem::path& /*file*/) { return false; }
 };

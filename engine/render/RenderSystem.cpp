@@ -87,7 +87,7 @@ bool RenderSystem::Draw(RenderBackend& backend, bool repaint) {
 
   frame_.EndFrame();
   if (hasPresented_ && !repaint && frame_.SameAs(presented_)) return false;
-  frame_.Replay(backend);
+  cache_.Replay(frame_, presented_, camera_.ScreenSize(), backend, repaint);
   std::swap(frame_, presented_);
   hasPresented_ = true;
   return true;

@@ -7,7 +7,8 @@
 // The lists it sorts are kept from frame to frame, so a steady scene draws
 // without allocating. A frame whose commands equal those of the last one
 // presented is not sent to the backend unless the window needs a repaint:
-// the screen already shows it.
+// the screen already shows it. One that is sent goes through a LayerCache,
+// which leaves out what is covered and keeps the still part in a layer.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/DrawLayer.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/LayerCache.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -47,6 +49,7 @@ class RenderSystem {
   static Affine UnitTo(const Rect& local);
   // False when the box is off a screen of that size or outside the clip.
   static bool Visible(const Rect& box, bool clipped, const Rect& clip, Vec2 screen);
+  const LayerCache& Cache() const { return cache_; }
 
  private:
   struct WorldItem {
@@ -70,6 +73,7 @@ class RenderSystem {
   DrawList frame_;      // being built
   DrawList presented_;  // what the screen shows
   bool hasPresented_ = false;
+  LayerCache cache_;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/render/SdlRenderBackend.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -10,10 +13,23 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/GpuDevice.h"
 
 namespace engine {
 
 namespace {
+
+// Pictures come and go in blocks of megabytes (a stage's photograph, its
+// blocks' copies): once they are freed, the C library keeps their pages for
+// the process unless told to give them back, and a window held some 30 MB
+// more after ten stages than it used. Asked at most once a second, after
+// pictures or their copies were freed, never every frame (a frame's own
+// short-lived buffers are better reused).
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
 
 // A picture drawn larger than this is rasterised at this size and stretched.
 constexpr int kMaxRaster = 4096;
@@ -73,20 +89,8 @@ RendererDecision SdlRenderBackend::Decide(RendererChoice choice, const std::stri
   return {false, "GPU device " + gpuDevice};
 }
 
-std::string SdlRenderBackend::FindGpuDevice(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::vector<std::string> found;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    std::string name = entry.path().filename().string();
-    if (name.starts_with("renderD") || name.starts_with("card")) found.push_back(entry.path().string());
-  }
-  if (found.empty()) return {};
-  std::sort(found.begin(), found.end());
-  return found.front();
-}
-
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, RendererChoice choice) {
-  RendererDecision decision = Decide(choice, choice == RendererChoice::Auto ? FindGpuDevice() : std::string());
+  RendererDecision decision = Decide(choice, choice == RendererChoice::Auto ? GpuDevice::Find() : std::string());
   SDL_Renderer* renderer = nullptr;
   if (!decision.software) {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -120,6 +124,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Offscreen(int width, int hei
 
 SdlRenderBackend::~SdlRenderBackend() {
   if (passTexture_) SDL_DestroyTexture(passTexture_);
+  if (layer_) SDL_DestroyTexture(layer_);
   for (auto& [key, cached] : textures_) SDL_DestroyTexture(cached.texture);
   for (auto& [key, cached] : texts_) SDL_DestroyTexture(cached.texture);
   SDL_DestroyRenderer(renderer_);
@@ -186,6 +191,7 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
                                                                 int rasterHeight) {
   const Texture& texture = *sprite.texture;
   TextureKey key{texture.Id(), sprite.look, rasterWidth, rasterHeight};
+  if (intoLayer_) layerTextures_.push_back(key);
   auto it = textures_.find(key);
   SDL_Surface* pixels = nullptr;
   if (it != textures_.end()) {
@@ -204,7 +210,7 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
   if (!pixels && texture.GetKind() == Texture::Kind::Vector) {
     pixels = texture.Rasterize(rasterWidth, rasterHeight, sprite.look);
   } else if (!pixels) {
-    pixels = texture.Pixels(sprite.look);
+    pixels = texture.Pixels(sprite.look, rasterWidth);
     if (pixels && rasterWidth > 0) {
       shrunk = SDL_CreateRGBSurfaceWithFormat(0, rasterWidth, rasterHeight, 32, pixels->format->format);
       if (shrunk && SDL_SoftStretchLinear(pixels, nullptr, shrunk, nullptr) == 0) {
@@ -227,7 +233,8 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
   SDL_FreeSurface(shrunk);
   // A file-backed picture lives on in the uploaded texture only.
   if (texture.Streamed()) texture.ReleasePixels();
-  return textures_[key] = {uploaded, width, height, texture.Revision(), frame_, opaque};
+  const bool cheapAgain = !texture.Streamed() && size_t(width) * size_t(height) * 4 >= kLargeCopyBytes;
+  return textures_[key] = {uploaded, width, height, texture.Revision(), frame_, opaque, cheapAgain};
 }
 
 void SdlRenderBackend::Draw(const SpriteDraw& sprite) {
@@ -400,24 +407,85 @@ void SdlRenderBackend::Draw(const ScreenPass& pass) {
   SDL_RenderCopy(renderer_, passTexture_, nullptr, nullptr);
 }
 
+bool SdlRenderBackend::BeginLayer(int w, int h) {
+  if (layerFailed_ || w <= 0 || h <= 0) return false;
+  if (!layer_ || w != layerWidth_ || h != layerHeight_) {
+    DropLayer();
+    // The screen's own format where the renderer draws into it, so that
+    // SDL's software renderer shows the layer with a plain copy of rows.
+    Uint32 format = offscreen_ ? offscreen_->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    if (SDL_Window* window = offscreen_ ? nullptr : SDL_RenderGetWindow(renderer_)) {
+      SDL_RendererInfo info;
+      const Uint32 own = SDL_GetWindowPixelFormat(window);
+      if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+          if (info.texture_formats[i] == own) format = own;
+    }
+    layer_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!layer_) {
+      Log::Warning(std::string("cannot keep the still part of the screen: ") + SDL_GetError());
+      layerFailed_ = true;
+      return false;
+    }
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+    layerWidth_ = w;
+    layerHeight_ = h;
+  }
+  layerTextures_.clear();
+  intoLayer_ = SDL_SetRenderTarget(renderer_, layer_) == 0;
+  return intoLayer_;
+}
+
+void SdlRenderBackend::EndLayer() {
+  SDL_SetRenderTarget(renderer_, nullptr);
+  intoLayer_ = false;
+}
+
+void SdlRenderBackend::ShowLayer(Vec2 topLeft) {
+  if (!layer_) return;
+  layerShown_ = frame_;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_FRect dst{topLeft.x, topLeft.y, float(layerWidth_), float(layerHeight_)};
+  SDL_RenderCopyF(renderer_, layer_, nullptr, &dst);
+}
+
+void SdlRenderBackend::DropLayer() {
+  if (layer_) SDL_DestroyTexture(layer_);
+  layer_ = nullptr;
+  layerWidth_ = layerHeight_ = 0;
+  layerTextures_.clear();
+}
+
 void SdlRenderBackend::EndFrame() {
   SDL_RenderPresent(renderer_);
-  if (frame_ % 60 == 0) Evict();
+  if (frame_ % 60 != 0) return;
+  Evict();
+  if (freed_) ReturnFreedMemory();
+  freed_ = false;
 }
 
 void SdlRenderBackend::Evict() {
   auto stale = [this](const auto& entry) {
-    if (frame_ - entry.second.lastUsed <= kEvictAfterFrames) return false;
+    const uint64_t after = entry.second.cheapAgain ? kEvictLargeAfterFrames : kEvictAfterFrames;
+    if (frame_ - entry.second.lastUsed <= after) return false;
     SDL_DestroyTexture(entry.second.texture);
     return true;
   };
+  // Showing the layer uses the pictures it was composed of.
+  for (const TextureKey& key : layerTextures_)
+    if (auto it = textures_.find(key); it != textures_.end())
+      it->second.lastUsed = std::max(it->second.lastUsed, layerShown_);
+  const size_t before = textures_.size() + texts_.size();
   std::erase_if(textures_, stale);
   std::erase_if(texts_, stale);
+  freed_ |= textures_.size() + texts_.size() < before;
 }
 
 void SdlRenderBackend::DropRetired() {
   std::vector<uint64_t> retired = Texture::TakeRetiredIds();
   if (retired.empty()) return;
+  // The pictures' own pixels went with them, copied or not.
+  freed_ = true;
   std::sort(retired.begin(), retired.end());
   std::erase_if(textures_, [&](const auto& entry) {
     if (!std::binary_search(retired.begin(), retired.end(), std::get<0>(entry.first))) return false;

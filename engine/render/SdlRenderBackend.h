@@ -39,14 +39,17 @@ class SdlRenderBackend : public RenderBackend {
   // Cached pictures and texts unused for this many drawn frames are
   // released; those of a texture that was freed, at the next drawn frame.
   static constexpr uint64_t kEvictAfterFrames = 600;
+  // A copy this big of a picture that keeps its own pixels (a stage's
+  // photograph, its blocks' copies) goes sooner: uploading it again is a
+  // copy from those pixels, and a window held a few stages' worth of them.
+  // File-backed pictures (map tiles) keep the longer wait: theirs is a read
+  // and a decode of the file.
+  static constexpr size_t kLargeCopyBytes = 1024 * 1024;
+  static constexpr uint64_t kEvictLargeAfterFrames = 120;
 
-  // A GL rasteriser in software costs a 2-D game start-up time and memory
-  // for nothing, so auto takes the GPU renderer only where the machine has a
-  // GPU device (gpuDevice: its path, empty when there is none).
+  // Auto takes the GPU renderer only where there is a GPU (gpuDevice, from
+  // GpuDevice::Find: what names it, empty when there is none).
   static RendererDecision Decide(RendererChoice choice, const std::string& gpuDevice);
-  // The first GPU device node in the folder (/dev/dri on Linux: a render
-  // node or a card), or empty.
-  static std::string FindGpuDevice(const std::filesystem::path& folder = "/dev/dri");
   // Draws into the window with the renderer Decide picks, and says in the
   // log which and why; the software one when the GPU's fails to start;
   // none (and a log line) when no renderer works.
@@ -69,6 +72,12 @@ class SdlRenderBackend : public RenderBackend {
   // written again: SDL's renderer has no shaders of its own.
   void Draw(const ScreenPass& pass) override;
   void EndFrame() override;
+  // The layer is a render target in the screen's pixel format, so that
+  // showing it is one straight copy of rows.
+  bool BeginLayer(int width, int height) override;
+  void EndLayer() override;
+  void ShowLayer(Vec2 topLeft) override;
+  void DropLayer() override;
   // The last presented frame: the offscreen picture, or the window renderer's pixels.
   bool SaveScreenshot(const std::filesystem::path& file) override;
 
@@ -89,6 +98,7 @@ class SdlRenderBackend : public RenderBackend {
     uint64_t revision = 0;           // the picture's revision it holds
     uint64_t lastUsed = 0;
     bool opaque = false;  // every pixel fully covers what is under it
+    bool cheapAgain = false;  // large, and uploaded again from pixels kept in memory
   };
   // The picture's texture in the draw's look (and, for SVG, raster size),
   // uploaded the first time it is drawn and again after its pixels changed.
@@ -106,11 +116,21 @@ class SdlRenderBackend : public RenderBackend {
   std::map<TextureKey, CachedTexture> textures_;
   std::map<std::string, CachedTexture> texts_;
   uint64_t frame_ = 0;
+  // Pictures or copies were freed since memory was last handed back.
+  bool freed_ = false;
   // A window's frame for screen passes: read back into these pixels and
   // drawn again from this texture, both kept while the size stays.
   std::vector<uint8_t> passPixels_;
   SDL_Texture* passTexture_ = nullptr;
   int passWidth_ = 0, passHeight_ = 0;
+  SDL_Texture* layer_ = nullptr;
+  int layerWidth_ = 0, layerHeight_ = 0;
+  bool intoLayer_ = false;  // the draws go into the layer
+  // The pictures the layer was composed of: while it is shown they are in
+  // use, and stay for when the map moves and draws them again.
+  std::vector<TextureKey> layerTextures_;
+  uint64_t layerShown_ = 0;   // the frame it was last shown in
+  bool layerFailed_ = false;  // said once in the log; no layer from then on
 };
 
 }  // namespace engine

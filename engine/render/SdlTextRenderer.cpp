@@ -96,12 +96,12 @@ SdlTextRenderer::SdlTextRenderer() {
 }
 
 SdlTextRenderer::~SdlTextRenderer() {
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  for (auto& [key, open] : fonts_) TTF_CloseFont(open.font);
   TTF_Quit();
 }
 
 bool SdlTextRenderer::LoadFonts(const std::filesystem::path& regular, const std::filesystem::path& bold) {
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  for (auto& [key, open] : fonts_) TTF_CloseFont(open.font);
   fonts_.clear();
   regular_.clear();
   bold_.clear();
@@ -120,8 +120,17 @@ bool SdlTextRenderer::LoadFonts(const std::filesystem::path& regular, const std:
 TTF_Font* SdlTextRenderer::Font(bool bold, int pixels) {
   pixels = std::clamp(pixels, 1, kMaxFontPixels);
   auto key = std::make_pair(bold, pixels);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (auto it = fonts_.find(key); it != fonts_.end()) {
+    it->second.lastUsed = ++uses_;
+    return it->second.font;
+  }
   if (regular_.empty()) return nullptr;
+  if (fonts_.size() >= kMaxOpenFonts) {
+    auto oldest = std::min_element(fonts_.begin(), fonts_.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+    TTF_CloseFont(oldest->second.font);
+    fonts_.erase(oldest);
+  }
   const std::vector<uint8_t>& bytes = bold && !bold_.empty() ? bold_ : regular_;
   // The font bytes stay with this renderer; FreeType reads them in place.
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -132,7 +141,7 @@ TTF_Font* SdlTextRenderer::Font(bool bold, int pixels) {
   }
   if (bold && bold_.empty()) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  fonts_[key] = font;
+  fonts_[key] = {font, ++uses_};
   return font;
 }
 

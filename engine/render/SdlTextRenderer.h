@@ -51,12 +51,24 @@ class SdlTextRenderer {
   // none when there is nothing to show. The caller frees it.
   SDL_Surface* Render(const TextDraw& text, const TextLayout& layout);
 
+  // A face is opened for each size and weight drawn, and each holds
+  // FreeType's tables and SDL_ttf's glyph cache: a game's worth of sizes
+  // (texts that scale as they pop up) held some 6 MB. At most this many stay
+  // open; the one used longest ago is closed for a new one.
+  static constexpr size_t kMaxOpenFonts = 8;
+  size_t OpenFontCount() const { return fonts_.size(); }
+
  private:
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    uint64_t lastUsed = 0;
+  };
   TTF_Font* Font(bool bold, int pixels);
   int Measure(const TextDraw& text, size_t run, const std::string& piece);
 
   std::vector<uint8_t> regular_, bold_;
-  std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+  std::map<std::pair<bool, int>, OpenFont> fonts_;
+  uint64_t uses_ = 0;
 };
 
 }  // namespace engine

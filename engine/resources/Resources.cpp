@@ -149,6 +149,18 @@ std::shared_ptr<Sprite> Resources::LoadStreamedSprite(std::string_view name, int
   return sprite;
 }
 
+void Resources::AddFile(std::string_view name, std::filesystem::path file) {
+  std::string key = Key(name);
+  index_[key] = std::move(file);
+  sprites_.erase(key);
+}
+
+void Resources::RemoveFile(std::string_view name) {
+  std::string key = Key(name);
+  index_.erase(key);
+  sprites_.erase(key);
+}
+
 void Resources::UnloadUnused() {
   std::erase_if(sprites_, [](const auto& entry) { return entry.second.use_count() == 1; });
 }

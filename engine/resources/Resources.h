@@ -40,6 +40,11 @@ class Resources {
   // Serves a picture made in code under a resource name, in place of any
   // file of that name (generated art, test pictures of exact sizes).
   void AddSprite(std::string_view name, std::shared_ptr<Sprite> sprite) { sprites_[Key(name)] = std::move(sprite); }
+  // Serves a file kept outside the resource folder under a resource name
+  // (the player's own photographs in the data folder), in place of what the
+  // name reached before; RemoveFile takes it back out.
+  void AddFile(std::string_view name, std::filesystem::path file);
+  void RemoveFile(std::string_view name);
   // Drops cached pictures that nothing outside the cache uses any more.
   void UnloadUnused();
   // Lets go of one picture a screen no longer shows (a photograph of the

@@ -2,8 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+// jpeglib.h needs FILE and size_t declared before it.
+#include <cstdio>
+#include <jpeglib.h>
+#include <setjmp.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string_view>
 #include <utility>
@@ -50,6 +56,56 @@ bool DeclaredSize(const std::vector<uint8_t>& source, int& width, int& height) {
     return value > 0;
   };
   return read(" width=\"", width) && read(" height=\"", height);
+}
+
+bool IsJpeg(const std::filesystem::path& file) {
+  std::string ext = file.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".jpg" || ext == ".jpeg";
+}
+
+// The JPEG library reports a damaged file by calling error_exit, which must
+// not return: it jumps back to the decode instead.
+struct JpegError {
+  jpeg_error_mgr manager;
+  jmp_buf back;
+};
+
+void JumpBack(j_common_ptr info) { longjmp(reinterpret_cast<JpegError*>(info->err)->back, 1); }
+
+// A JPEG decoded at 1/denominator of its size (1, 2, 4 or 8) into RGBA32;
+// none when the file does not decode. Nothing between the setjmp and the
+// decode's end owns memory the jump would leak but the surface, freed there.
+SDL_Surface* DecodeJpeg(const std::vector<uint8_t>& bytes, int denominator) {
+  jpeg_decompress_struct info{};
+  JpegError error{};
+  info.err = jpeg_std_error(&error.manager);
+  error.manager.error_exit = JumpBack;
+  error.manager.output_message = [](j_common_ptr) {};
+  // volatile: set after the setjmp and read after the jump.
+  SDL_Surface* volatile surface = nullptr;
+  if (setjmp(error.back)) {
+    jpeg_destroy_decompress(&info);
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&info, TRUE);
+  info.scale_num = 1;
+  info.scale_denom = static_cast<unsigned>(denominator);
+  info.out_color_space = JCS_EXT_RGBA;
+  jpeg_start_decompress(&info);
+  surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                                           32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) longjmp(error.back, 1);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = static_cast<Uint8*>(surface->pixels) + info.output_scanline * surface->pitch;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return surface;
 }
 
 SDL_Surface* ToRgba(SDL_Surface* surface) {
@@ -173,11 +229,26 @@ SDL_Surface* Texture::MakeGrey(SDL_Surface* source) {
   return grey;
 }
 
-SDL_Surface* Texture::Pixels(Look look) const {
+SDL_Surface* Texture::Pixels(Look look, int leastWidth) const {
   if (kind_ != Kind::Bitmap) return nullptr;
+  // The largest of 8, 4 and 2 that leaves the picture as wide as asked (and as high, in proportion).
+  int denominator = 1;
+  if (Streamed() && IsJpeg(file_) && leastWidth > 0)
+    while (denominator < 8 && (width_ + denominator * 2 - 1) / (denominator * 2) >= leastWidth) denominator *= 2;
+  // Decoded smaller than now asked for: decoded again.
+  if (pixels_ && Streamed() && pixels_->w < (width_ + denominator - 1) / denominator) ReleasePixels();
   if (!pixels_ && Streamed() && !unreadable_) {
-    pixels_ = ToRgba(IMG_Load(file_.string().c_str()));
-    if (pixels_ && (pixels_->w != width_ || pixels_->h != height_)) {
+    const int expectedWidth = (width_ + denominator - 1) / denominator;
+    const int expectedHeight = (height_ + denominator - 1) / denominator;
+    if (denominator > 1) {
+      std::ifstream in(file_, std::ios::binary);
+      std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+      pixels_ = DecodeJpeg(bytes, denominator);
+    }
+    // The whole picture, or where the smaller decode failed, SDL_image's (which says why).
+    if (!pixels_) pixels_ = ToRgba(IMG_Load(file_.string().c_str()));
+    const bool asDecoded = pixels_ && pixels_->w == expectedWidth && pixels_->h == expectedHeight;
+    if (pixels_ && !asDecoded && (pixels_->w != width_ || pixels_->h != height_)) {
       Log::Error("the picture " + name_ + " is " + std::to_string(pixels_->w) + " x " + std::to_string(pixels_->h) +
                  " pixels, not the " + std::to_string(width_) + " x " + std::to_string(height_) + " expected");
       SDL_FreeSurface(pixels_);

@@ -69,7 +69,11 @@ class Texture {
   // RGBA32 pixels of a bitmap in the given look; the grey look is made the
   // first time it is asked for and kept. None for a vector picture, and for
   // a file-backed one whose file does not decode (logged once).
-  SDL_Surface* Pixels(Look look = Look::Color) const;
+  // A file-backed JPEG asked for at least leastWidth pixels across is
+  // decoded at a half, a quarter or an eighth of its size where that is
+  // still as wide (the map's tiles on the title are drawn at about a third
+  // of theirs): a fraction of the work and of the memory. 0 asks for all.
+  SDL_Surface* Pixels(Look look = Look::Color, int leastWidth = 0) const;
   // File-backed (FromFile): the backend drops the pixels after uploading.
   bool Streamed() const { return !file_.empty(); }
   // Frees the decoded pixels of a file-backed bitmap; the next Pixels reads

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 
 namespace engine {
 
@@ -53,6 +54,14 @@ void AnalyticsLog::Append(std::string_view service, std::string_view event, cons
   // characters rather than lost or left to break the line.
   std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace);
   text += '\n';
+  if (!Threads::Available()) {
+    // One thread only (the browser): the line goes to the file at once.
+    ++queued_;
+    WriteBatch({std::move(text)});
+    ++done_;
+    ReportFailure();
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(text));
@@ -76,8 +85,17 @@ void AnalyticsLog::ReportFailure() {
   Log::Warning("analytics: cannot open " + file_.string() + "; events are not recorded");
 }
 
+void AnalyticsLog::WriteBatch(const std::vector<std::string>& batch) {
+  if (!out_.is_open() && !failed_) {
+    out_.open(file_, std::ios::app | std::ios::binary);
+    if (!out_) failed_ = true;
+  }
+  if (failed_) return;
+  for (const std::string& text : batch) out_ << text;
+  out_ << std::flush;
+}
+
 void AnalyticsLog::Write() {
-  std::ofstream out;
   std::vector<std::string> batch;
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -85,14 +103,7 @@ void AnalyticsLog::Write() {
     if (queue_.empty()) return;
     batch.swap(queue_);
     lock.unlock();
-    if (!out.is_open() && !failed_) {
-      out.open(file_, std::ios::app | std::ios::binary);
-      if (!out) failed_ = true;
-    }
-    if (!failed_) {
-      for (const std::string& text : batch) out << text;
-      out << std::flush;
-    }
+    WriteBatch(batch);
     const uint64_t count = batch.size();
     batch.clear();
     lock.lock();

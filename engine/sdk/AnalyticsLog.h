@@ -4,7 +4,8 @@
 // formats the line and queues it; a writer thread of its own appends and
 // flushes it, so an event never waits for the disk during a frame, and a
 // line reaches the file within moments (a crash loses at most the lines of
-// that moment). Without a data folder nothing is written; a file that
+// that moment). A build without threads (the browser's) appends in place.
+// Without a data folder nothing is written; a file that
 // cannot be opened is reported once in the log.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -41,11 +43,16 @@ class AnalyticsLog {
   const std::filesystem::path& File() const { return file_; }
 
  private:
+  // The writer thread's loop.
   void Write();
+  // Appends lines to the file, opening it the first time.
+  void WriteBatch(const std::vector<std::string>& batch);
   // On the frame thread: the writer's failure to open the file, logged once.
   void ReportFailure();
 
   std::filesystem::path file_;
+  // Written by the writer thread only (or by Append where there is none).
+  std::ofstream out_;
   std::mutex mutex_;
   std::condition_variable wake_, written_;
   std::vector<std::string> queue_;

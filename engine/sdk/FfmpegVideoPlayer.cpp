@@ -1,12 +1,5 @@
 #include "engine/sdk/FfmpegVideoPlayer.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
-
 #include <SDL.h>
 
 #include <algorithm>
@@ -17,6 +10,7 @@ extern "C" {
 #include "engine/core/Scene.h"
 #include "engine/net/HttpClient.h"
 #include "engine/resources/Texture.h"
+#include "engine/sdk/FfmpegLibraries.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -30,17 +24,14 @@ std::string TooLarge(int width, int height) {
          std::to_string(FfmpegVideoPlayer::kMaxPictureSide) + " a side";
 }
 
-std::string ErrorText(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
-
 }  // namespace
 
 // The FFmpeg side of one opened video: the file in memory, the demuxer and
 // decoder of its video stream, and the scaler to RGBA.
 struct FfmpegVideoPlayer::Decoder {
+  explicit Decoder(const FfmpegLibraries& libraries) : av(libraries) {}
+
+  const FfmpegLibraries& av;
   std::string data;
   size_t position = 0;
   AVIOContext* io = nullptr;
@@ -61,13 +52,19 @@ struct FfmpegVideoPlayer::Decoder {
   double passOffset = 0;
 
   ~Decoder() {
-    sws_freeContext(scaler);
-    av_frame_free(&picture);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
-    if (io) av_freep(&io->buffer);
-    avio_context_free(&io);
+    av.sws_freeContext(scaler);
+    av.av_frame_free(&picture);
+    av.av_packet_free(&packet);
+    av.avcodec_free_context(&codec);
+    av.avformat_close_input(&format);
+    if (io) av.av_freep(&io->buffer);
+    av.avio_context_free(&io);
+  }
+
+  std::string ErrorText(int code) const {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av.av_strerror(code, text, sizeof text);
+    return text;
   }
 
   static int Read(void* opaque, uint8_t* buffer, int size) {
@@ -98,44 +95,44 @@ struct FfmpegVideoPlayer::Decoder {
   // Empty when the video opened; else why not.
   std::string Open(std::string bytes) {
     data = std::move(bytes);
-    auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
-    io = buffer ? avio_alloc_context(buffer, kIoBufferSize, 0, this, &Read, nullptr, &Seek) : nullptr;
+    auto* buffer = static_cast<uint8_t*>(av.av_malloc(kIoBufferSize));
+    io = buffer ? av.avio_alloc_context(buffer, kIoBufferSize, 0, this, &Read, nullptr, &Seek) : nullptr;
     if (!io) {
-      av_free(buffer);
+      av.av_free(buffer);
       return "out of memory";
     }
-    format = avformat_alloc_context();
+    format = av.avformat_alloc_context();
     if (!format) return "out of memory";
     format->pb = io;
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
     // On failure the context is freed and set to none; the I/O stays ours.
-    if (int r = avformat_open_input(&format, nullptr, nullptr, nullptr); r < 0) return ErrorText(r);
+    if (int r = av.avformat_open_input(&format, nullptr, nullptr, nullptr); r < 0) return ErrorText(r);
     // Finding the streams' parameters decodes a picture where the container
     // does not name its size: the decoders it opens refuse oversized ones too.
     std::vector<AVDictionary*> options(format->nb_streams, nullptr);
     for (AVDictionary*& bound : options)
-      av_dict_set_int(&bound, "max_pixels", static_cast<int64_t>(kMaxPictureSide) * kMaxPictureSide, 0);
-    int found = avformat_find_stream_info(format, options.empty() ? nullptr : options.data());
-    for (AVDictionary*& left : options) av_dict_free(&left);
+      av.av_dict_set_int(&bound, "max_pixels", static_cast<int64_t>(kMaxPictureSide) * kMaxPictureSide, 0);
+    int found = av.avformat_find_stream_info(format, options.empty() ? nullptr : options.data());
+    for (AVDictionary*& left : options) av.av_dict_free(&left);
     if (found < 0) return ErrorText(found);
     const AVCodec* decoderOf = nullptr;
-    stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoderOf, 0);
+    stream = av.av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoderOf, 0);
     if (stream < 0 || !decoderOf) return "no video stream in it";
     AVStream* s = format->streams[stream];
-    codec = avcodec_alloc_context3(decoderOf);
-    if (!codec || avcodec_parameters_to_context(codec, s->codecpar) < 0) return "cannot set up its decoder";
+    codec = av.avcodec_alloc_context3(decoderOf);
+    if (!codec || av.avcodec_parameters_to_context(codec, s->codecpar) < 0) return "cannot set up its decoder";
     // One thread: decoding stays on the main thread, like everything else.
     codec->thread_count = 1;
     // A picture larger than a house ad could ever need is refused before it
     // is decoded: a small file can stand for a picture of gigabytes.
     codec->max_pixels = static_cast<int64_t>(kMaxPictureSide) * kMaxPictureSide;
     if (codec->width > kMaxPictureSide || codec->height > kMaxPictureSide) return TooLarge(codec->width, codec->height);
-    if (int r = avcodec_open2(codec, decoderOf, nullptr); r < 0) return ErrorText(r);
+    if (int r = av.avcodec_open2(codec, decoderOf, nullptr); r < 0) return ErrorText(r);
     if (codec->width <= 0 || codec->height <= 0) return "its pictures have no size";
     timeBase = av_q2d(s->time_base);
     startPts = s->start_time == AV_NOPTS_VALUE ? 0 : s->start_time;
-    packet = av_packet_alloc();
-    picture = av_frame_alloc();
+    packet = av.av_packet_alloc();
+    picture = av.av_frame_alloc();
     if (!packet || !picture) return "out of memory";
     return {};
   }
@@ -144,7 +141,7 @@ struct FfmpegVideoPlayer::Decoder {
   // seconds from the start of the first pass; none at the end of the stream.
   std::optional<double> Next() {
     for (;;) {
-      int r = avcodec_receive_frame(codec, picture);
+      int r = av.avcodec_receive_frame(codec, picture);
       if (r == 0 && (picture->width > kMaxPictureSide || picture->height > kMaxPictureSide)) return std::nullopt;
       if (r == 0) {
         int64_t pts = picture->best_effort_timestamp;
@@ -155,23 +152,23 @@ struct FfmpegVideoPlayer::Decoder {
         return at + passOffset;
       }
       if (r != AVERROR(EAGAIN) || draining) return std::nullopt;
-      r = av_read_frame(format, packet);
+      r = av.av_read_frame(format, packet);
       if (r < 0) {
         // The end, or damage from here on: the decoder gives what it holds.
         draining = true;
-        avcodec_send_packet(codec, nullptr);
+        av.avcodec_send_packet(codec, nullptr);
         continue;
       }
       // A damaged packet is left out; the decoder picks up at the next one.
-      if (packet->stream_index == stream) avcodec_send_packet(codec, packet);
-      av_packet_unref(packet);
+      if (packet->stream_index == stream) av.avcodec_send_packet(codec, packet);
+      av.av_packet_unref(packet);
     }
   }
 
   // Back to the start of the stream for another pass.
   bool Rewind() {
-    if (av_seek_frame(format, stream, startPts, AVSEEK_FLAG_BACKWARD) < 0) return false;
-    avcodec_flush_buffers(codec);
+    if (av.av_seek_frame(format, stream, startPts, AVSEEK_FLAG_BACKWARD) < 0) return false;
+    av.avcodec_flush_buffers(codec);
     draining = false;
     return true;
   }
@@ -180,12 +177,12 @@ struct FfmpegVideoPlayer::Decoder {
   bool Convert(Texture& texture) {
     SDL_Surface* pixels = texture.Pixels();
     if (!pixels || picture->width != pixels->w || picture->height != pixels->h) return false;
-    scaler = sws_getCachedContext(scaler, picture->width, picture->height, static_cast<AVPixelFormat>(picture->format),
+    scaler = av.sws_getCachedContext(scaler, picture->width, picture->height, static_cast<AVPixelFormat>(picture->format),
                                   pixels->w, pixels->h, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler) return false;
     uint8_t* planes[4] = {static_cast<uint8_t*>(pixels->pixels), nullptr, nullptr, nullptr};
     int strides[4] = {pixels->pitch, 0, 0, 0};
-    sws_scale(scaler, picture->data, picture->linesize, 0, picture->height, planes, strides);
+    av.sws_scale(scaler, picture->data, picture->linesize, 0, picture->height, planes, strides);
     texture.PixelsChanged();
     return true;
   }
@@ -193,7 +190,7 @@ struct FfmpegVideoPlayer::Decoder {
   AVStream* Stream() const { return format->streams[stream]; }
 };
 
-FfmpegVideoPlayer::FfmpegVideoPlayer() = default;
+FfmpegVideoPlayer::FfmpegVideoPlayer() : loadLibraries_(&FfmpegLibraries::Shared) {}
 FfmpegVideoPlayer::~FfmpegVideoPlayer() = default;
 
 void FfmpegVideoPlayer::Prepare() {
@@ -208,6 +205,11 @@ void FfmpegVideoPlayer::Prepare() {
   nextAt_.reset();
   if (Url().empty()) {
     failure_ = "no address to play";
+    return;
+  }
+  libraries_ = loadLibraries_();
+  if (!libraries_) {
+    failure_ = "the FFmpeg libraries cannot be loaded";
     return;
   }
   const uint64_t load = load_;
@@ -230,8 +232,8 @@ void FfmpegVideoPlayer::Fail(const std::string& why) {
 
 void FfmpegVideoPlayer::Open(std::string bytes) {
   // FFmpeg's own messages would only repeat on standard error what the log says.
-  av_log_set_level(AV_LOG_QUIET);
-  auto decoder = std::make_unique<Decoder>();
+  libraries_->av_log_set_level(AV_LOG_QUIET);
+  auto decoder = std::make_unique<Decoder>(*libraries_);
   if (std::string problem = decoder->Open(std::move(bytes)); !problem.empty()) return Fail(problem);
   std::optional<double> first = decoder->Next();
   auto texture =
@@ -306,5 +308,7 @@ void FfmpegVideoPlayer::Update() {
   // Far behind (a long stall): the video carries on from here instead of racing to catch up.
   if (nextAt_ && *nextAt_ <= clock_) clock_ = *nextAt_;
 }
+
+VideoPlayer* AddVideoPlayer(GameObject& object) { return object.AddComponent<FfmpegVideoPlayer>(); }
 
 }  // namespace engine

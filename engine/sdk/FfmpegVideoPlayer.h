@@ -1,4 +1,5 @@
-// The video player on the FFmpeg libraries: the fetched file is kept in
+// The video player on the FFmpeg libraries, loaded when the first video is
+// prepared (FfmpegLibraries): the fetched file is kept in
 // memory and read through a custom I/O context, decoded on the main thread
 // a few pictures per Update (the house ads are short and small) and
 // converted to RGBA into one texture, rewritten in place. Pictures follow
@@ -7,6 +8,7 @@
 // an error; damage later in a file ends the video there.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +16,8 @@
 #include "engine/sdk/VideoPlayer.h"
 
 namespace engine {
+
+struct FfmpegLibraries;
 
 class FfmpegVideoPlayer : public VideoPlayer {
  public:
@@ -35,6 +39,10 @@ class FfmpegVideoPlayer : public VideoPlayer {
   bool IsPaused() const override { return paused_; }
   std::shared_ptr<engine::Sprite> Frame() const override { return frame_; }
 
+  // Where the libraries come from: FfmpegLibraries::Shared unless told
+  // otherwise (a test that sees what happens where they are missing).
+  void LoadLibrariesWith(std::function<const FfmpegLibraries*()> load) { loadLibraries_ = std::move(load); }
+
   // Seconds into the video of the picture on show, counting every loop.
   double Position() const { return shownAt_; }
 
@@ -50,6 +58,8 @@ class FfmpegVideoPlayer : public VideoPlayer {
   // Shows the decoded picture waiting in the decoder and decodes the one after it.
   void ShowNext();
 
+  std::function<const FfmpegLibraries*()> loadLibraries_;
+  const FfmpegLibraries* libraries_ = nullptr;
   uint64_t load_ = 0;
   std::optional<std::string> fetched_;
   std::optional<std::string> failure_;

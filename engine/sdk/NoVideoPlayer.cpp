@@ -12,4 +12,6 @@ void NoVideoPlayer::Prepare() {
   Invoke([this] { NotifyError(kWhy); }, 0);
 }
 
+VideoPlayer* AddVideoPlayer(GameObject& object) { return object.AddComponent<NoVideoPlayer>(); }
+
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/resources/Sprite.h"
 
 namespace engine {
@@ -55,5 +56,9 @@ class VideoPlayer : public Component {
   std::function<void()> onPrepared_;
   std::function<void(const std::string&)> onError_;
 };
+
+// Adds this platform's player to object (the desktop's plays MP4 through
+// FFmpeg; a build without one adds a player that plays nothing) and returns it.
+VideoPlayer* AddVideoPlayer(GameObject& object);
 
 }  // namespace engine

@@ -13,13 +13,17 @@ class FrameLoop {
   // One frame; false ends the loop.
   using Step = std::function<bool()>;
 
+  // How long the frame just run takes at least, in seconds (0: as fast as
+  // it goes); asked after every step.
+  using Pace = std::function<double()>;
+
   // Calls step once a frame until it answers false, then finish. On the
-  // desktop a frame takes at least paceSeconds (0: as fast as it goes);
-  // the browser paces frames to the display itself. In the browser Run does
-  // not return (the page goes on after main), so what comes after the loop
-  // belongs in finish, and whatever step and finish use must live on the
-  // heap, not in the caller's local variables.
-  static void Run(Step step, std::function<void()> finish, double paceSeconds);
+  // desktop a frame takes at least what pace answers; the browser paces
+  // frames to the display itself. In the browser Run
+  // returns at once (the page runs the frames after it), so what comes after
+  // the loop belongs in finish, and whatever step and finish use must live on
+  // the heap, not in the caller's local variables.
+  static void Run(Step step, std::function<void()> finish, Pace pace);
 };
 
 }  // namespace engine

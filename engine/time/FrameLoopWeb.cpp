@@ -24,10 +24,12 @@ void Tick(void* arg) {
 
 }  // namespace
 
-void FrameLoop::Run(Step step, std::function<void()> finish, double /*paceSeconds*/) {
+void FrameLoop::Run(Step step, std::function<void()> finish, Pace /*pace*/) {
   // 0 frames a second: the browser's requestAnimationFrame sets the pace.
-  // The last argument unwinds the caller, as an endless loop would keep it.
-  emscripten_set_main_loop_arg(&Tick, new Loop{std::move(step), std::move(finish)}, 0, 1);
+  // The last argument lets Run return rather than unwind its caller: the
+  // game may start from a callback of the browser (its storage answering),
+  // where the unwinding would surface as an uncaught exception.
+  emscripten_set_main_loop_arg(&Tick, new Loop{std::move(step), std::move(finish)}, 0, 0);
 }
 
 }  // namespace engine

@@ -1,8 +1,21 @@
 #include "engine/ui/Button.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
+
+namespace {
+
+// The face of a button is every graphic on its object and below it, up to
+// a button of its own (which shows its own press).
+void TintFace(GameObject& object, Color tint, bool top) {
+  if (!top && object.GetComponent<Button>()) return;
+  if (Graphic* graphic = object.GetComponent<Graphic>()) graphic->StateTint(tint);
+  for (size_t i = 0; i < object.ChildCount(); ++i) TintFace(*object.Child(i), tint, false);
+}
+
+}  // namespace
 
 void Button::Interactable(bool on) {
   interactable_ = on;
@@ -44,9 +57,6 @@ void Button::OnDisable() {
   ShowState();
 }
 
-void Button::ShowState() {
-  if (Graphic* graphic = GetComponent<Graphic>())
-    graphic->StateTint(IsPressed() ? kPressedTint : engine::Color::White());
-}
+void Button::ShowState() { TintFace(GetGameObject(), IsPressed() ? kPressedTint : engine::Color::White(), true); }
 
 }  // namespace engine

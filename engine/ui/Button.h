@@ -1,6 +1,8 @@
 // A button: its listeners run when a press that began on it is released
-// over it. While pressed (and the pointer is over it) the graphic on its
-// object is darkened, and restored on release. A button that is not
+// over it. While pressed (and the pointer is over it) its face, every graphic
+// on its object and on the objects below it (a photograph, an icon's caption,
+// a plate's word), is darkened from the frame of the touch on, and restored on
+// release; a button inside it keeps its own. A button that is not
 // interactable still takes the pointer's events, so they do not fall through
 // to what is behind it, but it neither reacts nor runs its listeners.
 #pragma once

@@ -288,3 +288,29 @@ TEST_F(VeltoADManagerTest, LeavingTheTitleBeforeTheMediaAreReadyKeepsThePanelHid
   EXPECT_FALSE(PanelShown());
   EXPECT_FALSE(house->GetComponent<engine::SdlGifPlayer>()->IsPlaying());
 }
+
+// The card's close button hides the ad for this start only: it does not
+// come back with the title, nor when media still loading get ready, and
+// the game is not remembered as tapped, so a later start offers it again.
+TEST_F(VeltoADManagerTest, AClosedAdStaysHiddenForThisStartOnly) {
+  GetEngine().Prefs().SetInt("veltoadcount", 2);
+  ServeList(std::string(R"({"list":[)") + Ad("lumen", Media("ad.gif")) + "]}");
+  VeltoADManager* ad = StartRun();
+  ASSERT_TRUE(PanelShown());
+  ad->Close();
+  EXPECT_FALSE(PanelShown());
+  ad->ShowStop();
+  ad->ShowPlay();
+  RealTime(0.1);
+  EXPECT_FALSE(PanelShown());
+  EXPECT_TRUE(GetEngine().GetDevice().OpenedUrls().empty());
+  EXPECT_EQ(ad->AlreadyClickList().size(), 0u);
+
+  ad = StartRun(0);
+  ad->Close();
+  RealTime(0.6);
+  EXPECT_FALSE(PanelShown()) << "closed while its picture was on its way";
+
+  StartRun();
+  EXPECT_TRUE(PanelShown()) << "the next start offers it again";
+}

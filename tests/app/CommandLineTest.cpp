@@ -14,9 +14,10 @@
 TEST(CommandLineTest, EveryFlag) {
   std::string error;
   auto line = CommandLine::Parse(
-      {"--data-dir",   "d",        "--assets",     "a",      "--seed",     "42",         "--fixed-dt",  "0.02",
-       "--window",     "720x1280", "--fullscreen", "--lang", "ko",         "--headless", "--script",    "s.txt",
-       "--screenshot", "o.png",    "--platform",   "other",  "--renderer", "software",   "--frame-log", "f.txt"},
+      {"--data-dir",   "d",        "--assets",     "a",           "--seed",     "42",         "--fixed-dt",  "0.02",
+       "--window",     "720x1280", "--fullscreen", "--lang",      "ko",         "--headless", "--script",    "s.txt",
+       "--screenshot", "o.png",    "--platform",   "other",       "--renderer", "software",   "--frame-log", "f.txt",
+       "--add-photo",  "a b.jpg",  "c.png",        "--add-photo", "d.jpg"},
       error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->dataDir, "d");
@@ -33,6 +34,7 @@ TEST(CommandLineTest, EveryFlag) {
   EXPECT_EQ(line->frameLog, "f.txt");
   EXPECT_EQ(line->platform, "other");
   EXPECT_EQ(line->renderer, engine::RendererChoice::Software);
+  EXPECT_EQ(line->addPhotos, (std::vector<std::filesystem::path>{"a b.jpg", "c.png", "d.jpg"}));
   EXPECT_EQ(CommandLine::Parse({"--renderer", "gpu"}, error)->renderer, engine::RendererChoice::Gpu);
 
   auto defaults = CommandLine::Parse({}, error);
@@ -61,6 +63,8 @@ TEST(CommandLineTest, BadFlagsAreRefusedWithTheFlagNamed) {
       {{"--renderer", "opengl"}, "--renderer"},
       {{"--renderer"}, "--renderer"},
       {{"--frame-log", ""}, "--frame-log"},
+      {{"--add-photo"}, "--add-photo"},
+      {{"--add-photo", "--headless"}, "--add-photo"},
   };
   for (const auto& [args, flag] : cases) {
     std::string error;
@@ -119,4 +123,18 @@ TEST(GameAppTest, TheFrameLogHoldsALineForEveryFrame) {
   logText << logFile.rdbuf();
   EXPECT_NE(logText.str().find("cannot write the frame log"), std::string::npos);
   fs::remove_all(dir);
+}
+
+// FFmpeg and the hundred-odd libraries it brings are loaded only when a house
+// ad is a video, never with the program: every start paid for them.
+TEST(GameAppTest, TheProgramDoesNotLinkFfmpeg) {
+  std::FILE* ldd = ::popen(("ldd " + std::string(GLOBELLE_PROGRAM)).c_str(), "r");
+  ASSERT_TRUE(ldd);
+  std::string listed;
+  char chunk[4096];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, ldd)) > 0;) listed.append(chunk, n);
+  ASSERT_EQ(::pclose(ldd), 0) << listed;
+  ASSERT_NE(listed.find("libSDL2"), std::string::npos) << listed;
+  for (const char* library : {"libavformat", "libavcodec", "libswscale", "libavutil"})
+    EXPECT_EQ(listed.find(library), std::string::npos) << library << " in\n" << listed;
 }

@@ -3,23 +3,35 @@
 // script writer would read the rectangles off a dump file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/ScriptDriver.h"
 #include "app/StateDump.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/SdkServices.h"
+#include "engine/ui/Text.h"
 #include "records/GameDefine.h"
+#include "records/PhotoAlbum.h"
 #include "records/RegionClearStageData.h"
+#include "records/SmartPrefs.h"
+#include "shell/ViewController.h"
 #include "tests/support/MapFixture.h"
+#include "tests/support/TestPictures.h"
 #include "text/LangManager.h"
 #include "text/Toast.h"
 #include "worldmap/CategoryView.h"
 #include "worldmap/MapRegion.h"
 
 using nlohmann::ordered_json;
+using testing_support::TestPictures;
 
 namespace {
 
@@ -357,4 +369,225 @@ TEST_F(GameFlowScriptTest, ARewardedVideoThatEarnsNothingSaysWhyOnceTheVeilIsGon
   WatchAdToTheEnd();
   EXPECT_EQ(GameDefine::HINTITEM(), 3);
   EXPECT_EQ(Said(), -1);
+}
+
+namespace {
+
+// The player's own photos, dropped onto the window through the script's
+// `drop` and played through the same screens.
+class MyPhotosScriptTest : public GameFlowScriptTest {
+ protected:
+  void SetUp() override {
+    GameFlowScriptTest::SetUp();
+    std::filesystem::create_directories(Drops());
+  }
+  std::filesystem::path Drops() { return DataDir() / "drops"; }
+  std::filesystem::path Album() { return DataDir() / PhotoAlbum::FolderName; }
+  // Stored 1600 x 1200 with the tag that turns it a quarter clockwise: a
+  // 1200 x 1600 portrait, under two megapixels (4 x 4). Upright, blue is top left.
+  std::filesystem::path Portrait() {
+    return Make("portrait.jpg",
+                TestPictures::Jpeg(
+                    1600, 1200, [](int x, int y) { return TestPictures::Quadrant(x, y, 1600, 1200); }, 6));
+  }
+  // 3200 x 800, 2.56 megapixels (5 x 5): six bands, of which the middle two show.
+  std::filesystem::path Panorama() {
+    return Make("panorama.jpg",
+                TestPictures::Jpeg(3200, 800, [](int x, int) { return x < 1600 ? 0x2080e0u : 0xe08020u; }));
+  }
+  std::filesystem::path Broken() {
+    std::vector<uint8_t> whole =
+        TestPictures::Jpeg(800, 600, [](int x, int y) { return TestPictures::Quadrant(x, y, 800, 600); });
+    return Make("broken.jpg", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 3)));
+  }
+  std::filesystem::path Make(const std::string& name, const std::vector<uint8_t>& bytes) {
+    TestPictures::Write(Drops() / name, bytes);
+    return Drops() / name;
+  }
+  void Drop(const std::vector<std::filesystem::path>& files) {
+    std::string script;
+    for (const auto& file : files) script += "drop " + file.string() + "\n";
+    Run(script + "wait 0.5\n");
+  }
+  std::string Message() {
+    return Find("PopUpCanvas/PhotoMessagePopUp/SafeArea/Panel/Message")->GetComponent<engine::Text>()->Content();
+  }
+  ViewController& ViewControllerOf() { return *GetScene().FindObjectOfType<ViewController>(); }
+  std::string AlbumCell(int stage) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%03d", stage);
+    return std::string("Pictures/myphotos/MyPhotos_") + number;
+  }
+  static std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  void CloseMessage() { TapUi("PhotoMessagePopUp/SafeArea/Panel/OkButton", 0.3); }
+};
+
+}  // namespace
+
+TEST_F(MyPhotosScriptTest, ThreeDroppedFilesMakeARegionOfThePicturesAmongThem) {
+  StartMap();
+  const std::filesystem::path portrait = Portrait(), panorama = Panorama(), broken = Broken();
+  const std::string portraitBytes = ReadFile(portrait);
+  Drop({portrait, panorama, broken});
+
+  EXPECT_TRUE(Views()["photoMessagePopUp"].get<bool>());
+  EXPECT_NE(Message().find("\u201cportrait.jpg\u201d joins My photos."), std::string::npos) << Message();
+  EXPECT_NE(Message().find("\u201cpanorama.jpg\u201d joins My photos."), std::string::npos);
+  EXPECT_NE(Message().find("\u201cbroken.jpg\u201d is damaged and cannot be shown."), std::string::npos);
+  CloseMessage();
+  ExpectScreens(false, true, false);
+  ordered_json list = Dump()["sections"]["stageList"];
+  EXPECT_EQ(list["region"], "MyPhotos");
+  ASSERT_EQ(list["cells"].size(), 2u);
+  EXPECT_EQ(Cell(1)["state"], "UNLOCK");
+  EXPECT_EQ(Cell(2)["state"], "UNLOCK");
+  UiRect(AlbumCell(2) + "/RemoveButton");
+
+  // The grids follow the pictures' sizes, in the record every region keeps.
+  const RegionSaveData& record = RegionClearStageData::GetRegionSaveData("MyPhotos");
+  ASSERT_EQ(record.StagePlayDatas().size(), 2u);
+  EXPECT_EQ(record.StagePlayDatas()[0].Column(), 4);
+  EXPECT_EQ(record.StagePlayDatas()[1].Column(), 5);
+  EXPECT_NE(SmartPrefs::GetString(RegionClearStageData::SaveKey, "").find("MyPhotos=2/"), std::string::npos);
+
+  // The game's own upright copy, the original untouched; nothing of the broken file.
+  const auto& photos = PhotoAlbum::Photos();
+  auto copy = TestPictures::Decode(Album() / (photos[0].sha1 + ".jpg"));
+  ASSERT_EQ(copy.width, PhotoAlbum::kPhotoWidth);
+  EXPECT_TRUE(TestPictures::Near(copy.At(20, 20), 0x0000ff)) << std::hex << copy.At(20, 20);
+  EXPECT_TRUE(TestPictures::Near(copy.At(1060, 20), 0xff0000)) << std::hex << copy.At(1060, 20);
+  auto wide = TestPictures::Decode(Album() / (photos[1].sha1 + ".jpg"));
+  EXPECT_TRUE(TestPictures::Near(wide.At(20, 400), 0x2080e0));
+  EXPECT_TRUE(TestPictures::Near(wide.At(1060, 400), 0xe08020));
+  EXPECT_EQ(ReadFile(portrait), portraitBytes);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Album()), std::filesystem::directory_iterator()), 5)
+      << "two copies of each picture and the index";
+  EXPECT_EQ(ReadFile(Album() / PhotoAlbum::IndexName),
+            "StageNum,StageType,Column,Row,ExceptCount,Sha1,Name\n1,0,4,4,3," + photos[0].sha1 +
+                ",portrait.jpg\n2,0,5,5,3," + photos[1].sha1 + ",panorama.jpg\n");
+
+  // A later start finds them all again.
+  Restart();
+  ASSERT_EQ(PhotoAlbum::Photos().size(), 2u);
+  EXPECT_EQ(RegionClearStageData::GetRegionSaveData("MyPhotos").StagePlayDatas().size(), 2u);
+}
+
+TEST_F(MyPhotosScriptTest, AFileOfTheSameContentOrNoPictureChangesNothing) {
+  StartMap();
+  const std::filesystem::path portrait = Portrait();
+  Drop({portrait});
+  CloseMessage();
+  const std::string index = ReadFile(Album() / PhotoAlbum::IndexName);
+  const std::string stored = SmartPrefs::GetString(RegionClearStageData::SaveKey, "");
+  std::filesystem::copy_file(portrait, Drops() / "same again.jpg");
+  const std::filesystem::path notes = Make("notes.txt", {'h', 'i', '\n'});
+  // A file that claims 40000 x 40000 pixels in a PNG header.
+  const std::filesystem::path vast =
+      Make("vast.png", {0x89, 'P', 'N', 'G',  '\r', '\n', 0x1a, '\n', 0,    0, 0, 13, 'I', 'H', 'D',
+                        'R',  0,   0,   0x9c, 0x40, 0,    0,    0x9c, 0x40, 8, 2, 0,  0,   0});
+  const struct {
+    std::filesystem::path file;
+    const char* message;
+  } cases[] = {{Drops() / "same again.jpg", "\u201csame again.jpg\u201d is already in My photos."},
+               {notes, "\u201cnotes.txt\u201d is not a picture the game can read."},
+               {vast, "\u201cvast.png\u201d is too large"},
+               {Drops() / "gone.jpg", "\u201cgone.jpg\u201d cannot be opened."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    Drop({c.file});
+    EXPECT_NE(Message().find(c.message), std::string::npos) << Message();
+    CloseMessage();
+    EXPECT_EQ(Dump()["sections"]["stageList"]["cells"].size(), 1u);
+    EXPECT_EQ(ReadFile(Album() / PhotoAlbum::IndexName), index);
+    EXPECT_EQ(SmartPrefs::GetString(RegionClearStageData::SaveKey, ""), stored);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Album()), std::filesystem::directory_iterator()), 3);
+}
+
+TEST_F(MyPhotosScriptTest, APhotoStagePlaysOnTheGridThePlayerPicksAndItsClearIsRecorded) {
+  StartMap();
+  Drop({Portrait()});
+  CloseMessage();
+
+  // Its own grid: the difficulty question, Yes.
+  TapUi(AlbumCell(1), 0.3);
+  ASSERT_TRUE(Views()["difficultyChoicePopUp"].get<bool>());
+  TapUi("DifficultyChoicePopUp/SafeArea/Panel/YesButton", 1.0);
+  while (Views()["tutorialPopUp"].get<bool>()) Run("tap 360 640\nwait 0.3\n");
+  ExpectScreens(false, false, true);
+  EXPECT_EQ(BoardSection()["region"], "MyPhotos");
+  EXPECT_EQ(BoardSection()["columns"], 4);
+  EXPECT_EQ(BoardSection()["cells"].size(), 16u);
+  SolveBoard();
+  EXPECT_EQ(BoardSection()["missCount"], 0);
+  // The clear panel names the photo by its file.
+  EXPECT_NE(Dump()["ui"].dump().find("Photo: portrait.jpg"), std::string::npos);
+  TapUi("GameView/ClearUI/NextButton", 1.0);
+  EXPECT_EQ(RegionClearStageData::GetRegionStageState("MyPhotos", 1), static_cast<int>(StageCellState::CLEAR));
+  EXPECT_EQ(RegionClearStageData::GetCategoryStageCorrectData("MyPhotos", 1), 0);
+  EXPECT_NE(SmartPrefs::GetString(RegionClearStageData::SaveKey, "").find("MyPhotos=1/4:1/4/4/3/0/3/0"),
+            std::string::npos)
+      << SmartPrefs::GetString(RegionClearStageData::SaveKey, "");
+
+  // Or a grid of the player's choosing: No, then 5 x 5.
+  ViewControllerOf().ShowAlbum();
+  Run("wait 0.5\n");
+  TapUi(AlbumCell(1), 0.3);
+  TapUi("DifficultyChoicePopUp/SafeArea/Panel/NoButton", 0.3);
+  ASSERT_TRUE(Views()["difficultyModeSelectPopUp"].get<bool>());
+  TapUi("DifficultyModeSelectPopUp/SafeArea/Panel/5X5Button", 1.0);
+  ExpectScreens(false, false, true);
+  EXPECT_EQ(BoardSection()["columns"], 5);
+  EXPECT_EQ(BoardSection()["cells"].size(), 25u);
+  EXPECT_EQ(GameDefine::GameMode, 2);
+}
+
+TEST_F(MyPhotosScriptTest, ARemovedPhotoTakesItsCopiesAndItsRecordWithIt) {
+  StartMap();
+  Drop({Portrait(), Panorama()});
+  CloseMessage();
+  RegionClearStageData::SaveCategoryStageClearData("MyPhotos", 1, 1);  // the panorama cleared, one miss
+  ViewControllerOf().ShowAlbum();
+  Run("wait 0.5\n");
+  const std::string gone = PhotoAlbum::Photos()[0].sha1, kept = PhotoAlbum::Photos()[1].sha1;
+
+  TapUi(AlbumCell(1) + "/RemoveButton", 0.3);
+  ASSERT_TRUE(Views()["removePhotoPopUp"].get<bool>());
+  TapUi("RemovePhotoPopUp/SafeArea/Panel/NoButton", 0.3);
+  EXPECT_EQ(Dump()["sections"]["stageList"]["cells"].size(), 2u) << "No keeps it";
+
+  TapUi(AlbumCell(1) + "/RemoveButton", 0.3);
+  TapUi("RemovePhotoPopUp/SafeArea/Panel/YesButton", 0.5);
+  ASSERT_EQ(Dump()["sections"]["stageList"]["cells"].size(), 1u);
+  EXPECT_EQ(Cell(1)["state"], "CLEAR") << "the panorama, now stage 1, keeps its result";
+  EXPECT_EQ(Cell(1)["stars"], 2);
+  EXPECT_FALSE(std::filesystem::exists(Album() / (gone + ".jpg")));
+  EXPECT_FALSE(std::filesystem::exists(Album() / (gone + "_cell.jpg")));
+  EXPECT_TRUE(std::filesystem::exists(Album() / (kept + ".jpg")));
+  EXPECT_NE(SmartPrefs::GetString(RegionClearStageData::SaveKey, "").find("MyPhotos=1/4:1/5/5/3/0/3/1"),
+            std::string::npos)
+      << SmartPrefs::GetString(RegionClearStageData::SaveKey, "");
+
+  Restart();
+  ASSERT_EQ(PhotoAlbum::Photos().size(), 1u);
+  EXPECT_EQ(PhotoAlbum::Photos()[0].name, "panorama.jpg");
+  // Its picture is served as stage 1's.
+  EXPECT_TRUE(GetEngine().GetResources().Exists("Pictures/myphotos/MyPhotos_001"));
+  EXPECT_FALSE(GetEngine().GetResources().Exists("Pictures/myphotos/MyPhotos_002"));
+}
+
+TEST_F(MyPhotosScriptTest, PhotosKeptWhileTheStoredDataWereResetAreAllOpenAgain) {
+  StartMap();
+  Drop({Portrait(), Panorama()});
+  CloseMessage();
+  GetEngine().Prefs().DeleteAll();  // the options' data reset
+  Restart();
+  ASSERT_EQ(PhotoAlbum::Photos().size(), 2u);
+  ViewControllerOf().ShowAlbum();
+  Run("wait 0.5\n");
+  EXPECT_EQ(Cell(1)["state"], "UNLOCK");
+  EXPECT_EQ(Cell(2)["state"], "UNLOCK");
 }

@@ -96,22 +96,43 @@ TEST_F(KeyboardScriptTest, TabWalksTheStopsInReadingOrderAndEnterPressesTheFocus
   EXPECT_EQ(d["map"]["sections"]["views"]["map"], true);
   EXPECT_EQ(d["map"]["focus"]["stops"].size(), d["first"]["focus"]["stops"].size());
 
-  // The map's bar from the left, then the markers row by row from the top.
+  // The map's bar first, then the markers row by row from the top.
   const nlohmann::json& stops = d["first"]["focus"]["stops"];
   ASSERT_GE(stops.size(), 4u) << stops.dump();
-  EXPECT_NE(stops[0].get<std::string>().find("RankingButton"), std::string::npos) << stops.dump();
-  EXPECT_NE(stops[1].get<std::string>().find("OptionButton"), std::string::npos) << stops.dump();
-  for (size_t i = 2; i < stops.size(); ++i)
-    EXPECT_NE(stops[i].get<std::string>().find("/Regions/"), std::string::npos) << stops[i];
+  const nlohmann::json& markers = d["first"]["sections"]["map"]["markers"];
+  bool onMarkers = false;
+  float lastTop = -1e9f;
+  for (const auto& stop : stops) {
+    const std::string path = stop;
+    const size_t at = path.find("/Regions/");
+    if (at == std::string::npos) {
+      EXPECT_FALSE(onMarkers) << path << " comes after a marker";
+      continue;
+    }
+    onMarkers = true;
+    const std::string region = path.substr(at + 9, path.find('/', at + 9) - at - 9);
+    const float top = markers[region][1];
+    // A marker may share a row with the one before (the tops a little apart).
+    EXPECT_GE(top, lastTop - markers[region][3].get<float>() / 2) << region;
+    lastTop = top;
+  }
+  EXPECT_TRUE(onMarkers);
 
-  EXPECT_EQ(Focused(d["first"]), "RankingButton") << "the first Tab on a new screen takes its first stop";
-  EXPECT_EQ(Focused(d["second"]), "OptionButton");
-  EXPECT_EQ(Focused(d["back"]), "RankingButton");
+  EXPECT_EQ(d["first"]["focus"]["object"], stops[0]) << "the first Tab on a new screen takes its first stop";
+  EXPECT_EQ(d["second"]["focus"]["object"], stops[1]);
+  EXPECT_EQ(d["back"]["focus"]["object"], stops[0]);
   EXPECT_EQ(d["wrapped"]["focus"]["object"], stops.back()) << "Shift+Tab from the first wraps to the last";
 }
 
 TEST_F(KeyboardScriptTest, APopUpKeepsTheFocusAndClosingItGivesItBack) {
-  std::string script = kToMap + "key tab\nframes 1\nkey tab\nframes 1\nsnap onOption\nkey enter\nframes 3\nsnap open\n";
+  // As many Tabs as bring the ring to the option button.
+  const nlohmann::json map = Last(kToMap + "key tab\nframes 1\n");
+  std::string script = kToMap;
+  for (const auto& stop : map["focus"]["stops"]) {
+    script += "key tab\nframes 1\n";
+    if (stop.get<std::string>().ends_with("/OptionButton")) break;
+  }
+  script += "snap onOption\nkey enter\nframes 3\nsnap open\n";
   for (int i = 0; i < 12; ++i) script += "key tab\nframes 1\nsnap tab" + std::to_string(i) + "\n";
   script += "key back\nframes 3\nsnap closed\n";
   std::map<std::string, nlohmann::json> d = Play(script);

@@ -82,6 +82,48 @@ TEST_F(MapScriptTest, FirstStartShowsEveryRegionOpenAndTheHintsAfterTheStartTap)
   EXPECT_EQ(MapRect().AnchoredPosition(), still) << "the drift ended with the start tap";
 }
 
+// What a script reads of the player's progress on the map: every place
+// glows until the first journey, a travelled region counts its stages, and
+// the map bar's passport button opens the passport, which the back key closes.
+TEST_F(MapScriptTest, TheDumpShowsTheGlowTheCountsAndThePassportOpenedFromTheBar) {
+  auto dump = [&](const std::string& before) {
+    auto file = DataDir() / "progress.json";
+    Run(before + "dump " + file.string() + "\n");
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+  auto centre = [](const nlohmann::json& state, const std::string& name) {
+    for (const auto& item : state["ui"])
+      if (item["name"] == name) {
+        const auto& r = item["rect"];
+        return std::to_string(r[0].get<float>() + r[2].get<float>() / 2) + " " +
+               std::to_string(r[1].get<float>() + r[3].get<float>() / 2);
+      }
+    ADD_FAILURE() << "no " << name << " on screen";
+    return std::string("0 0");
+  };
+  auto shows = [](const nlohmann::json& state, const std::string& words) {
+    for (const auto& item : state["ui"])
+      if (item["text"] == words) return true;
+    return false;
+  };
+  Start();
+  nlohmann::json map = dump("wait 0.6\n");
+  EXPECT_EQ(map["sections"]["map"]["glowing"].size(), View().RegionCells().size());
+  EXPECT_TRUE(map["sections"]["map"]["progress"].empty());
+
+  nlohmann::json question = dump("tap " + At("Africa") + "\nwait 2.5\n");
+  // Back from the stage list, past the interstitial that may come then.
+  map = dump("tap " + centre(question, "YesButton") + "\nwait 2\nkey back\nwait 8\nkey back\nwait 0.5\n");
+  EXPECT_TRUE(map["sections"]["map"]["glowing"].empty());
+  EXPECT_EQ(map["sections"]["map"]["progress"], nlohmann::json({{"Africa", "0 / 8"}}));
+
+  nlohmann::json passport = dump("tap " + centre(map, "PassportButton") + "\nwait 0.5\n");
+  EXPECT_TRUE(shows(passport, LangManager::GetString(LangText::PassportTitle)));
+  EXPECT_TRUE(shows(passport, LangManager::GetString(LangText::TapToContinue)));
+  EXPECT_FALSE(shows(dump("key back\nframes 2\n"), LangManager::GetString(LangText::PassportTitle)));
+}
+
 TEST_F(MapScriptTest, APanStopsAtEachEdgeOfThePicture) {
   Start();
   Run("wait 0.6\n");

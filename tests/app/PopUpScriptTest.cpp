@@ -161,7 +161,7 @@ TEST_F(PopUpScriptTest, ThreeTouchesTurnTheFirstStartsTutorialAndGiveTheBoardBac
 
   const char* pages[] = {"Tap a block, then tap another block to swap them.",
                          "Put every block back in its place to restore the photograph.",
-                         "Finish a stage to get a stamp in your passport!"};
+                         "Clear every stage of a region to get its stamp in your passport!"};
   for (int touch = 0; touch < 3; ++touch) {
     SCOPED_TRACE(touch);
     nlohmann::json dump = nlohmann::json::parse(std::ifstream(step(touch)), nullptr, false);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -36,6 +39,7 @@ TEST(ScriptDriverTest, ParsesCommandsAndSkipsBadLinesByNumber) {
       "screenshot out.png\n"
       "dump state.json\n"
       "ad rewarded\n"
+      "drop /tmp/my photos/a b.jpg  # dropped onto the window\n"
       "jump 1 2\n"
       "tap 360\n"
       "down -1 0 0\n"
@@ -44,20 +48,23 @@ TEST(ScriptDriverTest, ParsesCommandsAndSkipsBadLinesByNumber) {
       "frames 2.5\n"
       "tap nan 3\n"
       "ad banner\n"
+      "drop   \n"
       "quit\n",
       "session.txt");
   Log::SetEcho(true);
   std::vector<Kind> kinds;
   for (const auto& c : driver.Commands()) kinds.push_back(c.kind);
-  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Tap, Kind::Down, Kind::Move, Kind::Up, Kind::Pinch, Kind::Back, Kind::Wait,
-                                      Kind::Frames, Kind::Screenshot, Kind::Dump, Kind::RewardedAd, Kind::Quit}));
+  EXPECT_EQ(kinds,
+            (std::vector<Kind>{Kind::Tap, Kind::Down, Kind::Move, Kind::Up, Kind::Pinch, Kind::Back, Kind::Wait,
+                               Kind::Frames, Kind::Screenshot, Kind::Dump, Kind::RewardedAd, Kind::Drop, Kind::Quit}));
   EXPECT_EQ(driver.Commands()[2].position, Vec2(15.5f, 20));
   EXPECT_EQ(driver.Commands()[4].amount, -120);
-  EXPECT_EQ(driver.Commands()[11].line, 22);
+  EXPECT_EQ(driver.Commands()[11].file, "/tmp/my photos/a b.jpg");
+  EXPECT_EQ(driver.Commands()[12].line, 24);
   std::vector<std::string> lines;
   for (const auto& e : driver.Errors()) lines.push_back(e.substr(0, e.find(':')));
-  EXPECT_EQ(lines, (std::vector<std::string>{"line 14", "line 15", "line 16", "line 17", "line 18", "line 19",
-                                             "line 20", "line 21"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"line 15", "line 16", "line 17", "line 18", "line 19", "line 20",
+                                             "line 21", "line 22", "line 23"}));
 }
 
 TEST(ScriptDriverTest, KeyNamesAreTheKeyboardsPresses) {
@@ -138,6 +145,36 @@ TEST_F(ScriptRunTest, WaitRunsGameTimeAndQuitEndsEarly) {
   EXPECT_NEAR(GetEngine().GetTime().Now(), 2 + kDt, kDt);
   EXPECT_EQ(Run("quit\nframes 100\n"), 0);
   EXPECT_EQ(Run(""), 0);
+}
+
+TEST_F(ScriptRunTest, AwaitRunsFramesUntilItsFileAppearsThenRunsItsCommands) {
+  // How a driver outside the program answers a dump: it writes the next
+  // commands into a file the script waits for.
+  Probe* probe = AddProbe();
+  auto file = std::filesystem::temp_directory_path() / ("globelle-await-" + std::to_string(::getpid()) + ".txt");
+  std::filesystem::remove(file);
+  ScriptDriver driver = ScriptDriver::FromText("await " + file.string() + "\nkey back\n", "test");
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(driver.BeforeFrame(GetEngine())) << "waiting while the file is missing";
+    GetEngine().Frame(kDt);
+  }
+  EXPECT_EQ(probe->touches, 0);
+  std::ofstream(file) << "tap 10 10\nawait " << file.string() << "\n";
+  int frames = 0;
+  while (driver.BeforeFrame(GetEngine()) && frames < 10) {
+    GetEngine().Frame(kDt);
+    ++frames;
+  }
+  EXPECT_EQ(probe->touches, 1) << "the file's tap ran";
+  EXPECT_EQ(probe->backKeys, 0) << "the file's own await holds the script's next line back";
+  EXPECT_FALSE(std::filesystem::exists(file)) << "a file's commands run once";
+  std::ofstream(file) << "# nothing more\n";
+  while (driver.BeforeFrame(GetEngine()) && frames < 20) {
+    GetEngine().Frame(kDt);
+    ++frames;
+  }
+  EXPECT_EQ(probe->backKeys, 1) << "then the script goes on";
+  EXPECT_LT(frames, 20) << "and ends";
 }
 
 TEST_F(ScriptRunTest, DumpHoldsScreensSectionsAndStoredValues) {

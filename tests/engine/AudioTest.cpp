@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/DeferredAudioBackend.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -113,6 +114,73 @@ TEST(NullAudioBackendTest, PackagedSoundsHaveTheirLength) {
     EXPECT_GT(*length, 0.01) << name;
     EXPECT_LT(*length, 600) << name;
   }
+}
+
+// Until the device is there, the music that is to loop, its volume and the
+// voices wait; a short sound played before has had its moment. Afterwards
+// every call reaches the device, under the ids handed out before.
+TEST(DeferredAudioBackendTest, TheDeviceGetsTheLoopingMusicAndVoicesOnAttachAndEverythingAfter) {
+  DeferredAudioBackend audio;
+  const auto music = audio.LoadClip("bgm", Vorbis(44100, 44100 * 30));
+  const auto click = audio.LoadClip("click", Wav(1000, 100, 100));  // a tenth of a second
+  EXPECT_EQ(audio.LoadClip("noise", {1, 2, 3}), AudioBackend::kNone);
+  ASSERT_NE(music, AudioBackend::kNone);
+  const auto bgm = audio.OpenVoice("Sound10");
+  const auto button = audio.OpenVoice("Sound0");
+  const auto unused = audio.OpenVoice("Sound5");
+  audio.Update(1.0);
+  audio.Play(bgm, music, 0.6f, true);
+  audio.Volume(bgm, 0.3f);
+  audio.Play(button, click, 1, false);
+  audio.CloseVoice(unused);
+  EXPECT_TRUE(audio.IsPlaying(bgm));
+  EXPECT_TRUE(audio.IsPlaying(button)) << "as long as the clip would last";
+  audio.Update(1.5);
+  EXPECT_FALSE(audio.IsPlaying(button));
+
+  auto owned = std::make_unique<NullAudioBackend>();
+  NullAudioBackend& device = *owned;
+  audio.Attach(std::move(owned));
+  ASSERT_EQ(device.History().size(), 1u) << "the click is not played late";
+  EXPECT_EQ(device.History()[0].source, "Sound10");
+  EXPECT_EQ(device.History()[0].clip, "bgm");
+  EXPECT_TRUE(device.History()[0].loop);
+  EXPECT_DOUBLE_EQ(device.History()[0].time, 1.5);
+  EXPECT_FLOAT_EQ(device.VolumeOf("Sound10"), 0.3f);
+  EXPECT_FLOAT_EQ(device.VolumeOf("Sound5"), 0) << "a closed voice is not opened";
+  EXPECT_TRUE(audio.IsPlaying(bgm));
+
+  audio.Update(2.0);
+  audio.Play(button, click, 0.5f, false);
+  audio.Stop(bgm);
+  EXPECT_FALSE(audio.IsPlaying(bgm));
+  EXPECT_TRUE(audio.IsPlaying(button));
+  const auto later = audio.LoadClip("later", Wav(1000, 100, 100));
+  const auto voice = audio.OpenVoice("Later");
+  audio.Play(voice, later, 1, false);
+  ASSERT_EQ(device.History().size(), 3u);
+  EXPECT_EQ(device.History()[1].clip, "click");
+  EXPECT_DOUBLE_EQ(device.History()[1].time, 2.0);
+  EXPECT_EQ(device.History()[2].source, "Later");
+  EXPECT_EQ(device.History()[2].clip, "later");
+
+  audio.Attach(std::make_unique<NullAudioBackend>());  // a second device is ignored
+  audio.Play(button, click, 1, false);
+  EXPECT_EQ(device.History().size(), 4u);
+}
+
+// Where no device opens, everything goes on as in a run without sound.
+TEST(DeferredAudioBackendTest, WithoutADeviceItStaysSilentAndAnswersAsBefore) {
+  DeferredAudioBackend audio;
+  const auto click = audio.LoadClip("click", Wav(1000, 100, 100));
+  const auto voice = audio.OpenVoice("Sound0");
+  audio.Attach(nullptr);
+  EXPECT_TRUE(audio.Attached());
+  audio.Update(3.0);
+  audio.Play(voice, click, 1, false);
+  EXPECT_TRUE(audio.IsPlaying(voice));
+  audio.Update(3.2);
+  EXPECT_FALSE(audio.IsPlaying(voice));
 }
 
 class AudioSourceTest : public testing_support::EngineFixture {

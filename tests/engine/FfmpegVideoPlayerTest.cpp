@@ -15,6 +15,7 @@
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Texture.h"
+#include "engine/sdk/FfmpegLibraries.h"
 #include "engine/sdk/FfmpegVideoPlayer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -188,6 +189,45 @@ TEST_F(FfmpegVideoPlayerTest, APictureLargerThan4096ASideIsRefusedBeforeDecoding
   bool said = false;
   for (const std::string& line : logged) said |= line.find("not played") != std::string::npos;
   EXPECT_TRUE(said) << testing::PrintToString(logged);
+}
+
+// Where the libraries are missing (or are not FFmpeg's), the log says which
+// and every video fails to prepare without a fetch, as a file that cannot be
+// read does, so the house ads fall back to their pictures.
+TEST_F(FfmpegVideoPlayerTest, WhereTheLibrariesCannotBeLoadedAVideoIsAnErrorWithALogLine) {
+  struct Case {
+    std::vector<std::string> names;
+    std::string said;
+  } cases[] = {
+      {{"libavutil.so.0-not-installed"}, "cannot load libavutil.so.0-not-installed"},
+      {{"libz.so.1"}, "lack av_strerror"},
+  };
+  int fetches = 0;
+  server.On("/counted.mp4", [&](const LocalHttpServer::Request&) {
+    ++fetches;
+    return LocalHttpServer::Reply{200, VideoBytes(), "video/mp4"};
+  });
+  for (const Case& c : cases) {
+    logged.clear();
+    std::unique_ptr<const FfmpegLibraries> loaded;
+    player->LoadLibrariesWith([&] {
+      loaded = FfmpegLibraries::Load(c.names);
+      return loaded.get();
+    });
+    PrepareAndWait("/counted.mp4");
+    EXPECT_EQ(heard, std::vector<std::string>{"error"}) << c.said;
+    EXPECT_FALSE(player->IsPrepared());
+    EXPECT_FALSE(player->Frame());
+    const std::string all = testing::PrintToString(logged);
+    EXPECT_NE(all.find(c.said), std::string::npos) << all;
+    EXPECT_NE(all.find("not played"), std::string::npos) << all;
+  }
+  EXPECT_EQ(fetches, 0);
+  // With the libraries there again, the same player plays.
+  player->LoadLibrariesWith(&FfmpegLibraries::Shared);
+  PrepareAndWait("/counted.mp4");
+  EXPECT_EQ(heard, std::vector<std::string>{"prepared"});
+  EXPECT_EQ(Shown(), 'r');
 }
 
 namespace {

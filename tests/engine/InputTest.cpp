@@ -168,3 +168,18 @@ TEST(InputTest, KeysLastAFrameAreTakenOnceAndOnlyThePlayersOwnFingerHidesTheRing
     EXPECT_EQ(fresh.KeyboardInUse(), c.stillInUse) << c.name;
   }
 }
+
+TEST(InputTest, ADroppedFileShowsForOneFrameEvenWhenTheWindowIsInTheBackground) {
+  // A file is dragged from another window: the game is paused (its input
+  // reset) in the frame the drop arrives, and must still see it.
+  engine::Input input;
+  input.InjectDroppedFile("/photos/a.jpg");
+  input.InjectDroppedFile("/photos/b.png");
+  input.Reset();
+  input.BeginFrame();
+  EXPECT_EQ(input.DroppedFiles(), (std::vector<std::string>{"/photos/a.jpg", "/photos/b.png"}));
+  input.Swallow();
+  EXPECT_EQ(input.DroppedFiles().size(), 2u) << "an ad over the game does not take it";
+  input.BeginFrame();
+  EXPECT_TRUE(input.DroppedFiles().empty());
+}

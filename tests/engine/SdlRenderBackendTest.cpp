@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/SdlPlatform.h"
+#include "engine/render/GpuDevice.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SdlTextRenderer.h"
 #include "engine/resources/Texture.h"
@@ -47,6 +48,15 @@ class SdlTextRendererTest : public ::testing::Test {
   }
   SdlTextRenderer text;
 };
+
+// The frame as a picture, through the PNG the game writes.
+std::shared_ptr<Texture> Shot(SdlRenderBackend& backend, const std::string& name) {
+  auto file = std::filesystem::temp_directory_path() / ("globelle-" + name + "-" + std::to_string(::getpid()) + ".png");
+  if (!backend.SaveScreenshot(file)) return nullptr;
+  auto shot = Texture::FromSurface(name, IMG_Load(file.string().c_str()));
+  std::filesystem::remove(file);
+  return shot;
+}
 
 }  // namespace
 
@@ -95,6 +105,34 @@ TEST_F(SdlTextRendererTest, RunsKeepTheirStyleAndLinesAlign) {
   int regular = text.Layout(bold).width;
   bold.runs[0].bold = true;
   EXPECT_GT(text.Layout(bold).width, regular) << "bold comes from the bold face";
+}
+
+// Drawn at many sizes, a text keeps only a few faces open; a size whose
+// face was closed lays out and draws the same when it is opened again.
+TEST_F(SdlTextRendererTest, OnlyTheLatestFewFacesStayOpenAndAReopenedOneDrawsTheSame) {
+  auto render = [&](int pixels) {
+    TextDraw t = Text("Stage 12 <b>Paris</b>", 400);
+    t.fontSize = float(pixels);
+    t.runs = {{"Stage 12 ", Color::Black(), false}, {"Paris", Color(1, 0.5f, 0), true}};
+    TextLayout layout = text.Layout(t);
+    SDL_Surface* surface = text.Render(t, layout);
+    std::vector<uint8_t> bytes;
+    if (surface) {
+      for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+        bytes.insert(bytes.end(), row, row + surface->w * 4);
+      }
+      SDL_FreeSurface(surface);
+    }
+    return std::make_pair(layout.width, bytes);
+  };
+  const auto first = render(30);
+  ASSERT_GT(first.first, 0);
+  for (int pixels = 10; pixels < 40; ++pixels) render(pixels);
+  EXPECT_LE(text.OpenFontCount(), SdlTextRenderer::kMaxOpenFonts);
+  EXPECT_GE(text.OpenFontCount(), 2u) << "the regular and bold faces of the last size";
+  EXPECT_EQ(render(30), first);
+  EXPECT_EQ(render(12).first, render(12).first);
 }
 
 TEST_F(SdlTextRendererTest, MalformedTextStillRenders) {
@@ -170,6 +208,57 @@ TEST(SdlRenderBackendTest, OffscreenFramesSaveAsPngAndUnusedTexturesAreDropped) 
   Log::SetEcho(true);
 }
 
+// A big picture that keeps its own pixels (a photograph) lets go of its
+// renderer copy soon after it was last drawn, and draws the same when it
+// is drawn again; a small one keeps its copy for the long wait.
+TEST(SdlRenderBackendTest, ALargeCopyIsReleasedSoonAndDrawsTheSameAgain) {
+  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 1024, 512, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_TRUE(pixels);
+  for (int y = 0; y < pixels->h; ++y)
+    for (int x = 0; x < pixels->w; ++x)
+      static_cast<uint32_t*>(pixels->pixels)[y * pixels->pitch / 4 + x] =
+          SDL_MapRGBA(pixels->format, uint8_t(x / 4), uint8_t(y / 2), uint8_t((x + y) % 256), 255);
+  auto photo = Texture::FromSurface("photo", pixels);
+  auto small = Texture::Solid("small", 8, 8, 0x00ff00ff);
+  ASSERT_TRUE(photo && small);
+
+  auto backend = SdlRenderBackend::Offscreen(128, 64);
+  auto frame = [&](bool drawPhoto) {
+    backend->BeginFrame(Color::White());
+    SpriteDraw s;
+    if (drawPhoto) {
+      s.texture = photo.get();
+      s.center = {64, 32};
+      s.size = {1024, 512};  // at its own size, cropped to the screen
+      backend->Draw(s);
+    }
+    s.texture = small.get();
+    s.center = {4, 4};
+    s.size = {8, 8};
+    backend->Draw(s);
+    backend->EndFrame();
+  };
+  auto shot = [&] {
+    auto picture = Shot(*backend, "large");
+    std::vector<uint32_t> colours;
+    for (int y = 0; picture && y < picture->Height(); ++y)
+      for (int x = 0; x < picture->Width(); ++x) colours.push_back(picture->PixelAt(x, y));
+    return colours;
+  };
+
+  frame(true);
+  ASSERT_EQ(backend->CachedTextureCount(), 2u);
+  const std::vector<uint32_t> first = shot();
+  ASSERT_EQ(first.size(), 128u * 64u);
+
+  for (uint64_t i = 0; i <= SdlRenderBackend::kEvictLargeAfterFrames + 60; ++i) frame(false);
+  EXPECT_EQ(backend->CachedTextureCount(), 1u) << "the small copy stays";
+
+  frame(true);
+  EXPECT_EQ(backend->CachedTextureCount(), 2u);
+  EXPECT_EQ(shot(), first);
+}
+
 TEST(SdlRenderBackendTest, SvgRastersFollowTheDrawnSizeInSteps) {
   auto backend = SdlRenderBackend::Offscreen(256, 256);
   ASSERT_TRUE(backend);
@@ -234,12 +323,12 @@ TEST(SdlRenderBackendTest, AutoTakesTheGpuRendererOnlyWhereThereIsAGpuDevice) {
 
   auto dir = std::filesystem::temp_directory_path() / ("globelle-dri-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  EXPECT_EQ(SdlRenderBackend::FindGpuDevice(dir), "");
-  EXPECT_EQ(SdlRenderBackend::FindGpuDevice(dir / "missing"), "");
+  EXPECT_EQ(GpuDevice::Find(dir), "");
+  EXPECT_EQ(GpuDevice::Find(dir / "missing"), "");
   std::ofstream(dir / "by-path");
   std::ofstream(dir / "renderD129");
   std::ofstream(dir / "renderD128");
-  EXPECT_EQ(SdlRenderBackend::FindGpuDevice(dir), (dir / "renderD128").string());
+  EXPECT_EQ(GpuDevice::Find(dir), (dir / "renderD128").string());
   std::filesystem::remove_all(dir);
 }
 
@@ -387,15 +476,6 @@ TEST(SdlRenderBackendTest, FileBackedPicturesAreReadWhenFirstDrawnAndLiveOnlyInT
 
 namespace {
 
-// The frame as a picture, through the PNG the game writes.
-std::shared_ptr<Texture> Shot(SdlRenderBackend& backend, const std::string& name) {
-  auto file = std::filesystem::temp_directory_path() / ("globelle-" + name + "-" + std::to_string(::getpid()) + ".png");
-  if (!backend.SaveScreenshot(file)) return nullptr;
-  auto shot = Texture::FromSurface(name, IMG_Load(file.string().c_str()));
-  std::filesystem::remove(file);
-  return shot;
-}
-
 int Luminance(uint32_t rgba) {
   return (77 * int(rgba >> 24) + 150 * int((rgba >> 16) & 0xff) + 29 * int((rgba >> 8) & 0xff)) >> 8;
 }
@@ -417,6 +497,69 @@ std::vector<int> LightLines(const Texture& shot, bool vertical) {
 }
 
 }  // namespace
+
+// A tile drawn at a fraction of its size is decoded at the smallest of a
+// half, a quarter and an eighth that is still as wide, and looks as the
+// whole picture shrunk does; asked for more, it is decoded again larger.
+TEST(SdlRenderBackendTest, AFileBackedJpegIsDecodedAtTheSizeItIsDrawn) {
+  auto file = testing_support::EngineFixture::AssetsDir() / "Map/worldmap_r4_c8.jpg";
+  auto tile = Texture::FromFile("tile", file, 600, 300);
+  ASSERT_TRUE(tile);
+  // Asked-for width, then the width and height decoded (an eighth of 300 rounds up).
+  const std::vector<std::tuple<int, int, int>> cases = {{600, 600, 300}, {0, 600, 300},  {301, 600, 300},
+                                                        {300, 300, 150}, {151, 300, 150}, {150, 150, 75},
+                                                        {75, 75, 38},    {10, 75, 38}};
+  for (auto [least, width, height] : cases) {
+    SDL_Surface* pixels = tile->Pixels(Texture::Look::Color, least);
+    ASSERT_TRUE(pixels) << least;
+    EXPECT_EQ(pixels->w, width) << least;
+    EXPECT_EQ(pixels->h, height) << least;
+    EXPECT_EQ(tile->Pixels(Texture::Look::Grey, least)->w, width) << least;
+    tile->ReleasePixels();
+  }
+  // Smaller first, then more: the file is read again at the larger size.
+  ASSERT_EQ(tile->Pixels(Texture::Look::Color, 75)->w, 75);
+  EXPECT_EQ(tile->Pixels(Texture::Look::Color, 200)->w, 300);
+  tile->ReleasePixels();
+
+  // A file that is no JPEG at all is refused with a log line, not decoded at any size.
+  auto garbage = std::filesystem::temp_directory_path() / ("globelle-garbage-" + std::to_string(::getpid()) + ".jpg");
+  std::ofstream(garbage) << "\xff\xd8 not a picture";
+  std::vector<std::string> logged;
+  Log::SetEcho(false);
+  Log::SetListener([&](Log::Level, std::string_view line) { logged.emplace_back(line); });
+  EXPECT_EQ(Texture::FromFile("garbage", garbage, 600, 300)->Pixels(Texture::Look::Color, 100), nullptr);
+  Log::SetListener({});
+  Log::SetEcho(true);
+  std::filesystem::remove(garbage);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("cannot decode picture garbage"), std::string::npos) << logged[0];
+
+  // Drawn at 100 x 50 pixels, through the quarter-size decode, it matches the whole picture shrunk.
+  auto drawn = [&](const std::shared_ptr<Texture>& picture) {
+    auto backend = SdlRenderBackend::Offscreen(100, 50);
+    backend->BeginFrame(Color::White());
+    SpriteDraw s;
+    s.texture = picture.get();
+    s.center = {50, 25};
+    s.size = {100, 50};
+    backend->Draw(s);
+    backend->EndFrame();
+    return Shot(*backend, "scaled");
+  };
+  auto whole = Texture::FromSurface("whole", IMG_Load(file.string().c_str()));
+  ASSERT_TRUE(whole);
+  auto fromTile = drawn(tile), fromWhole = drawn(whole);
+  ASSERT_TRUE(fromTile && fromWhole);
+  // Two good shrinks differ a little along coastlines, never across the picture.
+  double difference = 0;
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 100; ++x)
+      for (int shift : {24, 16, 8})
+        difference +=
+            std::abs(int(fromTile->PixelAt(x, y) >> shift & 0xff) - int(fromWhole->PixelAt(x, y) >> shift & 0xff));
+  EXPECT_LT(difference / (100 * 50 * 3), 3.0) << "mean difference per channel";
+}
 
 TEST(SdlRenderBackendTest, MapTilesMeetWithoutSeamsAtEveryZoomOnscreenAndOffscreen) {
   // Four of the map's tiles, placed as the map places them: edges from one
@@ -519,4 +662,41 @@ TEST(SdlRenderBackendTest, OpaqueDrawsCoverWhatIsUnderAndTheRestStillBlend) {
       EXPECT_EQ(shot->PixelAt(11, 11), 0xff0000ffu) << c.what;
     }
   }
+}
+
+TEST(SdlRenderBackendTest, PicturesInAShownLayerStayUploadedAndGoOnceItIsNoLongerShown) {
+  // A map that rests for a while shows its tiles only through the layer; a
+  // pan then draws them again, and a tile dropped meanwhile would be read
+  // from its file again in the middle of the pan.
+  auto backend = SdlRenderBackend::Offscreen(40, 30);
+  ASSERT_TRUE(backend);
+  auto tile = Texture::Solid("tile", 8, 8, 0x00ff00ff);
+  auto other = Texture::Solid("other", 8, 8, 0x0000ffff);
+  auto draw = [&](const Texture* texture) {
+    SpriteDraw s;
+    s.texture = texture;
+    s.center = {20, 15};
+    s.size = {8, 8};
+    backend->Draw(s);
+  };
+  backend->BeginFrame(Color::White());
+  ASSERT_TRUE(backend->BeginLayer(40, 30));
+  draw(tile.get());
+  backend->EndLayer();
+  backend->ShowLayer({0, 0});
+  draw(other.get());
+  backend->EndFrame();
+  ASSERT_EQ(backend->CachedTextureCount(), 2u);
+
+  auto frames = [&](bool showLayer) {
+    for (uint64_t i = 0; i <= SdlRenderBackend::kEvictAfterFrames + 60; ++i) {
+      backend->BeginFrame(Color::White());
+      if (showLayer) backend->ShowLayer({0, 0});
+      backend->EndFrame();
+    }
+  };
+  frames(true);
+  EXPECT_EQ(backend->CachedTextureCount(), 1u) << "the tile stays, the picture drawn beside the layer goes";
+  frames(false);
+  EXPECT_EQ(backend->CachedTextureCount(), 0u) << "the layer is not shown any more";
 }

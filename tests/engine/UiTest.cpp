@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/Platform.h"
+#include "engine/ui/AspectPlacement.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -328,6 +329,66 @@ TEST_F(UiTest, ButtonFiresOnlyOnReleaseOverTheButtonItWasPressedOn) {
   button->RemoveAllListeners();
   Tap(on);
   EXPECT_EQ(clicks, 0);
+}
+
+// A screen docked at the right edge in windows wider than 4:3 and back in
+// the middle, as built, in every other: the line itself is not wide.
+TEST_F(UiTest, AnAspectPlacementFollowsTheWindowAcrossFourToThree) {
+  canvas->MatchWidthOrHeight(1);
+  GameObject* screen = Box("Screen", nullptr, {.5f, .5f}, {720, 1280});
+  auto* placement = screen->AddComponent<AspectPlacement>();
+  placement->Keep({{1, 0}, {1, 1}, {1, .5f}, {0, 0}, {720, 0}});
+  const struct {
+    Vec2 window;
+    bool landscape;
+  } cases[] = {{{1280, 800}, true},  {{450, 800}, false},  {{1920, 1080}, true},
+               {{1024, 768}, false}, {{1000, 800}, false}, {{1281, 960}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.window.x)) + "x" + std::to_string(int(c.window.y)));
+    Resize(c.window);
+    EXPECT_EQ(placement->Landscape(), c.landscape);
+    const Rect box = RectOf(screen).ScreenRect();
+    EXPECT_NEAR(box.height, c.window.y, 1);
+    // Docked: its right edge on the window's; else centred.
+    if (c.landscape)
+      EXPECT_NEAR(box.x + box.width, c.window.x, 1);
+    else
+      EXPECT_NEAR(box.x + box.width / 2, c.window.x / 2, 1);
+  }
+}
+
+// The press shows on the whole face of a button in the frame of the touch:
+// a stage cell's photograph, a plate's word, an icon's caption, all of which
+// lie on children, darken with it; a button inside it keeps its own state.
+TEST_F(UiTest, APressDarkensEveryGraphicOfTheButtonInTheFrameOfTheTouch) {
+  GameObject* face = Box("Cell", nullptr, {.5f, .5f}, {300, 300});
+  auto* button = face->AddComponent<Button>();
+  GameObject* photo = Box("Photo", face, {.5f, .5f}, {280, 200});
+  photo->GetComponent<Image>()->RaycastTarget(false);
+  GameObject* caption = GetScene().CreateObject("Caption", photo);
+  caption->AddComponent<RectTransform>()->SetAnchorsAndSize({.5f, 0}, {200, 40});
+  auto* words = caption->AddComponent<Text>();
+  words->Content("Stage list");
+  GameObject* inner = Box("Inner", face, {1, 1}, {60, 60}, {-30, -30});
+  inner->AddComponent<Button>();
+  const std::vector<const Graphic*> dark = {face->GetComponent<Image>(), photo->GetComponent<Image>(), words};
+
+  Down({360, 640});
+  ASSERT_TRUE(button->IsPressed());
+  for (const Graphic* graphic : dark)
+    EXPECT_EQ(graphic->StateTint(), Button::kPressedTint) << graphic->GetGameObject().Name();
+  EXPECT_EQ(inner->GetComponent<Image>()->StateTint(), Color::White());
+  Up({360, 640});
+  for (const Graphic* graphic : dark)
+    EXPECT_EQ(graphic->StateTint(), Color::White()) << graphic->GetGameObject().Name();
+
+  // A press that ends by the button going away leaves no shade behind.
+  Down({360, 640});
+  face->SetActive(false);
+  face->SetActive(true);
+  for (const Graphic* graphic : dark)
+    EXPECT_EQ(graphic->StateTint(), Color::White()) << graphic->GetGameObject().Name();
+  Up({360, 640});
 }
 
 // Events bubble from the front-most element to the first ancestor that takes

@@ -13,6 +13,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Texture.h"
 #include "engine/sdk/SdkServices.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "puzzle/Board.h"
 #include "puzzle/MiniBlock.h"
@@ -498,20 +499,28 @@ class BoardLayoutTest : public testing_support::GameFixture {
 
 // Every board lies between the item row and the banner, whatever its
 // photograph's shape and the window's: none is cut off or has taps eaten
-// by the banner.
+// by the banner. In a window wider than 4:3 it stands left of the items
+// instead, above the banner.
 TEST_F(BoardLayoutTest, EveryBoardLiesBetweenTheItemRowAndTheBanner) {
   struct Area {
     Vec2 screen;
-    float top = 0, bottom = 0;  // screen pixels, y down
+    float top = 0, bottom = 0, right = 0;  // screen pixels, y down
   };
-  std::vector<Area> areas = {{{450, 800}}, {{720, 1280}}, {{1080, 2400}}, {{1280, 800}}};
+  std::vector<Area> areas = {{{450, 800}}, {{720, 1280}}, {{1080, 2400}}, {{1000, 800}}, {{1280, 800}}, {{1920, 1080}}};
   PlayStage("NorthAmerica", 1);
   Step(3.0);  // the item bar is up and the banner has loaded
   ASSERT_NE(Find("AdBanner"), nullptr) << "the banner shows over the game screen";
   for (Area& area : areas) {
     Resize(area.screen);
-    for (const char* item : {"BottomUI/HintButton", "BottomUI/UndoButton", "BottomUI/GridButton", "ColorButton"})
-      area.top = std::max(area.top, ScreenRectOf(std::string("Canvas/GameView/") + item).Max().y);
+    const bool beside = GetEngine().MainCamera().Landscape();
+    area.right = area.screen.x;
+    for (const char* item : {"BottomUI/HintButton", "BottomUI/UndoButton", "BottomUI/GridButton", "ColorButton"}) {
+      const Rect rect = ScreenRectOf(std::string("Canvas/GameView/") + item);
+      if (beside)
+        area.right = std::min(area.right, rect.x);
+      else
+        area.top = std::max(area.top, rect.Max().y);
+    }
     area.bottom = ScreenRectOf("AdBanner").y;
     ASSERT_LT(area.top, area.bottom);
   }
@@ -536,9 +545,44 @@ TEST_F(BoardLayoutTest, EveryBoardLiesBetweenTheItemRowAndTheBanner) {
             EXPECT_GE(topLeft.y, area.top) << block->GetGameObject().Name();
             EXPECT_LE(bottomRight.y, area.bottom) << block->GetGameObject().Name();
             EXPECT_GE(topLeft.x, 0);
-            EXPECT_LE(bottomRight.x, area.screen.x);
+            EXPECT_LE(bottomRight.x, area.right);
           }
       }
     }
+  }
+}
+
+// A window turned across 4:3 in the middle of a stage: the game screen's
+// column moves at once, and the board in play follows it, each block
+// (shuffled, so most lie away from home) on its own cell of the new layout,
+// clear of every button of the screen and inside the window.
+TEST_F(BoardLayoutTest, ABoardInPlayFollowsTheWindowAcrossFourToThree) {
+  Resize({1280, 800});
+  PlayStage("NorthAmerica", 2);
+  Step(1.0);  // the item bar is up
+  Camera& camera = GetEngine().MainCamera();
+  for (Vec2 window : {Vec2{450, 800}, Vec2{1920, 1080}, Vec2{1000, 800}, Vec2{1280, 800}}) {
+    SCOPED_TRACE(testing::Message() << window.x << "x" << window.y);
+    Resize(window);
+    Frames(1);
+    std::vector<std::pair<std::string, Rect>> buttons;
+    for (auto* button : Find("Canvas/GameView")->GetComponentsInChildren<engine::Button>())
+      buttons.emplace_back(button->GetGameObject().Path(), button->GetComponent<RectTransform>()->ScreenRect());
+    for (int i = 0; i < GetBoard().ColumnCount(); ++i)
+      for (int j = 0; j < GetBoard().RowCount(); ++j) {
+        Block* block = GetBoard().BlockAt(i, j);
+        const Vec3 centre = GetBoard().CellCentre(i, j), at = block->GetTransform().Position();
+        EXPECT_NEAR(at.x, centre.x, 1e-3) << block->GetGameObject().Name();
+        EXPECT_NEAR(at.y, centre.y, 1e-3) << block->GetGameObject().Name();
+        const Vec3 half = block->GetSpriteMaskScale() * 0.5f;
+        const Vec3 a = camera.WorldToScreenPoint({at.x - half.x, at.y + half.y, 0});
+        const Vec3 b = camera.WorldToScreenPoint({at.x + half.x, at.y - half.y, 0});
+        const Rect box = Rect::FromMinMax({a.x, a.y}, {b.x, b.y});
+        EXPECT_TRUE(box.x >= -1 && box.y >= -1 && box.Max().x <= window.x + 1 && box.Max().y <= window.y + 1)
+            << block->GetGameObject().Name();
+        for (const auto& [path, rect] : buttons)
+          EXPECT_TRUE(Rect::Intersect(box, rect).width < 1 || Rect::Intersect(box, rect).height < 1)
+              << block->GetGameObject().Name() << " under " << path;
+      }
   }
 }

@@ -95,6 +95,11 @@ TEST_F(GameViewTest, NextLeadsByTheRegionsTravelState) {
     RegionClearStageData::SetRegionStateAfterSave(kRegion, c.state);
     if (!c.allCleared) RegionClearStageData::SetRegionStageOpen(kRegion, c.stage);
     PlayStage(kRegion, c.stage);
+    // The next button says where it leads before it is pressed.
+    View().SetClearUI(true);
+    Frames(1);
+    ASSERT_NE(View().sNextCaption, nullptr);
+    EXPECT_EQ(View().sNextCaption->Content(), c.map ? "World map" : "Stage list");
     View().PlayNextStage();
     Frames(2);
     EXPECT_EQ(Shown("Canvas/CategoryView"), c.map);

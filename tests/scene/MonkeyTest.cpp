@@ -260,7 +260,11 @@ class MonkeyTest : public testing_support::MapFixture, public testing::WithParam
         TapButton(yes);
       } else if (list && list->GetGameObject().ActiveInHierarchy() && ActiveButton({"PrevButton"}) &&
                  !GetBoard().GetGameObject().ActiveInHierarchy()) {
-        TapButton(list->Cell(0).GetGameObject().GetComponent<engine::Button>());
+        // An empty album has no stage to go into: back to the map.
+        if (list->StageCells().empty())
+          TapButton(ActiveButton({"PrevButton"}));
+        else
+          TapButton(list->Cell(0).GetGameObject().GetComponent<engine::Button>());
       } else if (View().IsShow() && !View().objAllClear->ActiveSelf() && !Control().TravelOkPopUp()->ActiveSelf()) {
         EnterRegion("France");
       } else {

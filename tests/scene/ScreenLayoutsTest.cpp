@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -28,10 +29,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "puzzle/Block.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameView.h"
+#include "puzzle/MiniBlock.h"
 #include "puzzle/MiniBoard.h"
 #include "records/PhotoCredits.h"
+#include "records/RegionClearStageData.h"
 #include "scene/SceneArt.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/ViewController.h"
@@ -39,6 +43,8 @@
 #include "stagelist/StageView.h"
 #include "tests/support/GameFixture.h"
 #include "text/LangManager.h"
+#include "worldmap/CategoryView.h"
+#include "worldmap/MapRegion.h"
 
 using namespace engine;
 
@@ -259,15 +265,68 @@ TEST_P(ScreenLayoutsTest, EveryPopUpsTextsFitTheirBoxesAndFrames) {
 }
 
 // The title over the drifting map, and the passport of a completed journey
-// at each step of its sequence, over the map's markers and names.
+// at each step of its sequence, over the map's markers and names; then the
+// passport opened again from the map bar, every region's name on its pages
+// in letters at least 12 pixels high.
 TEST_P(ScreenLayoutsTest, TheTitleAndThePassportKeepTheirTextsInSight) {
   Frames(2);
   EXPECT_EQ(Faults(), std::vector<std::string>()) << "the title";
-  GetScene().FindObjectOfType<ViewController>()->ShowAllClear();
+  ViewController& controller = *GetScene().FindObjectOfType<ViewController>();
+  // As the game screen's next button leaves a journey complete.
+  controller.ShowCategoryView(false);
+  RegionClearStageData::SetRegionStateAfterSave("Germany", TravelState::TRAVELCOMPLETE);
+  controller.ShowCategoryView(true);
+  controller.ShowAllClear();
   for (float at : {0.3f, 1.0f, 1.5f, 1.0f}) {
     Step(at);
     EXPECT_EQ(Faults(), std::vector<std::string>()) << "the passport";
   }
+  Step(1);
+  auto* map = GetScene().FindObjectOfType<CategoryView>();
+  map->OpenPassport();
+  Frames(2);
+  EXPECT_EQ(Faults(), std::vector<std::string>()) << "the passport opened again";
+  for (const auto& [region, unused] : map->sRegionStamps) {
+    auto drawn = Drawn(LangManager::GetString(LangManager::GetRegionTextID(region->RegionName())));
+    ASSERT_TRUE(drawn.has_value()) << region->RegionName();
+    EXPECT_GE(drawn->first.fontSize, 12) << region->RegionName();
+  }
+}
+
+// A first start's map: the zoom hint is a picture of a gesture, not a
+// button, and lies clear of every region's name and of the first-start note.
+TEST_P(ScreenLayoutsTest, TheZoomHintCoversNoRegionsNameOnAFirstStart) {
+  auto* map = GetScene().FindObjectOfType<CategoryView>();
+  map->OnClickTapToStartButton();
+  Step(0.6);
+  ASSERT_TRUE(map->sZoomObject->ActiveInHierarchy());
+  EXPECT_EQ(map->sZoomObject->GetComponentInChildren<Button>(), nullptr);
+  const Rect hint = map->sZoomObject->GetComponent<RectTransform>()->ScreenRect();
+  std::vector<GameObject*> others{map->sFirstStartDescriptPopUp};
+  for (MapRegion* region : map->RegionCells()) others.push_back(&region->sRegionText->GetGameObject());
+  for (GameObject* other : others) {
+    const Rect box = other->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_TRUE(Rect::Intersect(hint, box).Empty()) << other->Path();
+  }
+}
+
+// The map bar's items keep together within the design's width, beside the
+// title's emblem, however wide the window is.
+TEST_P(ScreenLayoutsTest, TheMapBarsItemsSitTogether) {
+  auto* map = GetScene().FindObjectOfType<CategoryView>();
+  map->OnClickTapToStartButton();
+  Step(0.6);
+  float left = 1e9f, right = -1e9f;
+  for (const char* name : {"ScoreStar", "ScoreText", "PassportButton", "RankingButton", "OptionButton"}) {
+    GameObject* item = Find(std::string("Canvas/CategoryView/HudUI/HudBar/") + name);
+    ASSERT_NE(item, nullptr) << name;
+    const Rect box = item->GetComponent<RectTransform>()->ScreenRect();
+    left = std::min(left, box.x);
+    right = std::max(right, box.x + box.width);
+  }
+  const Vec2 screen = GetEngine().MainCamera().ScreenSize();
+  const float design = 720 * std::min(screen.x / 720, screen.y / 1280);
+  EXPECT_LE(right - left, design + 1);
 }
 
 TEST_P(ScreenLayoutsTest, EveryRegionsTitleFitsTheStageList) {
@@ -389,12 +448,100 @@ TEST_P(ScreenLayoutsTest, TheClearPanelHidesTheReferencePicture) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutsTest,
-                         testing::Values(Screen{450, 800, Device::Language::English},
-                                         Screen{450, 800, Device::Language::Korean},
-                                         Screen{1280, 800, Device::Language::English},
-                                         Screen{1280, 800, Device::Language::Korean}),
-                         [](const testing::TestParamInfo<Screen>& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
-                                  (info.param.language == Device::Language::Korean ? "Korean" : "English");
-                         });
+// The stage list lays its cells out in as many columns as the window has
+// room for: two on a phone, more in a landscape window; none leaves the
+// window's width or overlaps another, and the list is tall enough to
+// scroll to its last row. A window turned across the line lays it out again.
+TEST_P(ScreenLayoutsTest, TheStageListFillsTheWindowsWidth) {
+  ViewController& controller = *GetScene().FindObjectOfType<ViewController>();
+  controller.ShowCategoryView(false);
+  controller.ShowStageView(true);
+  controller.MakeStageCellList("NorthAmerica", 12);
+  auto check = [&](Vec2 window, const std::string& name) {
+    SCOPED_TRACE(name);
+    Frames(2);
+    const std::vector<StageCell*>& cells = controller.sStageView->StageCells();
+    ASSERT_EQ(cells.size(), 12u);
+    std::vector<Rect> boxes;
+    std::vector<int> columns;
+    for (StageCell* cell : cells) {
+      const Rect box = cell->GetComponent<RectTransform>()->ScreenRect();
+      EXPECT_TRUE(box.x >= -1 && box.x + box.width <= window.x + 1) << cell->GetGameObject().Name();
+      for (const Rect& other : boxes) EXPECT_TRUE(Rect::Intersect(box, other).Empty()) << cell->GetGameObject().Name();
+      if (std::find(columns.begin(), columns.end(), int(box.x)) == columns.end()) columns.push_back(int(box.x));
+      boxes.push_back(box);
+    }
+    const bool landscape = GetEngine().MainCamera().Landscape();
+    if (landscape)
+      EXPECT_GE(columns.size(), 4u);
+    else
+      EXPECT_EQ(columns.size(), 2u);
+    const float rows = std::ceil(12.0f / float(columns.size()));
+    EXPECT_GE(controller.sStageView->sContents->SizeDelta().y, rows * StageView::kRowHeight);
+  };
+  const Vec2 window{float(GetParam().width), float(GetParam().height)};
+  check(window, "as opened");
+  auto& platform = static_cast<NullPlatform&>(GetEngine().GetPlatform());
+  platform.SetScreenSize({window.y, window.x});
+  check({window.y, window.x}, "turned");
+  platform.SetScreenSize(window);
+  check(window, "turned back");
+}
+
+// Every board of two regions on the window: each block inside it and clear
+// of the game screen's buttons and of the reference picture; in a window
+// wider than 4:3 the board stands beside them, as tall as the window allows,
+// its blocks at least twice the size the portrait arrangement gives them.
+TEST_P(ScreenLayoutsTest, EveryBoardUsesTheWindow) {
+  const Vec2 window{float(GetParam().width), float(GetParam().height)};
+  const bool landscape = GetEngine().MainCamera().Landscape();
+  const float pixelsPerUnit = window.y / 1280;  // canvas units, on a window that follows the height
+  auto overlap = [](const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width - 1 && b.x < a.x + a.width - 1 && a.y < b.y + b.height - 1 && b.y < a.y + a.height - 1;
+  };
+  const Affine toScreen = GetEngine().MainCamera().WorldToScreenMatrix();
+  auto onScreen = [&](const Vec3& centre, const Vec3& size) {
+    Vec3 a = toScreen.Apply(Vec3{centre.x - size.x / 2, centre.y + size.y / 2, 0});
+    Vec3 b = toScreen.Apply(Vec3{centre.x + size.x / 2, centre.y - size.y / 2, 0});
+    return Rect::FromMinMax({a.x, a.y}, {b.x, b.y});
+  };
+  for (const auto& [region, stages] : {std::pair{"WondersOfTheWorld", 8}, std::pair{"NorthAmerica", 12}}) {
+    for (int stage = 1; stage <= stages; ++stage) {
+      PlayStage(region, stage);
+      Step(1);  // the item bar is up
+      const std::string name = std::string(region) + " " + std::to_string(stage);
+      std::vector<std::pair<std::string, Rect>> beside;
+      for (auto* button : Find("Canvas/GameView")->GetComponentsInChildren<Button>())
+        beside.emplace_back(button->GetGameObject().Path(), button->GetComponent<RectTransform>()->ScreenRect());
+      for (MiniBlock* mini : GetBoard().sMiniBoard->sPictureBoard->GetComponentsInChildren<MiniBlock>())
+        beside.emplace_back("the reference picture",
+                            onScreen(mini->GetTransform().Position(), mini->GetSpriteMaskScale()));
+      // The largest block the portrait arrangement gives, of the same
+      // shape: the design's width less its margins, across the board.
+      const float portraitWidth = (720.0f - 2 * 70) / float(GetBoard().RowCount());
+      const float portraitArea = portraitWidth * portraitWidth * GetBoard().DivideYsize() / GetBoard().DivideXsize() *
+                                 pixelsPerUnit * pixelsPerUnit;
+      for (Block* block : Blocks()) {
+        const Rect box = onScreen(block->GetTransform().Position(), block->GetSpriteMaskScale());
+        const std::string where = name + ": " + block->GetGameObject().Name();
+        EXPECT_TRUE(box.x >= -1 && box.y >= -1 && box.x + box.width <= window.x + 1 &&
+                    box.y + box.height <= window.y + 1)
+            << where << " leaves the window";
+        for (const auto& [what, rect] : beside) EXPECT_FALSE(overlap(box, rect)) << where << " lies under " << what;
+        if (landscape) {
+          EXPECT_GE(box.width * box.height, 2 * portraitArea) << where;
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ScreenLayoutsTest,
+    testing::Values(Screen{450, 800, Device::Language::English}, Screen{450, 800, Device::Language::Korean},
+                    Screen{1280, 800, Device::Language::English}, Screen{1280, 800, Device::Language::Korean},
+                    Screen{1920, 1080, Device::Language::English}, Screen{1920, 1080, Device::Language::Korean}),
+    [](const testing::TestParamInfo<Screen>& info) {
+      return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+             (info.param.language == Device::Language::Korean ? "Korean" : "English");
+    });

@@ -26,6 +26,11 @@ class ShadowThresholdCustomEffectTest : public testing_support::GameFixture {
 }  // namespace
 
 TEST_F(ShadowThresholdCustomEffectTest, ThePassFollowsItsObject) {
+  // The map's opaque sea covers the pass, which is then left out: without it the pass shows.
+  GameObject* sea = Find("Sea");
+  ASSERT_NE(sea, nullptr);
+  EXPECT_EQ(Passes(), 0);
+  sea->SetActive(false);
   GameObject* camera = Find("MainCamera");
   ASSERT_NE(camera, nullptr);
   const ScreenPass& material = camera->GetComponent<ShadowThresholdCustomEffect>()->sShadowMaterial;

@@ -60,7 +60,7 @@ TEST_F(ViewControllerTest, TheStartUpRunsOnceAndTheAccountNameIsAPlainEntry) {
 TEST_F(ViewControllerTest, TheScoreShowsOnTheMapTheStageListAndTheGameScreen) {
   Controller().SetScoreText(1230);
   for (const char* path :
-       {"Canvas/CategoryView/HudUI/ScoreText", "Canvas/StageView/ScoreText", "Canvas/GameView/ScoreText"})
+       {"Canvas/CategoryView/HudUI/HudBar/ScoreText", "Canvas/StageView/ScoreText", "Canvas/GameView/ScoreText"})
     EXPECT_EQ(Find(path)->GetComponent<engine::Text>()->Content(), "1230") << path;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/sdk/SdkServices.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "puzzle/Board.h"
 #include "records/RegionClearStageData.h"
 #include "shell/ViewController.h"
@@ -92,6 +93,33 @@ TEST_F(StageViewTest, CellsShowTheirRecordsStateAndStars) {
   EXPECT_EQ(List().Cell(3).sPicture->Look(), List().Cell(3).Materials[1]);
   // Hung from the top: one row of 270 for every two stages, and one more.
   EXPECT_EQ(List().sContents->AnchoredPosition(), engine::Vec2(0, -(12 / 2 * 270 + 270)));
+}
+
+// Progress a player can read: the number on every cell, and under the
+// region's title the stages cleared and the stars earned, which follow a
+// clear the board reports to the list.
+TEST_F(StageViewTest, TheTitleCountsClearsAndStarsAndEveryCellShowsItsNumber) {
+  RegionClearStageData::SaveCategoryStageClearData(kRegion, 0, 0);
+  RegionClearStageData::SaveCategoryStageClearData(kRegion, 1, 1);
+  RegionClearStageData::SaveCategoryStageClearData(kRegion, 2, 7);
+  RegionClearStageData::SetRegionStageOpen(kRegion, 4);
+  Open();
+  ASSERT_NE(List().sClearedText, nullptr);
+  ASSERT_NE(List().sStarsText, nullptr);
+  EXPECT_EQ(List().sClearedText->Content(), "3 / 12");
+  EXPECT_EQ(List().sStarsText->Content(), "6 / 36");
+  for (StageCell* cell : List().StageCells()) {
+    ASSERT_NE(cell->sStageNumber, nullptr);
+    EXPECT_EQ(cell->sStageNumber->Content(), std::to_string(cell->StageNum()));
+    EXPECT_TRUE(cell->sStageNumber->GetGameObject().ActiveInHierarchy()) << cell->StageNum();
+  }
+
+  // The board stores the clear, then tells the list.
+  RegionClearStageData::SaveCategoryStageClearData(kRegion, 3, 0);
+  List().SetStageCellFrame(3, 0);
+  List().SetStageCellState(3, static_cast<int>(StageCellState::CLEAR));
+  EXPECT_EQ(List().sClearedText->Content(), "4 / 12");
+  EXPECT_EQ(List().sStarsText->Content(), "9 / 36");
 }
 
 TEST_F(StageViewTest, ALockedCellOnlyClicksAndAnAdCellOpensOnlyAfterTheWholeVideo) {

@@ -159,11 +159,11 @@ TEST_F(ContentCheckerTest, EveryRegionsTitleIsATextOfEachLanguage) {
   RewriteLines(copy / "lang/str_ko.txt", [](auto& lines) { lines.at(63) = "독일"; });
   RewriteLines(copy / "Map/regions.json", [](auto& lines) {
     for (std::string& line : lines)
-      if (line.find("\"textId\": 68") != std::string::npos) line = "      \"textId\": 99,";
+      if (line.find("\"textId\": 68") != std::string::npos) line = "      \"textId\": 9999,";
   });
   auto problems = Check(copy);
   EXPECT_TRUE(Mentions(problems, "region France: text 63 of lang/str_ko reads 독일, the map's title is 프랑스"))
       << problems.size();
-  EXPECT_TRUE(Mentions(problems, "region Asia: lang/str_en has no text 99"));
+  EXPECT_TRUE(Mentions(problems, "region Asia: lang/str_en has no text 9999"));
   EXPECT_FALSE(Mentions(problems, "region Germany"));
 }

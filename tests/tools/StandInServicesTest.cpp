@@ -193,7 +193,7 @@ TEST_P(StandInServicesTest, TheHouseAdsShowTheGifThenAfterATapTheMp4) {
   auto* ad = VeltoADManager::Manager.Get();
   ASSERT_EQ(ad->AdList().size(), 2u);
   EXPECT_TRUE(house->GetComponent<engine::SdlGifPlayer>()->IsPlaying());
-  EXPECT_EQ(house->FindChild("Panel")->FindChild("Title")->GetComponent<engine::Text>()->Content(),
+  EXPECT_EQ(ad->TitleForUI->Content(),
             "Lumen Lines - a puzzle of light");
   // A tap on the panel.
   house->FindChild("Panel")->GetComponent<engine::Button>()->Click();

@@ -1,4 +1,4 @@
-#include "engine/prefs/BrowserStorage.h"
+#include "engine/prefs/DataFolder.h"
 
 #include <emscripten/emscripten.h>
 
@@ -10,9 +10,14 @@ namespace engine {
 
 namespace {
 
-std::function<void()>& Ready() {
-  static std::function<void()> ready;
-  return ready;
+struct Opening {
+  std::filesystem::path folder;
+  std::function<void(std::filesystem::path)> ready;
+};
+
+Opening& Pending() {
+  static Opening opening;
+  return opening;
 }
 
 // One copy at a time: IDBFS compares the folder with the database as a whole,
@@ -39,7 +44,7 @@ EM_JS(void, globelle_storage_mount, (const char* folder), {
   window.addEventListener("pagehide", state.flush);
   document.addEventListener(
       "visibilitychange", function() {
-        if (document.visibilityState == = "hidden") state.flush();
+        if (document.visibilityState == "hidden") state.flush();
       });
   try {
     FS.mkdirTree(path);
@@ -65,16 +70,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void globelle_storage_answer(int loading, int ok
     return;
   }
   if (!ok) Log::Warning("the browser's storage (IndexedDB) cannot be read; the game starts from defaults");
-  std::function<void()> ready = std::move(Ready());
-  Ready() = nullptr;
-  if (ready) ready();
+  Opening opening = std::move(Pending());
+  Pending() = {};
+  // The folder is in the page's memory either way: the visit can still keep
+  // its data while it lasts.
+  if (opening.ready) opening.ready(opening.folder);
 }
 
-void BrowserStorage::Mount(const std::string& folder, std::function<void()> ready) {
-  Ready() = std::move(ready);
+void DataFolder::Open(const std::filesystem::path& folder, std::function<void(std::filesystem::path)> ready) {
+  Pending() = {folder, std::move(ready)};
   globelle_storage_mount(folder.c_str());
 }
 
-void BrowserStorage::Flush() { globelle_storage_flush(); }
+void DataFolder::Flush() { globelle_storage_flush(); }
 
 }  // namespace engine
