@@ -35,6 +35,20 @@ bool Number(const std::string& text, T& out) {
   return true;
 }
 
+// The names of `key NAME`, as a player reads them off the keyboard.
+std::optional<engine::KeyPress> KeyNamed(const std::string& name) {
+  using engine::KeyCode;
+  static const std::pair<const char*, engine::KeyPress> kNames[] = {
+      {"tab", {KeyCode::Tab}},    {"shift+tab", {KeyCode::Tab, true}}, {"up", {KeyCode::Up}},       {"down", {KeyCode::Down}},
+      {"left", {KeyCode::Left}},  {"right", {KeyCode::Right}},         {"enter", {KeyCode::Enter}}, {"space", {KeyCode::Space}},
+      {"plus", {KeyCode::Plus}},  {"minus", {KeyCode::Minus}},         {"h", {KeyCode::H}},         {"u", {KeyCode::U}},
+      {"g", {KeyCode::G}},        {"c", {KeyCode::C}},                 {"p", {KeyCode::P}},
+  };
+  for (const auto& [text, press] : kNames)
+    if (name == text) return press;
+  return std::nullopt;
+}
+
 // As an item refill asks: forced, the answer logged.
 void AskForRewardedVideo(int line) {
   const std::string who = "script line " + std::to_string(line) + ": rewarded video";
@@ -94,10 +108,17 @@ std::optional<ScriptCommand> ScriptDriver::ParseLine(std::string_view text, std:
     }
   } else if (verb == "key") {
     c.kind = ScriptCommand::Kind::Back;
-    ok = arity(1, "key back");
+    ok = arity(1, "key NAME");
     if (ok && w[1] != "back") {
-      error = "the only key is \"back\", not \"" + w[1] + "\"";
-      ok = false;
+      std::optional<engine::KeyPress> key = KeyNamed(w[1]);
+      c.kind = ScriptCommand::Kind::Key;
+      if (key) {
+        c.key = *key;
+      } else {
+        error = "\"" + w[1] + "\" is no key; the keys are back, tab, shift+tab, arrows (up, down, left, right), " +
+                "enter, space, plus, minus, h, u, g, c, p";
+        ok = false;
+      }
     }
   } else if (verb == "wait") {
     c.kind = ScriptCommand::Kind::Wait;
@@ -238,6 +259,7 @@ bool ScriptDriver::Run(const ScriptCommand& c, engine::Engine& engine) {
       pointer_.Update(input);
       return true;
     case ScriptCommand::Kind::Back: input.InjectBackKey(); return true;
+    case ScriptCommand::Kind::Key: input.InjectKey(c.key.key, c.key.shift); return true;
     case ScriptCommand::Kind::Wait:
       if (c.amount <= 0) return false;
       waitUntil_ = engine.GetTime().Now() + c.amount;

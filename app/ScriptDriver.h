@@ -1,6 +1,6 @@
 // The scripted driver of `globelle --script FILE`: one command a line,
 //   tap X Y | down ID X Y | move ID X Y | up ID X Y | pinch X Y DELTA
-//   key back | wait SECONDS | frames N | screenshot FILE | dump FILE |
+//   key back | key NAME | wait SECONDS | frames N | screenshot FILE | dump FILE |
 //   await FILE | ad rewarded | drop FILE | quit
 // with `#` starting a comment. `drop FILE` drops a file onto the window, as
 // a player drags one there; FILE is the rest of the line, spaces and all. `ad rewarded` asks for a rewarded video as an
@@ -8,7 +8,9 @@
 // through before every screen that asks for one exists. Positions (and a pinch's DELTA, the change of
 // the distance between its two fingers) are in the 720 x 1280 reference
 // space, mapped onto the screen. A line that does not parse is reported with
-// its number and skipped; the rest of the script still runs.
+// its number and skipped; the rest of the script still runs. A key NAME is
+// one of tab, shift+tab, up, down, left, right, enter, space, plus, minus,
+// h, u, g, c, p: a press as the keyboard gives it.
 #pragma once
 
 #include <filesystem>
@@ -20,19 +22,21 @@
 #include "engine/core/Vector.h"
 #include "engine/device/DesktopPointer.h"
 #include "engine/device/DumpSection.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 class Engine;
 }
 
 struct ScriptCommand {
-  enum class Kind { Tap, Down, Move, Up, Pinch, Back, Wait, Frames, Screenshot, Dump, Await, RewardedAd, Drop, Quit };
+  enum class Kind { Tap, Down, Move, Up, Pinch, Back, Key, Wait, Frames, Screenshot, Dump, Await, RewardedAd, Drop, Quit };
   Kind kind = Kind::Quit;
   int line = 0;
   int finger = 0;
   engine::Vec2 position;  // reference space
   float amount = 0;       // a pinch's DELTA, or a wait's seconds
   int frames = 0;
+  engine::KeyPress key{engine::KeyCode::Tab};
   std::filesystem::path file;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/SdkServices.h"
+#include "engine/ui/FocusRing.h"
 #include "engine/ui/UiQuery.h"
 
 using nlohmann::ordered_json;
@@ -48,6 +49,21 @@ ordered_json Ui(const engine::Scene& scene, engine::Vec2 screen) {
   return elements;
 }
 
+// Where the keyboard's focus is: "world" for the board's cursor, else the
+// focused element's path; its ring's rectangle and whether it shows.
+ordered_json Focus(engine::FocusRing& focus, engine::Vec2 screen) {
+  ordered_json out;
+  out["visible"] = focus.Visible();
+  const engine::GameObject* object = focus.Focused();
+  out["object"] = focus.OnWorld() ? ordered_json("world") : object ? ordered_json(object->Path()) : ordered_json();
+  std::optional<engine::Rect> ring = focus.RingRect();
+  out["rect"] = ring ? engine::DumpSection::ReferenceRect(*ring, screen) : ordered_json();
+  ordered_json stops = ordered_json::array();
+  for (const engine::FocusRing::Stop& stop : focus.Stops()) stops.push_back(stop.object->Path());
+  out["stops"] = std::move(stops);
+  return out;
+}
+
 ordered_json Device(const engine::Device& device) {
   ordered_json shared = ordered_json::array();
   for (const auto& s : device.SharedTexts())
@@ -74,6 +90,7 @@ ordered_json StateDump::Snapshot(engine::Engine& engine) {
     if (scene.Root(i)->ActiveInHierarchy() && !scene.Root(i)->IsDestroying()) screens.push_back(scene.Root(i)->Name());
   dump["screens"] = std::move(screens);
   dump["ui"] = Ui(scene, screen);
+  dump["focus"] = Focus(engine.Focus(), screen);
   dump["sections"] = Sections(engine);
 
   ordered_json prefs = ordered_json::object();

@@ -20,6 +20,7 @@
 #include "engine/tween/TweenEngine.h"
 #include "engine/ui/CanvasPass.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusRing.h"
 
 namespace engine {
 
@@ -70,6 +71,8 @@ Engine::Engine(EngineOptions options) : dataDir_(std::move(options.dataDir)), ra
   canvasPass_ = std::make_unique<CanvasPass>(*scene_, *camera_);
   renderSystem_->AddLayer(canvasPass_.get());
   events_ = std::make_unique<EventSystem>(*scene_, input_);
+  focus_ = std::make_unique<FocusRing>(*scene_, input_, *events_, *camera_);
+  renderSystem_->AddLayer(focus_.get());
   input_.WheelOverUi([this](Vec2 screen, float notches) { return events_->Scroll(screen, notches); });
   sdk_ = std::make_unique<SdkServices>(*scene_, time_, dataDir_);
 }
@@ -146,6 +149,7 @@ void Engine::RunFrame(float dt) {
   if (input_.TouchCount() > 0 || input_.BackKeyUp()) lastTouched_ = time_.Now();
   events_->Process();
   sdk_->TakeInput(input_);
+  focus_->Process();
   scene_->RunPendingStarts();
 
   // 2. Fixed steps.

@@ -43,6 +43,7 @@ class Camera;
 class CanvasPass;
 class Device;
 class EventSystem;
+class FocusRing;
 class HttpClient;
 class Platform;
 class PlayerPrefs;
@@ -110,6 +111,7 @@ class Engine {
   RenderBackend& Renderer() { return *renderBackend_; }
   AudioBackend& Audio() { return *audio_; }
   EventSystem& Events() { return *events_; }
+  FocusRing& Focus() { return *focus_; }
   // The ad networks, analytics services and their stand-ins.
   SdkServices& Sdk() { return *sdk_; }
   const std::filesystem::path& DataDir() const { return dataDir_; }
@@ -136,6 +138,7 @@ class Engine {
   std::unique_ptr<CanvasPass> canvasPass_;
   std::unique_ptr<AnimatorSystem> animators_;
   std::unique_ptr<EventSystem> events_;
+  std::unique_ptr<FocusRing> focus_;
   std::unique_ptr<SdkServices> sdk_;
   std::vector<Component*> running_;
   bool quitRequested_ = false;

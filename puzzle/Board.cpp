@@ -16,6 +16,7 @@
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/MobileAd.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusRing.h"
 #include "engine/ui/Image.h"
 #include "puzzle/GameView.h"
 #include "puzzle/MiniBoard.h"
@@ -149,6 +150,7 @@ void Board::ResetPlayState(int columnCount, int rowCount, const std::string& cat
 
   _allMatchClearCheck = false;
   SwapCount(0);
+  _cursorColumn = _cursorRow = 0;
   _isGridOK = false;
   _currentCorrectCount = 0;
   _boardScore = 0;
@@ -434,6 +436,7 @@ void Board::SwapBlock(int column1, int row1, int column2, int row2, bool rewind,
 
 void Board::Update() {
   FollowWindow();
+  MoveCursor();
   SwapPictureBlockTouchPlay();
   if (_isSwapBlock && IsStopAnimationPlayAllBlock()) SwapEndProcessinig();
   if (_isUndoSwapBlock && IsStopAnimationPlayAllBlock()) {
@@ -445,6 +448,30 @@ void Board::Update() {
     _allMatchClearCheck = false;
   }
   StoreProgressAtRest();
+}
+
+void Board::MoveCursor() {
+  if (!_inputOK || _currentColumn <= 0 || _currentRow <= 0) return;
+  engine::Input& input = GetEngine().GetInput();
+  // A column index runs down the picture, a row index across it.
+  if (input.TakeKey(engine::KeyCode::Up)) --_cursorColumn;
+  if (input.TakeKey(engine::KeyCode::Down)) ++_cursorColumn;
+  if (input.TakeKey(engine::KeyCode::Left)) --_cursorRow;
+  if (input.TakeKey(engine::KeyCode::Right)) ++_cursorRow;
+  _cursorColumn = std::clamp(_cursorColumn, 0, _currentColumn - 1);
+  _cursorRow = std::clamp(_cursorRow, 0, _currentRow - 1);
+  // Enter on the cursor taps the block there, as a finger would.
+  Block* block = BlockAt(_cursorColumn, _cursorRow);
+  GetEngine().Focus().OfferWorld(block ? std::optional<engine::Rect>(ScreenRectOf(*block)) : std::nullopt);
+}
+
+engine::Rect Board::ScreenRectOf(const Block& block) const {
+  engine::Camera& camera = GetEngine().MainCamera();
+  Vec3 centre = block.GetTransform().Position();
+  Vec3 size = block.GetSpriteMaskScale();
+  Vec3 topLeft = camera.WorldToScreenPoint({centre.x - size.x / 2, centre.y + size.y / 2, 0});
+  Vec3 bottomRight = camera.WorldToScreenPoint({centre.x + size.x / 2, centre.y - size.y / 2, 0});
+  return engine::Rect::FromMinMax({topLeft.x, topLeft.y}, {bottomRight.x, bottomRight.y});
 }
 
 void Board::SwapPictureBlockTouchPlay() {
@@ -722,21 +749,16 @@ void Board::Dump(nlohmann::ordered_json& out) const {
                        {"colour", _itemsSpent[StageInProgress::Colour]}};
   out["gridShown"] = _isGridOK;
   out["colourShown"] = sGameView && sGameView->MiniboardColor();
+  out["cursor"] = {_cursorColumn, _cursorRow};
   auto& cells = out["cells"];
   cells = nlohmann::ordered_json::array();
-  engine::Camera& camera = GetEngine().MainCamera();
   for (Block* block : _gameBoard) {
     if (!block) continue;
-    Vec3 centre = block->GetTransform().Position();
-    Vec3 size = block->GetSpriteMaskScale();
-    Vec3 topLeft = camera.WorldToScreenPoint({centre.x - size.x / 2, centre.y + size.y / 2, 0});
-    Vec3 bottomRight = camera.WorldToScreenPoint({centre.x + size.x / 2, centre.y - size.y / 2, 0});
     nlohmann::ordered_json cell;
     cell["name"] = block->GetGameObject().Name();
     cell["home"] = {block->InitColumn(), block->InitRow()};
     cell["current"] = {block->CurrentColumn(), block->CurrentRow()};
-    cell["rect"] = ReferenceRect(engine::Rect::FromMinMax({topLeft.x, topLeft.y}, {bottomRight.x, bottomRight.y}),
-                                 GetEngine().GetPlatform().ScreenSize());
+    cell["rect"] = ReferenceRect(ScreenRectOf(*block), GetEngine().GetPlatform().ScreenSize());
     cell["state"] = block->GetBlockState() == Block::STOP ? "STOP" : "ANIMATING";
     cell["placed"] = block->IsPositionMatch();
     cell["selected"] = block->IsSelected();

@@ -160,6 +160,8 @@ class Board : public engine::Component, public engine::DumpSection, public Stage
   // Read access for the screens, the scripted driver and tests.
   int ColumnCount() const { return _currentColumn; }
   int RowCount() const { return _currentRow; }
+  int CursorColumn() const { return _cursorColumn; }
+  int CursorRow() const { return _cursorRow; }
   Block* BlockAt(int column, int row) const { return _gameBoard.At(column, row); }
   bool InputOK() const { return _inputOK; }
   bool IsSwapping() const { return _isSwapping; }
@@ -190,6 +192,10 @@ class Board : public engine::Component, public engine::DumpSection, public Stage
 
   // Writes the record once nothing is sliding or waiting to be judged.
   void StoreProgressAtRest();
+  // The arrow keys move the cursor over the cells; the focus ring taps it.
+  void MoveCursor();
+  // Where a block shows, in screen pixels.
+  engine::Rect ScreenRectOf(const Block& block) const;
   void SwapPictureBlockTouchPlay();
   void DestroyBlocks();
   void Place(Block& block, int column, int row);
@@ -255,6 +261,9 @@ class Board : public engine::Component, public engine::DumpSection, public Stage
   engine::ObjectRef<Block> _swappingBlock2;
   engine::ObjectRef<Block> _clickBlock;
   int _swapCount = 0;
+  // The keyboard's cell, [column, row].
+  int _cursorColumn = 0;
+  int _cursorRow = 0;
   int _matchCount = 0;
   int _currentCorrectCount = 0;
   int _currentScore = 0;

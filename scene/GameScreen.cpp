@@ -150,7 +150,8 @@ GameView* GameScreen::Build(Scene& scene, Canvas& canvas, Board& board, ViewCont
   view->sScoreText = SceneUi::Label(scene, "ScoreText", root, {0.5f, 1}, {-46, -62}, {160, 64}, 38,
                                     {.align = TextDraw::Align::Start}, Vec2{0, 0.5f});
   ViewController* c = &controller;
-  topButton("PauseButton", "UI/btn_pause", {1, 1}, -16, LangText::PauseCaption, [c] { c->ShowPausePopUp(); });
+  topButton("PauseButton", "UI/btn_pause", {1, 1}, -16, LangText::PauseCaption, [c] { c->ShowPausePopUp(); })
+      ->HotKey(engine::KeyCode::P);
   // A stage too hard to finish can be passed by watching a video (its
   // badge says so); it shows with the items, while the stage is in play.
   view->sSkipButton = topButton("SkipButton", "UI/btn_skip", {1, 1}, -16 - kTopStep, LangText::Skip,
@@ -181,6 +182,11 @@ GameView* GameScreen::Build(Scene& scene, Canvas& canvas, Board& board, ViewCont
   colour->sPictureBoard = pictureBoard;
   colour->sMiniBoard = pictureFrame;
   view->sColorButton->GetGameObject().SetActive(false);
+  // The item keys, which the focus ring shows on the buttons.
+  view->sHintButton->HotKey(engine::KeyCode::H);
+  view->sUndoButton->HotKey(engine::KeyCode::U);
+  view->sGridButton->HotKey(engine::KeyCode::G);
+  view->sColorButton->HotKey(engine::KeyCode::C);
 
   BuildClearPanel(scene, root, *view, board);
   return view;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Focusable.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -153,6 +154,8 @@ void BuildMarkers(Scene& scene, GameObject* map, const WorldMapContent& content,
     GameObject* picture =
         SceneUi::Box(scene, "StateImage", object, kCentre, {0, MapRegion::kRestY}, kMarkerSize, Vec2{0.5f, 0});
     picture->Tag("Region");
+    // The map reads its own taps; the mark lets the keyboard's focus stop here.
+    picture->AddComponent<Focusable>();
     picture->AddComponent<Image>()->Sprite(states[MapRegion::FIRSTTRAVEL]);
     Text* name = SceneUi::Label(scene, "Name", object, kCentre, {0, MapRegion::kRestY - 10}, {170, 18}, 12);
     name->Wrap(false);

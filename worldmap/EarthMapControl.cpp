@@ -7,9 +7,11 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/device/Platform.h"
+#include "engine/input/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/FocusRing.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -97,6 +99,39 @@ void EarthMapControl::Update() {
   if (sViewController && sViewController->isShowOptionPopUp()) return;
   if (!_inputOK) return;
   TouchInputProcess();
+  KeyInputProcess();
+}
+
+void EarthMapControl::KeyInputProcess() {
+  // Under a pop-up (the travel question, the exit question) the arrows move
+  // the focus ring over its buttons instead.
+  if (PopUpShown() || !CheckHitUITarget(GetEngine().MainCamera().ScreenSize() * 0.5f)) return;
+  Input& input = GetEngine().GetInput();
+  Vec2 d;
+  // The view moves the arrow's way, so the picture moves the other.
+  if (input.TakeKey(KeyCode::Left)) d.x += kKeyPanStep;
+  if (input.TakeKey(KeyCode::Right)) d.x -= kKeyPanStep;
+  if (input.TakeKey(KeyCode::Up)) d.y -= kKeyPanStep;
+  if (input.TakeKey(KeyCode::Down)) d.y += kKeyPanStep;
+  if (d != Vec2()) {
+    SetEarthMapPivotDefault();
+    PanBy(d);
+  }
+  for (int i = 0; i < kKeyZoomSteps; ++i) {
+    if (input.KeyPressed(KeyCode::Plus)) ZoomOut();
+    if (input.KeyPressed(KeyCode::Minus)) ZoomIn();
+  }
+  input.TakeKey(KeyCode::Plus);
+  input.TakeKey(KeyCode::Minus);
+  GetEngine().Focus().OfferWorld(std::nullopt);
+}
+
+void EarthMapControl::PanBy(Vec2 d) {
+  CalcualteMovingSize();
+  Vec2 q = _rectTransform->AnchoredPosition() + d;
+  float x = q.x >= LIMITLEFTX ? LIMITLEFTX : q.x <= LIMITRIGHTX ? LIMITRIGHTX : q.x;
+  float y = q.y >= LIMITTOPY ? LIMITTOPY : q.y <= LIMITBOTTOMY ? LIMITBOTTOMY : q.y;
+  _rectTransform->AnchoredPosition({x, y});
 }
 
 bool EarthMapControl::PopUpShown() const { return sTravelOkPopUp && sTravelOkPopUp->ActiveSelf(); }
@@ -161,11 +196,7 @@ void EarthMapControl::SingleTouch() {
     // Screen pixels to map units, so the map follows the finger on any screen.
     Vec2 d = (_movePosition - _clickPosition) / _canvas->ScaleFactor();
     d.y = -d.y;
-    CalcualteMovingSize();
-    Vec2 q = _rectTransform->AnchoredPosition() + d;
-    float x = q.x >= LIMITLEFTX ? LIMITLEFTX : q.x <= LIMITRIGHTX ? LIMITRIGHTX : q.x;
-    float y = q.y >= LIMITTOPY ? LIMITTOPY : q.y <= LIMITBOTTOMY ? LIMITBOTTOMY : q.y;
-    _rectTransform->AnchoredPosition({x, y});
+    PanBy(d);
     _clickPosition = _movePosition;
   }
 }

@@ -44,6 +44,10 @@ class EarthMapControl : public engine::Component, public engine::DumpSection {
   static constexpr float kPinchDeadZone = 2;
   // A finger that travels farther than this (pixels) is a drag, not a tap.
   static constexpr float kTapSlop = 10;
+  // An arrow key moves the map this many map units; + and - zoom by this
+  // many steps of DELTASCALEVALUE.
+  static constexpr float kKeyPanStep = 60;
+  static constexpr int kKeyZoomSteps = 3;
 
   // Set in the scene.
   ScreenNavigation* sViewController = nullptr;
@@ -66,6 +70,8 @@ class EarthMapControl : public engine::Component, public engine::DumpSection {
   const std::vector<MapRegion*>& Regions() const { return _regions; }
 
   void TouchInputProcess();
+  // The arrows pan the map, + and - zoom it about the screen's centre.
+  void KeyInputProcess();
   // The map picture, a marker or the sea under the pointer; none when a
   // "HubBg" graphic or another canvas's pop-up covers that point.
   engine::GameObject* CheckHitUITarget(engine::Vec2 screen) const;
@@ -117,6 +123,8 @@ class EarthMapControl : public engine::Component, public engine::DumpSection {
   void SingleTouch();
   void Pinch();
   void Zoom(float k, engine::Vec2 focus);
+  // Moves the picture by d map units, held inside the pan bounds.
+  void PanBy(engine::Vec2 d);
 
   bool _isDrag = false;
   engine::Vec2 _clickPosition;

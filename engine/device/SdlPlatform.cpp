@@ -2,10 +2,41 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
 namespace engine {
+
+namespace {
+
+// The keys the game plays by; + is also = (the same key without Shift).
+std::optional<KeyCode> GameKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Enter;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS: return KeyCode::Plus;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return KeyCode::Minus;
+    case SDLK_h: return KeyCode::H;
+    case SDLK_u: return KeyCode::U;
+    case SDLK_g: return KeyCode::G;
+    case SDLK_c: return KeyCode::C;
+    case SDLK_p: return KeyCode::P;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::OpenWindow(const std::string& title, int width, int height, bool fullscreen) {
   // Touches arrive as touches; SDL's copies of them as mouse events would
@@ -129,6 +160,12 @@ void SdlPlatform::Handle(const SDL_Event& event, Input& input) {
       }
       break;
     }
+    case SDL_KEYDOWN:
+      // Held arrows repeat, as a list's do; the other keys act once per press.
+      if (std::optional<KeyCode> key = GameKey(event.key.keysym.sym);
+          key && (!event.key.repeat || *key == KeyCode::Up || *key == KeyCode::Down || *key == KeyCode::Left || *key == KeyCode::Right))
+        input.InjectKey(*key, (event.key.keysym.mod & KMOD_SHIFT) != 0);
+      break;
     case SDL_KEYUP: {
       SDL_Keycode key = event.key.keysym.sym;
       if (key == SDLK_ESCAPE || key == SDLK_q || key == SDLK_AC_BACK) input.InjectBackKey();

@@ -16,9 +16,19 @@ const Touch* Input::FindTouch(int fingerId) const {
   return nullptr;
 }
 
+bool Input::KeyPressed(KeyCode key) const {
+  return std::any_of(Keys().begin(), Keys().end(), [key](const KeyPress& k) { return k.key == key; });
+}
+
+bool Input::TakeKey(KeyCode key) {
+  if (swallowed_) return false;
+  return std::erase_if(keys_, [key](const KeyPress& k) { return k.key == key; }) > 0;
+}
+
 void Input::Reset() {
   touches_.clear();
   queue_.clear();
+  keys_.clear();
   dropped_.clear();
   backKeyUp_ = false;
   swallowed_ = false;
@@ -33,6 +43,7 @@ void Input::BeginFrame() {
   }
   backKeyUp_ = false;
   swallowed_ = false;
+  keys_.clear();
   dropped_ = std::move(droppedQueue_);
   droppedQueue_.clear();
 
@@ -43,12 +54,13 @@ void Input::BeginFrame() {
     // Once one event of a finger waits for the next frame, the rest of its
     // events must wait too, to keep their order.
     bool deferred = std::any_of(later.begin(), later.end(), [&](const Event& l) { return l.fingerId == e.fingerId; });
-    if (deferred && e.kind != Kind::Back) {
+    if (deferred && e.kind != Kind::Back && e.kind != Kind::Key) {
       later.push_back(e);
       continue;
     }
     switch (e.kind) {
       case Kind::Down:
+        if (!e.gesture && !e.fromKeys) keyboardInUse_ = false;
         if (t) {
           // A new press of a finger still down this frame waits for the next.
           if (t->phase == TouchPhase::Began) {
@@ -80,6 +92,10 @@ void Input::BeginFrame() {
         t->phase = e.kind == Kind::Up ? TouchPhase::Ended : TouchPhase::Canceled;
         break;
       case Kind::Back: backKeyUp_ = true; break;
+      case Kind::Key:
+        keys_.push_back(e.key);
+        keyboardInUse_ = true;
+        break;
     }
   }
   queue_ = std::move(later);

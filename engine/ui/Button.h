@@ -8,9 +8,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/input/Input.h"
 #include "engine/ui/PointerHandler.h"
 
 namespace engine {
@@ -28,6 +30,10 @@ class Button : public PointerHandler {
   bool IsPressed() const { return pressed_ && over_; }
   // Runs the listeners as a click does (keys, the scripted driver).
   void Click();
+  // The key that presses it while it can take the focus (H for the hint);
+  // the focus ring shows the letter beside it.
+  std::optional<KeyCode> HotKey() const { return hotKey_; }
+  void HotKey(KeyCode key) { hotKey_ = key; }
 
   bool Handles(PointerEvent kind) const override {
     return kind == PointerEvent::Down || kind == PointerEvent::Up || kind == PointerEvent::Click ||
@@ -46,6 +52,7 @@ class Button : public PointerHandler {
   void ShowState();
 
   std::vector<std::function<void()>> listeners_;
+  std::optional<KeyCode> hotKey_;
   bool interactable_ = true;
   bool pressed_ = false;
   bool over_ = false;

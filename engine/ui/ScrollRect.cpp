@@ -92,6 +92,21 @@ void ScrollRect::OnDrag(const PointerEventData& data) {
 
 void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
 
+void ScrollRect::Reveal(Rect screen) {
+  Span content, view;
+  if (dragging_ || !Spans(content, view)) return;
+  velocity_ = 0;
+  // y grows upward in the viewport's space.
+  const float top = PointerY({screen.x, screen.y}), bottom = PointerY({screen.x, screen.Max().y});
+  if (top > view.top) {
+    MoveContent(view.top - top);
+  } else if (bottom < view.bottom) {
+    MoveContent(view.bottom - bottom);
+  }
+  MoveContent(ClampOffset());
+  lastPosition_ = content_->AnchoredPosition().y;
+}
+
 void ScrollRect::OnScroll(const PointerEventData& data) {
   if (!content_ || dragging_) return;
   velocity_ = 0;

@@ -6,6 +6,7 @@
 // is a child of the viewport.
 #pragma once
 
+#include "engine/core/Rect.h"
 #include "engine/core/Vector.h"
 #include "engine/ui/PointerHandler.h"
 
@@ -30,6 +31,9 @@ class ScrollRect : public PointerHandler {
   void VerticalNormalizedPosition(float position);
   // Canvas units per second, up positive.
   float Velocity() const { return velocity_; }
+  // Scrolls as little as brings a box of screen pixels (a part of the
+  // content) wholly into the viewport, or as far as the content goes.
+  void Reveal(Rect screen);
 
   bool Handles(PointerEvent kind) const override {
     return kind == PointerEvent::InitializePotentialDrag || kind == PointerEvent::BeginDrag ||

@@ -67,6 +67,26 @@ TEST(ScriptDriverTest, ParsesCommandsAndSkipsBadLinesByNumber) {
                                              "line 21", "line 22", "line 23"}));
 }
 
+TEST(ScriptDriverTest, KeyNamesAreTheKeyboardsPresses) {
+  Log::SetEcho(false);
+  ScriptDriver driver =
+      ScriptDriver::FromText("key tab\nkey shift+tab\nkey plus\nkey h\nkey enter\nkey Tab\nkey shift\n", "keys.txt");
+  Log::SetEcho(true);
+  struct Want {
+    KeyCode key;
+    bool shift;
+  };
+  const std::vector<Want> want = {
+      {KeyCode::Tab, false}, {KeyCode::Tab, true}, {KeyCode::Plus, false}, {KeyCode::H, false}, {KeyCode::Enter, false}};
+  ASSERT_EQ(driver.Commands().size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(driver.Commands()[i].kind, Kind::Key) << i;
+    EXPECT_EQ(driver.Commands()[i].key.key, want[i].key) << i;
+    EXPECT_EQ(driver.Commands()[i].key.shift, want[i].shift) << i;
+  }
+  EXPECT_EQ(driver.Errors().size(), 2u) << "names are written small, and Shift alone is no press";
+}
+
 namespace {
 
 class Probe : public Component, public DumpSection {

@@ -129,6 +129,46 @@ TEST(InputTest, BackKeyLastsOneFrameAndResetDropsEverything) {
   EXPECT_EQ(input.TouchCount(), 0);
 }
 
+TEST(InputTest, KeysLastAFrameAreTakenOnceAndOnlyThePlayersOwnFingerHidesTheRing) {
+  Input input;
+  input.InjectDown(0, {5, 5});  // the keys come after this finger, and win
+  input.InjectKey(KeyCode::Tab, true);
+  input.InjectKey(KeyCode::Up);
+  input.BeginFrame();
+  ASSERT_EQ(input.Keys().size(), 2u);
+  EXPECT_TRUE(input.Keys()[0].shift);
+  EXPECT_TRUE(input.KeyboardInUse()) << "the key came after the finger";
+  EXPECT_TRUE(input.TakeKey(KeyCode::Up));
+  EXPECT_FALSE(input.TakeKey(KeyCode::Up)) << "taken once";
+  EXPECT_TRUE(input.KeyPressed(KeyCode::Tab));
+  input.Swallow();
+  EXPECT_TRUE(input.Keys().empty()) << "an ad over the game hides the keys";
+  EXPECT_FALSE(input.TakeKey(KeyCode::Tab));
+  input.BeginFrame();
+  EXPECT_TRUE(input.Keys().empty()) << "a frame later the keys are gone";
+
+  // What a press does to the ring: shown by a key, hidden by a click or a
+  // touch only, never by the keyboard's own tap or a gesture's made-up finger.
+  struct Case {
+    const char* name;
+    std::function<void(Input&)> press;
+    bool stillInUse;
+  };
+  const std::vector<Case> cases = {
+      {"a click", [](Input& i) { i.InjectDown(1, {1, 1}); }, false},
+      {"the keyboard's tap", [](Input& i) { i.InjectKeyTap({1, 1}); }, true},
+      {"a gesture's finger", [](Input& i) { i.InjectGestureDown(2, {1, 1}); }, true},
+  };
+  for (const Case& c : cases) {
+    Input fresh;
+    fresh.InjectKey(KeyCode::Enter);
+    fresh.BeginFrame();
+    c.press(fresh);
+    fresh.BeginFrame();
+    EXPECT_EQ(fresh.KeyboardInUse(), c.stillInUse) << c.name;
+  }
+}
+
 TEST(InputTest, ADroppedFileShowsForOneFrameEvenWhenTheWindowIsInTheBackground) {
   // A file is dragged from another window: the game is paused (its input
   // reset) in the frame the drop arrives, and must still see it.
