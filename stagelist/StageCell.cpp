@@ -1,7 +1,11 @@
 #include "stagelist/StageCell.h"
 
+#include <filesystem>
+
 #include "ads/GlobalAdManager.h"
+#include "engine/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "records/PhotoAlbum.h"
@@ -17,8 +21,23 @@ void SetActive(engine::GameObject* object, bool on) {
 
 }  // namespace
 
-void StageCell::InitStageCell(std::shared_ptr<engine::Sprite> picture) {
+void StageCell::InitStageCell(std::string pictureName) {
+  auto picture = GetEngine().GetResources().LoadSprite(pictureName);
+  _awaitedPicture = picture ? "" : std::move(pictureName);
   if (sPicture) sPicture->Sprite(std::move(picture));
+}
+
+void StageCell::Update() {
+  if (_awaitedPicture.empty()) return;
+  engine::Resources& resources = GetEngine().GetResources();
+  auto path = resources.PathOf(_awaitedPicture);
+  std::error_code error;
+  if (!path) {
+    _awaitedPicture.clear();
+    return;
+  }
+  // Asked only once the file is there: each failed read says so in the log.
+  if (std::filesystem::exists(*path, error)) InitStageCell(std::move(_awaitedPicture));
 }
 
 void StageCell::SetState(int state) {

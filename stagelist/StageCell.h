@@ -44,7 +44,10 @@ class StageCell : public engine::Component {
   // The photograph's look: [0] cleared, [1] open; a locked one keeps the template's.
   std::vector<engine::Texture::Look> Materials;
 
-  void InitStageCell(std::shared_ptr<engine::Sprite> picture);
+  // Shows the named picture; one listed but not there yet (the browser's
+  // photographs arrive after the title) shows once it has arrived.
+  void InitStageCell(std::string pictureName);
+  void Update() override;
   // The markings, the stamp and the photograph's look for a state.
   void SetState(int state);
   // The result frame and the stars for a stage's miss count.
@@ -95,6 +98,8 @@ class StageCell : public engine::Component {
   int _exceptBlockCount = 0;
   StageType _type = StageType::NORMAL;
   int _state = static_cast<int>(StageCellState::LOCK);
+  // The picture still on its way; empty once shown or missing for good.
+  std::string _awaitedPicture;
   StageBoard* _board = nullptr;
   StageView* _stageView = nullptr;
   StageScreen* _gameView = nullptr;

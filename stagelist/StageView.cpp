@@ -137,7 +137,7 @@ void StageView::MakeStageCellList(const std::string& categoryname, int totalstag
     engine::Resources& resources = engine.GetResources();
     std::string small = CellPictureName(categoryname, n);
     if (cell->sStageNumber) cell->sStageNumber->Content(std::to_string(stage.StageNum()));
-    cell->InitStageCell(resources.Exists(small) ? resources.LoadSprite(small) : resources.LoadSprite(picture));
+    cell->InitStageCell(resources.Exists(small) ? small : picture);
     if (const PhotoCredit* credit = credits.Find(picture); credit && cell->sCredit)
       cell->sCredit->Content(PhotoCredits::Line(*credit, korean));
     object->GetTransform().LocalScale({1, 1, 1});

@@ -56,14 +56,24 @@ Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {
   for (auto it = std::filesystem::recursive_directory_iterator(root_, error);
        !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
     if (!it->is_regular_file()) continue;
-    std::filesystem::path relative = std::filesystem::relative(it->path(), root_);
-    std::string key = Key((relative.parent_path() / relative.stem()).generic_string());
-    auto existing = index_.find(key);
-    if (existing == index_.end()) {
-      index_[key] = it->path();
-    } else if (ExtensionRank(it->path()) < ExtensionRank(existing->second)) {
-      existing->second = it->path();
-    }
+    if (it->path().filename() == kLaterList) continue;
+    Index(std::filesystem::relative(it->path(), root_));
+  }
+  // Files still on their way (the browser's second package): known by name
+  // now, readable once they are there.
+  std::ifstream later(root_ / kLaterList);
+  for (std::string line; std::getline(later, line);)
+    if (!line.empty()) Index(std::filesystem::path(line).lexically_normal());
+}
+
+void Resources::Index(const std::filesystem::path& relative) {
+  std::string key = Key((relative.parent_path() / relative.stem()).generic_string());
+  std::filesystem::path path = root_ / relative;
+  auto existing = index_.find(key);
+  if (existing == index_.end()) {
+    index_[key] = path;
+  } else if (ExtensionRank(path) < ExtensionRank(existing->second)) {
+    existing->second = path;
   }
 }
 
@@ -89,6 +99,10 @@ std::optional<std::vector<uint8_t>> Resources::LoadBytes(std::string_view name) 
     return std::nullopt;
   }
   std::ifstream in(*path, std::ios::binary);
+  if (!in && !std::filesystem::exists(*path)) {
+    Log::Warning("resource " + std::string(name) + " has not arrived yet");
+    return std::nullopt;
+  }
   if (!in) {
     Log::Error("cannot read resource " + std::string(name) + " from " + path->string());
     return std::nullopt;

@@ -19,7 +19,11 @@ namespace engine {
 class Resources {
  public:
   // Indexes every file below root once; a missing root gives an empty index.
+  // A file named kLaterList at the top lists more files (paths relative to
+  // root, one a line) that arrive after the start: they are indexed too, and
+  // read as missing until they are there.
   explicit Resources(std::filesystem::path root);
+  static constexpr const char* kLaterList = ".later";
 
   const std::filesystem::path& Root() const { return root_; }
   bool Exists(std::string_view name) const { return PathOf(name).has_value(); }
@@ -56,6 +60,8 @@ class Resources {
   static std::string Key(std::string_view name);
 
  private:
+  void Index(const std::filesystem::path& relative);
+
   std::filesystem::path root_;
   std::map<std::string, std::filesystem::path> index_;
   std::map<std::string, std::shared_ptr<Sprite>> sprites_;

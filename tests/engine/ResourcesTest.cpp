@@ -70,3 +70,33 @@ TEST(ResourcesTest, APictureCutShortOrUndecodableReadsAsNone) {
   Log::SetEcho(true);
   std::filesystem::remove_all(folder);
 }
+
+// In the browser the photographs come in a second package after the title
+// is up. Their names are listed in the first (a ".later" file at the top of
+// the folder), so they are known from the start: until a file is there it
+// reads as no picture, like a missing one, and once it is there the next ask
+// gets it (nothing remembers the miss).
+TEST(ResourcesTest, AFileListedAsArrivingLaterIsKnownAndReadsOnceItIsThere) {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "globelle-resources-later-test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "UI");
+  Write(folder / "UI/Here.txt", {'h'});
+  Write(folder / ".later", {'P', 'i', 'c', 's', '/', 'A', '_', '1', '.', 'j', 'p', 'g', '\n',
+                            'U', 'I', '/', 'H', 'e', 'r', 'e', '.', 'p', 'n', 'g', '\n'});
+
+  Resources resources(folder);
+  EXPECT_TRUE(resources.Exists("pics/a_1"));
+  EXPECT_EQ(resources.NamesUnder("Pics"), std::vector<std::string>{"pics/a_1"});
+  EXPECT_FALSE(resources.Exists(".later")) << "the list itself is no resource";
+  EXPECT_EQ(resources.LoadSprite("Pics/A_1"), nullptr);
+
+  std::filesystem::create_directories(folder / "Pics");
+  Write(folder / "Pics/A_1.jpg", Bytes(EngineFixture::AssetsDir() / "Pictures/Africa/Africa_001.jpg"));
+  auto picture = resources.LoadSprite("Pics/A_1");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_GT(picture->texture->Width(), 0);
+  // A listed name that also came in the first package keeps the preferred
+  // extension's file, as if both had been on disk.
+  EXPECT_EQ(resources.PathOf("UI/Here")->extension(), ".png");
+  std::filesystem::remove_all(folder);
+}

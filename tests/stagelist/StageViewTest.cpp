@@ -2,8 +2,10 @@
 // with their photographs, markings and stars, and what a tap on each does.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/resources/Resources.h"
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/SdkServices.h"
@@ -157,6 +159,31 @@ TEST_F(StageViewTest, AReplacedListLetsGoOfItsPictures) {
   Frames(1);
   for (const auto& texture : first) EXPECT_TRUE(texture.expired());
   EXPECT_FALSE(List().StageCells().front()->sPicture->Sprite()->texture->Name().empty());
+}
+
+// In the browser the photographs arrive after the title: a list opened
+// before its cell's picture is there shows the stand-in, then the picture
+// as soon as it has arrived, without the list being opened again.
+TEST_F(StageViewTest, ACellWhosePictureArrivesLaterShowsItOnceItIsThere) {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "globelle-stage-cell-later-test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string name = StageView::CellPictureName(kRegion, 1);
+  auto& resources = engine::Engine::Current().GetResources();
+  const std::filesystem::path arrived = *resources.PathOf(name);
+  resources.AddFile(name, folder / "cell.jpg");
+  Open();
+  StageCell* cell = List().StageCells().front();
+  EXPECT_EQ(cell->sPicture->Sprite(), nullptr);
+  Frames(2);
+  EXPECT_EQ(cell->sPicture->Sprite(), nullptr);
+
+  std::filesystem::copy_file(arrived, folder / "cell.jpg");
+  Frames(1);
+  ASSERT_NE(cell->sPicture->Sprite(), nullptr);
+  EXPECT_GT(cell->sPicture->Sprite()->texture->Width(), 0);
+  resources.RemoveFile(name);
+  std::filesystem::remove_all(folder);
 }
 
 // A category cell's count: the cleared stages in bold green once there are
