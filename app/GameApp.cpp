@@ -313,7 +313,11 @@ void GameApp::Begin(const std::filesystem::path& dataDir) {
 }
 
 int GameApp::Run() {
-  if (!options_.exportSave.empty() || !options_.importSave.empty()) return CarrySave();
+  if (!options_.exportSave.empty() || !options_.importSave.empty()) {
+    // Carrying progress runs no frames: the game has ended when this returns.
+    exitCode_ = CarrySave();
+    return *exitCode_;
+  }
   std::filesystem::path dataDir = FindDataDir();
   if (dataDir.empty()) {
     Begin(dataDir);

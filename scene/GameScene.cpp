@@ -198,14 +198,15 @@ void GameScene::Build(Engine& engine) {
       scene, "RankingButton", scene.Find("Canvas/CategoryView/HudUI/HudBar"), "UI/btn_rank", {1, 1}, {-156, -64},
       {88, 88}, [ranking] { ranking->Open(); }, {}, SceneUi::kCentre);
   // The player's own photos, under the bar's right end: the bar's left end
-  // holds the title once the map is started.
+  // holds the title once the map is started. Small enough to leave the
+  // markers of a phone's first view (Germany, Europe) uncovered.
   SceneUi::PlateButton(
-      scene, "MyPhotosButton", map->sHudUI, "UI/plate_button", {1, 1}, {-16, -140}, {220, 84}, LangText::MyPhotosTitle,
+      scene, "MyPhotosButton", map->sHudUI, "UI/plate_button", {1, 1}, {-10, -136}, {172, 66}, LangText::MyPhotosTitle,
       [controller] {
         OptionPopUp::ClickSound();
         controller->ShowAlbum();
       },
-      SceneUi::kMapPlate, Vec2{1, 1});
+      PlateLook{30, {16, 12}}, Vec2{1, 1});
 
   controllerObject->SetActive(true);
   MapScreen::Show(*map);
