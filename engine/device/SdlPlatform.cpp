@@ -89,10 +89,6 @@ bool SdlPlatform::AsksForRepaint(const SDL_Event& event) {
 void SdlPlatform::Handle(const SDL_Event& event, Input& input) {
   Vec2 screen = ScreenSize();
   switch (event.type) {
-    case SDL_DROPFILE:
-      if (event.drop.file) input.InjectDrop(event.drop.file);
-      SDL_free(event.drop.file);
-      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (event.button.which == SDL_TOUCH_MOUSEID) break;
