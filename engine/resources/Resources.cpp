@@ -114,20 +114,40 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view name) {
   if (IsSvg(*path)) {
     if (auto bytes = LoadBytes(key)) texture = Texture::FromSvg(key, std::move(*bytes));
   } else {
-    auto bytes = LoadBytes(key);
-    if (!bytes) return nullptr;
-    if (IsCutShortJpeg(*bytes)) {
-      Log::Error("cannot decode picture " + std::string(name) + ": the JPEG file ends before its picture does");
-      return nullptr;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!surface) {
-      Log::Error("cannot decode picture " + std::string(name) + ": " + IMG_GetError());
-      return nullptr;
-    }
+    SDL_Surface* surface = DecodeBitmap(key, name);
+    if (!surface) return nullptr;
     texture = Texture::FromSurface(key, surface);
   }
+  if (!texture) return nullptr;
+  auto sprite = Sprite::Whole(std::move(texture));
+  sprites_[key] = sprite;
+  return sprite;
+}
+
+SDL_Surface* Resources::DecodeBitmap(const std::string& key, std::string_view name) const {
+  auto bytes = LoadBytes(key);
+  if (!bytes) return nullptr;
+  if (IsCutShortJpeg(*bytes)) {
+    Log::Error("cannot decode picture " + std::string(name) + ": the JPEG file ends before its picture does");
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!surface) Log::Error("cannot decode picture " + std::string(name) + ": " + IMG_GetError());
+  return surface;
+}
+
+std::shared_ptr<Sprite> Resources::LoadStreamedSprite(std::string_view name) {
+  std::string key = Key(name);
+  if (auto cached = sprites_.find(key); cached != sprites_.end()) return cached->second;
+  auto path = PathOf(key);
+  if (!path) {
+    Log::Warning("missing picture: " + std::string(name));
+    return nullptr;
+  }
+  if (IsSvg(*path)) return LoadSprite(key);
+  SDL_Surface* surface = DecodeBitmap(key, name);
+  auto texture = surface ? Texture::FromFile(key, *path, surface) : nullptr;
   if (!texture) return nullptr;
   auto sprite = Sprite::Whole(std::move(texture));
   sprites_[key] = sprite;

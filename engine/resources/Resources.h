@@ -14,6 +14,8 @@
 
 #include "engine/resources/Sprite.h"
 
+struct SDL_Surface;
+
 namespace engine {
 
 class Resources {
@@ -37,6 +39,12 @@ class Resources {
   // draws it, and kept by the backend alone (Texture::FromFile); none when
   // the file is missing. Cached like LoadSprite.
   std::shared_ptr<Sprite> LoadStreamedSprite(std::string_view name, int width, int height);
+  // The same for a picture whose size is not known beforehand: decoded now
+  // to learn it, and those pixels serve the first upload. For what a screen
+  // shows but is hidden from for long stretches (a stage list's cells while
+  // a board is played): once the renderer lets its copy go, nothing is kept
+  // but the file. An SVG is loaded as LoadSprite does.
+  std::shared_ptr<Sprite> LoadStreamedSprite(std::string_view name);
   // Serves a picture made in code under a resource name, in place of any
   // file of that name (generated art, test pictures of exact sizes).
   void AddSprite(std::string_view name, std::shared_ptr<Sprite> sprite) { sprites_[Key(name)] = std::move(sprite); }
@@ -56,6 +64,9 @@ class Resources {
   static std::string Key(std::string_view name);
 
  private:
+  // A bitmap file's pixels; none, with one log line, when it cannot be read.
+  SDL_Surface* DecodeBitmap(const std::string& key, std::string_view name) const;
+
   std::filesystem::path root_;
   std::map<std::string, std::filesystem::path> index_;
   std::map<std::string, std::shared_ptr<Sprite>> sprites_;
