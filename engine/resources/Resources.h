@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -64,6 +65,13 @@ class Resources {
   static std::string Key(std::string_view name);
 
  private:
+  using MakeTexture = std::function<std::shared_ptr<Texture>(const std::string& key, const std::filesystem::path&)>;
+  // The cached picture of a name, or the one make gives for its file (kept
+  // when there is one); none, with a log line, when no file has the name.
+  std::shared_ptr<Sprite> LoadCached(std::string_view name, const MakeTexture& make);
+  // A picture decoded whole: a bitmap's pixels, an SVG's source.
+  std::shared_ptr<Texture> Decode(const std::string& key, std::string_view name,
+                                  const std::filesystem::path& path) const;
   // A bitmap file's pixels; none, with one log line, when it cannot be read.
   SDL_Surface* DecodeBitmap(const std::string& key, std::string_view name) const;
 

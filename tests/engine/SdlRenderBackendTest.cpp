@@ -59,6 +59,15 @@ std::shared_ptr<Texture> Shot(SdlRenderBackend& backend, const std::string& name
   return shot;
 }
 
+// The frame's pixels, row by row; none when it could not be saved.
+std::vector<uint32_t> ShotColours(SdlRenderBackend& backend, const std::string& name) {
+  auto picture = Shot(backend, name);
+  std::vector<uint32_t> colours;
+  for (int y = 0; picture && y < picture->Height(); ++y)
+    for (int x = 0; x < picture->Width(); ++x) colours.push_back(picture->PixelAt(x, y));
+  return colours;
+}
+
 }  // namespace
 
 TEST_F(SdlTextRendererTest, LinesBreakAtSpacesNewlinesBetweenCjkAndInsideOverlongWords) {
@@ -239,13 +248,7 @@ TEST(SdlRenderBackendTest, ALargeCopyIsReleasedSoonAndDrawsTheSameAgain) {
     backend->Draw(s);
     backend->EndFrame();
   };
-  auto shot = [&] {
-    auto picture = Shot(*backend, "large");
-    std::vector<uint32_t> colours;
-    for (int y = 0; picture && y < picture->Height(); ++y)
-      for (int x = 0; x < picture->Width(); ++x) colours.push_back(picture->PixelAt(x, y));
-    return colours;
-  };
+  auto shot = [&] { return ShotColours(*backend, "large"); };
 
   frame(true);
   ASSERT_EQ(backend->CachedTextureCount(), 2u);
@@ -508,13 +511,7 @@ TEST(SdlRenderBackendTest, AStreamedPictureOfUnknownSizeIsHeldByTheRendererAlone
     }
     backend->EndFrame();
   };
-  auto shot = [&] {
-    auto picture = Shot(*backend, "streamed-cell");
-    std::vector<uint32_t> colours;
-    for (int y = 0; picture && y < picture->Height(); ++y)
-      for (int x = 0; x < picture->Width(); ++x) colours.push_back(picture->PixelAt(x, y));
-    return colours;
-  };
+  auto shot = [&] { return ShotColours(*backend, "streamed-cell"); };
 
   frame(true);
   EXPECT_FALSE(cell.HasPixels()) << "the decoded copy goes once uploaded";
