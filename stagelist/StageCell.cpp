@@ -22,7 +22,7 @@ void SetActive(engine::GameObject* object, bool on) {
 }  // namespace
 
 void StageCell::InitStageCell(std::string pictureName) {
-  auto picture = GetEngine().GetResources().LoadSprite(pictureName);
+  auto picture = GetEngine().GetResources().LoadStreamedSprite(pictureName);
   _awaitedPicture = picture ? "" : std::move(pictureName);
   if (sPicture) sPicture->Sprite(std::move(picture));
 }

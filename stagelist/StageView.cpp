@@ -133,7 +133,9 @@ void StageView::MakeStageCellList(const std::string& categoryname, int totalstag
     std::string picture = PictureName(categoryname, n);
     object->Name(picture);
     // Thirty whole photographs would take the opening frame over 100 ms and
-    // a hundred megabytes; the cells show their small copies.
+    // a hundred megabytes; the cells show their small copies. The list stays
+    // built, hidden, while its stages are played: its pictures live in the
+    // renderer alone, which lets them go while nothing shows them.
     engine::Resources& resources = engine.GetResources();
     std::string small = CellPictureName(categoryname, n);
     if (cell->sStageNumber) cell->sStageNumber->Content(std::to_string(stage.StageNum()));

@@ -116,7 +116,7 @@ std::optional<std::string> Resources::LoadText(std::string_view name) const {
   return std::string(bytes->begin(), bytes->end());
 }
 
-std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view name) {
+std::shared_ptr<Sprite> Resources::LoadCached(std::string_view name, const MakeTexture& make) {
   std::string key = Key(name);
   if (auto cached = sprites_.find(key); cached != sprites_.end()) return cached->second;
   auto path = PathOf(key);
@@ -124,43 +124,54 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view name) {
     Log::Warning("missing picture: " + std::string(name));
     return nullptr;
   }
-  std::shared_ptr<Texture> texture;
-  if (IsSvg(*path)) {
-    if (auto bytes = LoadBytes(key)) texture = Texture::FromSvg(key, std::move(*bytes));
-  } else {
-    auto bytes = LoadBytes(key);
-    if (!bytes) return nullptr;
-    if (IsCutShortJpeg(*bytes)) {
-      Log::Error("cannot decode picture " + std::string(name) + ": the JPEG file ends before its picture does");
-      return nullptr;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!surface) {
-      Log::Error("cannot decode picture " + std::string(name) + ": " + IMG_GetError());
-      return nullptr;
-    }
-    texture = Texture::FromSurface(key, surface);
-  }
+  std::shared_ptr<Texture> texture = make(key, *path);
   if (!texture) return nullptr;
   auto sprite = Sprite::Whole(std::move(texture));
   sprites_[key] = sprite;
   return sprite;
 }
 
-std::shared_ptr<Sprite> Resources::LoadStreamedSprite(std::string_view name, int width, int height) {
-  std::string key = Key(name);
-  if (auto cached = sprites_.find(key); cached != sprites_.end()) return cached->second;
-  auto path = PathOf(key);
-  if (!path) {
-    Log::Warning("missing picture: " + std::string(name));
+std::shared_ptr<Texture> Resources::Decode(const std::string& key, std::string_view name,
+                                           const std::filesystem::path& path) const {
+  if (IsSvg(path)) {
+    auto bytes = LoadBytes(key);
+    return bytes ? Texture::FromSvg(key, std::move(*bytes)) : nullptr;
+  }
+  SDL_Surface* surface = DecodeBitmap(key, name);
+  return surface ? Texture::FromSurface(key, surface) : nullptr;
+}
+
+SDL_Surface* Resources::DecodeBitmap(const std::string& key, std::string_view name) const {
+  auto bytes = LoadBytes(key);
+  if (!bytes) return nullptr;
+  if (IsCutShortJpeg(*bytes)) {
+    Log::Error("cannot decode picture " + std::string(name) + ": the JPEG file ends before its picture does");
     return nullptr;
   }
-  auto texture = Texture::FromFile(key, *path, width, height);
-  if (!texture) return nullptr;
-  auto sprite = Sprite::Whole(std::move(texture));
-  sprites_[key] = sprite;
-  return sprite;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!surface) Log::Error("cannot decode picture " + std::string(name) + ": " + IMG_GetError());
+  return surface;
+}
+
+std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view name) {
+  return LoadCached(name, [&](const std::string& key, const std::filesystem::path& path) {
+    return Decode(key, name, path);
+  });
+}
+
+std::shared_ptr<Sprite> Resources::LoadStreamedSprite(std::string_view name) {
+  return LoadCached(name, [&](const std::string& key, const std::filesystem::path& path) {
+    if (IsSvg(path)) return Decode(key, name, path);
+    SDL_Surface* surface = DecodeBitmap(key, name);
+    return surface ? Texture::FromFile(key, path, surface) : nullptr;
+  });
+}
+
+std::shared_ptr<Sprite> Resources::LoadStreamedSprite(std::string_view name, int width, int height) {
+  return LoadCached(name, [&](const std::string& key, const std::filesystem::path& path) {
+    return Texture::FromFile(key, path, width, height);
+  });
 }
 
 void Resources::AddFile(std::string_view name, std::filesystem::path file) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "engine/resources/Sprite.h"
+
+struct SDL_Surface;
 
 namespace engine {
 
@@ -41,6 +44,12 @@ class Resources {
   // draws it, and kept by the backend alone (Texture::FromFile); none when
   // the file is missing. Cached like LoadSprite.
   std::shared_ptr<Sprite> LoadStreamedSprite(std::string_view name, int width, int height);
+  // The same for a picture whose size is not known beforehand: decoded now
+  // to learn it, and those pixels serve the first upload. For what a screen
+  // shows but is hidden from for long stretches (a stage list's cells while
+  // a board is played): once the renderer lets its copy go, nothing is kept
+  // but the file. An SVG is loaded as LoadSprite does.
+  std::shared_ptr<Sprite> LoadStreamedSprite(std::string_view name);
   // Serves a picture made in code under a resource name, in place of any
   // file of that name (generated art, test pictures of exact sizes).
   void AddSprite(std::string_view name, std::shared_ptr<Sprite> sprite) { sprites_[Key(name)] = std::move(sprite); }
@@ -61,6 +70,15 @@ class Resources {
 
  private:
   void Index(const std::filesystem::path& relative);
+  using MakeTexture = std::function<std::shared_ptr<Texture>(const std::string& key, const std::filesystem::path&)>;
+  // The cached picture of a name, or the one make gives for its file (kept
+  // when there is one); none, with a log line, when no file has the name.
+  std::shared_ptr<Sprite> LoadCached(std::string_view name, const MakeTexture& make);
+  // A picture decoded whole: a bitmap's pixels, an SVG's source.
+  std::shared_ptr<Texture> Decode(const std::string& key, std::string_view name,
+                                  const std::filesystem::path& path) const;
+  // A bitmap file's pixels; none, with one log line, when it cannot be read.
+  SDL_Surface* DecodeBitmap(const std::string& key, std::string_view name) const;
 
   std::filesystem::path root_;
   std::map<std::string, std::filesystem::path> index_;

@@ -205,6 +205,12 @@ std::shared_ptr<Texture> Texture::FromFile(std::string name, std::filesystem::pa
   return texture;
 }
 
+std::shared_ptr<Texture> Texture::FromFile(std::string name, std::filesystem::path file, SDL_Surface* decoded) {
+  std::shared_ptr<Texture> texture = FromSurface(std::move(name), decoded);
+  if (texture && !file.empty()) texture->file_ = std::move(file);
+  return texture;
+}
+
 void Texture::ReleasePixels() const {
   if (!Streamed()) return;
   SDL_FreeSurface(pixels_);

@@ -44,6 +44,9 @@ class Texture {
   // tiles drawn, and only on the GPU. Asked again (a backend evicted its
   // copy), the file is read again.
   static std::shared_ptr<Texture> FromFile(std::string name, std::filesystem::path file, int width, int height);
+  // The same, of the size of pixels already decoded from the file, which it
+  // takes and keeps until the first upload; none when they cannot be converted.
+  static std::shared_ptr<Texture> FromFile(std::string name, std::filesystem::path file, SDL_Surface* decoded);
 
   const std::string& Name() const { return name_; }
   Kind GetKind() const { return kind_; }

@@ -13,6 +13,7 @@
 #include "engine/render/GpuDevice.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SdlTextRenderer.h"
+#include "engine/resources/Resources.h"
 #include "engine/resources/Texture.h"
 #include "tests/support/EngineFixture.h"
 
@@ -56,6 +57,15 @@ std::shared_ptr<Texture> Shot(SdlRenderBackend& backend, const std::string& name
   auto shot = Texture::FromSurface(name, IMG_Load(file.string().c_str()));
   std::filesystem::remove(file);
   return shot;
+}
+
+// The frame's pixels, row by row; none when it could not be saved.
+std::vector<uint32_t> ShotColours(SdlRenderBackend& backend, const std::string& name) {
+  auto picture = Shot(backend, name);
+  std::vector<uint32_t> colours;
+  for (int y = 0; picture && y < picture->Height(); ++y)
+    for (int x = 0; x < picture->Width(); ++x) colours.push_back(picture->PixelAt(x, y));
+  return colours;
 }
 
 }  // namespace
@@ -238,13 +248,7 @@ TEST(SdlRenderBackendTest, ALargeCopyIsReleasedSoonAndDrawsTheSameAgain) {
     backend->Draw(s);
     backend->EndFrame();
   };
-  auto shot = [&] {
-    auto picture = Shot(*backend, "large");
-    std::vector<uint32_t> colours;
-    for (int y = 0; picture && y < picture->Height(); ++y)
-      for (int x = 0; x < picture->Width(); ++x) colours.push_back(picture->PixelAt(x, y));
-    return colours;
-  };
+  auto shot = [&] { return ShotColours(*backend, "large"); };
 
   frame(true);
   ASSERT_EQ(backend->CachedTextureCount(), 2u);
@@ -472,6 +476,53 @@ TEST(SdlRenderBackendTest, FileBackedPicturesAreReadWhenFirstDrawnAndLiveOnlyInT
   EXPECT_EQ(wrong->Pixels(), nullptr);
   EXPECT_EQ(wrong->Pixels(), nullptr);
   Log::SetEcho(true);
+}
+
+// A picture of a screen that is hidden for long stretches (a stage list's
+// cells while a board is played) is decoded when loaded, to learn its size,
+// and from its first draw lives in the renderer alone; let go of there, it
+// is read from its file again and draws the same, in either look.
+TEST(SdlRenderBackendTest, AStreamedPictureOfUnknownSizeIsHeldByTheRendererAloneAndDrawsTheSameAgain) {
+  Resources resources(testing_support::EngineFixture::AssetsDir());
+  auto sprite = resources.LoadStreamedSprite("Pictures/Africa/Cells/Africa_001");
+  ASSERT_TRUE(sprite && sprite->texture);
+  const Texture& cell = *sprite->texture;
+  EXPECT_EQ(cell.Width(), 360);
+  EXPECT_EQ(cell.Height(), 270);
+  EXPECT_TRUE(cell.Streamed());
+  EXPECT_EQ(resources.LoadStreamedSprite("pictures/africa/cells/africa_001"), sprite) << "cached like any picture";
+  Log::SetEcho(false);
+  EXPECT_EQ(resources.LoadStreamedSprite("Pictures/Africa/Cells/Nowhere"), nullptr);
+  Log::SetEcho(true);
+
+  auto backend = SdlRenderBackend::Offscreen(360, 540);
+  ASSERT_TRUE(backend);
+  auto frame = [&](bool draw) {
+    backend->BeginFrame(Color(1, 0, 1));
+    if (draw) {
+      SpriteDraw s;
+      s.texture = &cell;
+      s.center = {180, 135};
+      s.size = {360, 270};
+      backend->Draw(s);
+      s.look = Texture::Look::Grey;
+      s.center = {180, 405};
+      backend->Draw(s);
+    }
+    backend->EndFrame();
+  };
+  auto shot = [&] { return ShotColours(*backend, "streamed-cell"); };
+
+  frame(true);
+  EXPECT_FALSE(cell.HasPixels()) << "the decoded copy goes once uploaded";
+  const std::vector<uint32_t> first = shot();
+  ASSERT_EQ(first.size(), 360u * 540u);
+  EXPECT_NE(first.front(), first.back()) << "colour above, grey below";
+  for (uint64_t i = 0; i <= SdlRenderBackend::kEvictAfterFrames + 60; ++i) frame(false);
+  EXPECT_EQ(backend->CachedTextureCount(), 0u);
+  frame(true);
+  EXPECT_FALSE(cell.HasPixels());
+  EXPECT_EQ(shot(), first);
 }
 
 namespace {

@@ -89,7 +89,8 @@ TEST_F(StageViewTest, CellsShowTheirRecordsStateAndStars) {
     EXPECT_EQ(cell.GetGameObject().Name(), StageView::PictureName(kRegion, c.stage));
     EXPECT_EQ(cell.sPicture->Sprite(),
               GetEngine().GetResources().LoadSprite(StageView::CellPictureName(kRegion, c.stage)));
-    EXPECT_NE(cell.sPicture->Sprite(), nullptr);
+    ASSERT_NE(cell.sPicture->Sprite(), nullptr);
+    EXPECT_TRUE(cell.sPicture->Sprite()->texture->Streamed()) << "kept by the renderer alone while the list is hidden";
   }
   EXPECT_EQ(List().Cell(0).sPicture->Look(), List().Cell(0).Materials[0]);
   EXPECT_EQ(List().Cell(3).sPicture->Look(), List().Cell(3).Materials[1]);
