@@ -64,7 +64,7 @@ void VeltoADManager::Start() {
   if (Video) {
     Video->IsLooping(true);
     Video->OnPrepared([this] { OnVideoPrepared(); });
-    Video->OnError([this](const std::string& why) {
+    Video->OnError([](const std::string& why) {
       engine::Log::Error("house ad: the video did not load (" + why + "); no ad in this run");
     });
   }

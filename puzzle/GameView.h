@@ -16,7 +16,7 @@ namespace engine {
 class Animator;
 class Button;
 class Image;
-class Sprite;
+struct Sprite;
 class Text;
 }  // namespace engine
 
