@@ -101,12 +101,12 @@ GameObject* CornerCloseButton(Scene& scene, GameObject* panel, std::function<voi
 
 // A question's answers at the panel's foot: Yes on the left, No on the right.
 template <class PopUp>
-void YesNoRow(Scene& scene, GameObject* panel, PopUp* popUp) {
+void YesNoRow(Scene& scene, GameObject* panel, PopUp* popUp, int32_t yes = LangText::Yes, int32_t no = LangText::No) {
   SceneUi::PlateButton(
-      scene, "YesButton", panel, "UI/plate_yes", kCentre, {-135, -200}, {240, 96}, LangText::Yes,
+      scene, "YesButton", panel, "UI/plate_yes", kCentre, {-135, -200}, {240, 96}, yes,
       [popUp] { popUp->OnClickYesButton(); }, kPlate);
   SceneUi::PlateButton(
-      scene, "NoButton", panel, "UI/plate_no", kCentre, {135, -200}, {240, 96}, LangText::No,
+      scene, "NoButton", panel, "UI/plate_no", kCentre, {135, -200}, {240, 96}, no,
       [popUp] { popUp->OnClickNoButton(); }, kPlate);
 }
 
@@ -127,8 +127,9 @@ OptionPopUp* PopUpLayouts::BuildOptionPopUp(Scene& scene, GameObject* canvas) {
   SoundRows(scene, panel, *popUp, 150 + kShift);
   SceneUi::TextLabel(scene, "LanguageLabel", panel, kCentre, {-120, -90 + kShift}, {280, 70}, 36, LangText::Language,
                      kPlain);
-  Button* language = SceneUi::PictureButton(scene, "LanguageButton", panel, "UI/plate_button", kCentre, {120, -90 + kShift},
-                                            {250, 96}, [popUp] { popUp->OnClickLanguageButton(); });
+  Button* language =
+      SceneUi::PictureButton(scene, "LanguageButton", panel, "UI/plate_button", kCentre, {120, -90 + kShift}, {250, 96},
+                             [popUp] { popUp->OnClickLanguageButton(); });
   popUp->sLanguageButtonImage = SceneUi::Picture(scene, "Flag", &language->GetGameObject(), "UI/btn_lang_ko", kCentre,
                                                  {-78, 4}, {64, 64}, kFittedDecor);
   popUp->sLanguageButtonImages = {SceneArt::Picture("UI/btn_lang_ko"), SceneArt::Picture("UI/btn_lang_en")};
@@ -143,8 +144,7 @@ OptionPopUp* PopUpLayouts::BuildOptionPopUp(Scene& scene, GameObject* canvas) {
   SceneUi::PlateButton(
       scene, "ImportButton", panel, "UI/plate_button", kCentre, {127, -100}, {236, 100}, LangText::ImportProgress,
       [popUp] { popUp->OnClickImportButton(); }, kPlate);
-  popUp->sCarryMessage =
-      SceneUi::Label(scene, "CarryMessage", panel, kCentre, {0, -195}, {kTextWidth, 70}, 22, kSoft);
+  popUp->sCarryMessage = SceneUi::Label(scene, "CarryMessage", panel, kCentre, {0, -195}, {kTextWidth, 70}, 22, kSoft);
 
   // Inside the panel's dashed frame, as every button on a panel.
   SceneUi::PlateButton(
@@ -243,12 +243,7 @@ DifficultyChoicePopUp* PopUpLayouts::BuildDifficultyChoicePopUp(Scene& scene, Ga
   GameObject* panel = frame.panel;
   SceneUi::TextLabel(scene, "Title", panel, kCentre, {0, kTitleY}, {500, 70}, 44, LangText::DifficultyTitle);
   SceneUi::TextLabel(scene, "Question", panel, kCentre, {0, 60}, {kTextWidth, 200}, 38, LangText::OwnGridQuestion);
-  SceneUi::PlateButton(
-      scene, "YesButton", panel, "UI/plate_yes", kCentre, {-135, -200}, {240, 96}, LangText::Yes,
-      [popUp] { popUp->OnClickYesButton(); }, kPlate);
-  SceneUi::PlateButton(
-      scene, "NoButton", panel, "UI/plate_no", kCentre, {135, -200}, {240, 96}, LangText::No,
-      [popUp] { popUp->OnClickNoButton(); }, kPlate);
+  YesNoRow(scene, panel, popUp);
   return popUp;
 }
 
@@ -279,12 +274,7 @@ RemovePhotoPopUp* PopUpLayouts::BuildRemovePhotoPopUp(Scene& scene, GameObject* 
   SceneUi::TextLabel(scene, "Title", panel, kCentre, {0, kTitleY}, {500, 70}, 44, LangText::MyPhotosTitle);
   popUp->sQuestion = SceneUi::Label(scene, "Question", panel, kCentre, {0, 40}, {kTextWidth, 260}, 36);
   popUp->sQuestion->Wrap(true);
-  SceneUi::PlateButton(
-      scene, "YesButton", panel, "UI/plate_yes", kCentre, {-135, -200}, {240, 96}, LangText::RemovePhoto,
-      [popUp] { popUp->OnClickYesButton(); }, kPlate);
-  SceneUi::PlateButton(
-      scene, "NoButton", panel, "UI/plate_no", kCentre, {135, -200}, {240, 96}, LangText::Cancel,
-      [popUp] { popUp->OnClickNoButton(); }, kPlate);
+  YesNoRow(scene, panel, popUp, LangText::RemovePhoto, LangText::Cancel);
   return popUp;
 }
 
