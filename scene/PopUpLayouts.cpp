@@ -13,6 +13,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "settings/BuildSettings.h"
 #include "scene/SceneArt.h"
 #include "scene/SceneUi.h"
 #include "shell/CanvasScaleFix.h"
@@ -182,10 +183,16 @@ ExitPopUp* PopUpLayouts::BuildExitPopUp(Scene& scene, GameObject* canvas) {
   GameObject* panel = frame.panel;
   SceneUi::TextLabel(scene, "Question", panel, kCentre, {0, 200}, {kTextWidth, 140}, 38, LangText::ExitQuestion);
   SceneUi::TextLabel(scene, "MoreGames", panel, kCentre, {0, 92}, {kTextWidth, 50}, 30, LangText::MoreGames, kSoft);
-  for (int i = 0; i < ExitPopUp::kOtherGameCount; ++i)
-    SceneUi::PictureButton(
-        scene, "OtherGameButton" + std::to_string(i + 1), panel, "UI/btn_store", kCentre, {-195.0f + 130 * i, -5},
-        {110, 110}, [popUp, i] { popUp->OnClickOtherGameButton(i); }, kFitted);
+  for (int i = 0; i < ExitPopUp::kOtherGameCount; ++i) {
+    Button* game = SceneUi::PictureButton(
+        scene, "OtherGameButton" + std::to_string(i + 1), panel, "UI/btn_store", kCentre, {-195.0f + 130 * i, 10},
+        {100, 100}, [popUp, i] { popUp->OnClickOtherGameButton(i); }, kFitted);
+    // The game's name under its button, on two lines where it must.
+    Text* name = SceneUi::Label(scene, "Name", &game->GetGameObject(), {0.5f, 0}, {0, -4}, {126, 56}, 22, {},
+                                Vec2{0.5f, 1});
+    name->Wrap(true);
+    name->Content(BuildSettings::StoreOtherGameName[i]);
+  }
   SceneUi::PlateButton(
       scene, "YesButton", panel, "UI/plate_yes", kCentre, {-135, -210}, {240, 96}, LangText::Yes,
       [popUp] { popUp->OnClickYesButton(); }, kPlate);
