@@ -165,7 +165,10 @@ void GameView::SetClearUI(bool onoff) {
     }
   }
   if (sClearUI) sClearUI->SetActive(onoff);
+  if (sPauseButton) sPauseButton->GetGameObject().SetActive(!onoff);
 }
+
+bool GameView::ClearUIShown() const { return sClearUI && sClearUI->ActiveSelf(); }
 
 void GameView::SetScore(int score) {
   if (sScoreText) sScoreText->Content(std::to_string(score));
