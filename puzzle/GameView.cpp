@@ -374,6 +374,8 @@ void GameView::AdSkipPlayNextStage() {
     return;
   }
   sBoard->ClearCurrentStage();
+  // The next board comes without a clear panel: say why the stage is gone.
+  Toast::Show(LangText::StageSkipped);
   if (sViewController->GetCurrentCategoryStageState(stage + 1) != static_cast<int>(StageCellState::LOCK))
     StartTransition("PlayNextTransition");
 }

@@ -152,6 +152,8 @@ inline constexpr int32_t ImportDone = 111;
 inline constexpr int32_t ImportRefused = 112;
 inline constexpr int32_t ImportQuestion = 113;
 inline constexpr int32_t ImportMissing = 114;
+// Said on the next board once a video has passed a stage.
+inline constexpr int32_t StageSkipped = 115;
 }  // namespace LangText
 
 class LangManager : public engine::Component, public engine::SceneManager<LangManager> {
