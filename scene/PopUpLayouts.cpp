@@ -113,9 +113,10 @@ void YesNoRow(Scene& scene, GameObject* panel, PopUp* popUp, int32_t yes = LangT
 }  // namespace
 
 OptionPopUp* PopUpLayouts::BuildOptionPopUp(Scene& scene, GameObject* canvas) {
-  // Taller than the other panels by the row that carries the progress; its
-  // title band and frame grow with it (the picture is stretched).
-  constexpr float kGrow = 220;
+  // Taller than the other panels by the rows of larger text and of carrying
+  // the progress; its title band and frame grow with it (the picture is
+  // stretched).
+  constexpr float kGrow = 320;
   constexpr float kShift = kGrow / 2;
   constexpr float kStretch = (kPanel.y + kGrow) / kPanel.y;
   Frame frame = PopUpFrame(scene, canvas, "OptionPopUp", {kPanel.x, kPanel.y + kGrow});
@@ -137,22 +138,33 @@ OptionPopUp* PopUpLayouts::BuildOptionPopUp(Scene& scene, GameObject* canvas) {
   popUp->sLanguageButtonText = SceneUi::Label(scene, "Label", &language->GetGameObject(), kCentre, {30, 4}, {150, 70},
                                               30, {.color = Color::White()});
 
+  // Larger text: the plate turns green and says so while it is on.
+  constexpr float kLargeTextY = -200 + kShift;
+  SceneUi::TextLabel(scene, "LargeTextLabel", panel, kCentre, {-120, kLargeTextY}, {280, 70}, 36, LangText::LargeText,
+                     kPlain);
+  popUp->sLargeTextButton = SceneUi::PlateButton(
+      scene, "LargeTextButton", panel, "UI/plate_button", kCentre, {120, kLargeTextY}, {250, 96}, LangText::SwitchOff,
+      [popUp] { popUp->OnClickLargeTextButton(); }, kPlate);
+  popUp->sLargeTextButtonImages = OnOff("UI/plate_yes", "UI/plate_button");
+  popUp->sLargeTextButtonLabel =
+      popUp->sLargeTextButton->GetGameObject().GetComponentInChildren<GlobalTextScriptUI>(true);
+
   // Carrying the progress to another machine, and what came of it.
   SceneUi::PlateButton(
-      scene, "ExportButton", panel, "UI/plate_button", kCentre, {-127, -100}, {236, 100}, LangText::ExportProgress,
+      scene, "ExportButton", panel, "UI/plate_button", kCentre, {-127, -150}, {236, 100}, LangText::ExportProgress,
       [popUp] { popUp->OnClickExportButton(); }, kPlate);
   SceneUi::PlateButton(
-      scene, "ImportButton", panel, "UI/plate_button", kCentre, {127, -100}, {236, 100}, LangText::ImportProgress,
+      scene, "ImportButton", panel, "UI/plate_button", kCentre, {127, -150}, {236, 100}, LangText::ImportProgress,
       [popUp] { popUp->OnClickImportButton(); }, kPlate);
-  popUp->sCarryMessage = SceneUi::Label(scene, "CarryMessage", panel, kCentre, {0, -195}, {kTextWidth, 70}, 22, kSoft);
+  popUp->sCarryMessage = SceneUi::Label(scene, "CarryMessage", panel, kCentre, {0, -245}, {kTextWidth, 70}, 22, kSoft);
 
   // Inside the panel's dashed frame, as every button on a panel.
   SceneUi::PlateButton(
-      scene, "OkButton", panel, "UI/plate_yes", kCentre, {0, -290}, {240, 96}, LangText::OK,
+      scene, "OkButton", panel, "UI/plate_yes", kCentre, {0, -340}, {240, 96}, LangText::OK,
       [popUp] { popUp->OnClickOkButton(); }, kPlate);
   // For builds that try a first start again; never shown in play.
   popUp->objInitBtn = &SceneUi::PlateButton(
-                           scene, "InitDataButton", frame.root, "UI/plate_no", kCentre, {0, -400}, {260, 96},
+                           scene, "InitDataButton", frame.root, "UI/plate_no", kCentre, {0, -450}, {260, 96},
                            LangText::ResetData, [popUp] { popUp->OnClickInitDataButton(); }, kPlate)
                            ->GetGameObject();
   popUp->objIOS = CornerCloseButton(scene, panel, [popUp] { popUp->OnClickOkButton(); });
