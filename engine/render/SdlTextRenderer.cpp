@@ -155,7 +155,8 @@ int SdlTextRenderer::Measure(const TextDraw& text, int pixels, size_t run, const
 TextLayout SdlTextRenderer::Layout(const TextDraw& text) {
   const int largest = static_cast<int>(std::lround(text.fontSize));
   TextLayout layout = LayoutAt(text, largest);
-  const int floor = std::max(1, static_cast<int>(std::ceil(text.minFontSize - 0.01f)));
+  // The floor is the size the text has without scaling: rounded the same way.
+  const int floor = std::max(1, static_cast<int>(std::lround(text.minFontSize)));
   if (text.minFontSize <= 0 || floor >= largest) return layout;
   // A pixel of rounding either way is no overflow.
   auto fits = [&](const TextLayout& l) {
