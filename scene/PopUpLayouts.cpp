@@ -29,7 +29,6 @@
 #include "shell/TutorialPopUp.h"
 #include "shell/UISafeArea.h"
 #include "shell/ViewController.h"
-#include "text/CustomGlobalTextScriptUI.h"
 #include "text/GlobalTextScriptUI.h"
 #include "text/LangManager.h"
 #include "web/RankingPanel.h"
@@ -365,9 +364,9 @@ ContinuePopUp* PopUpLayouts::BuildContinuePopUp(Scene& scene, GameObject* canvas
   auto* popUp = frame.root->AddComponent<ContinuePopUp>();
   GameObject* panel = frame.panel;
   SceneUi::TextLabel(scene, "Question", panel, kCentre, {0, 150}, {kTextWidth, 200}, 38, LangText::ContinueQuestion);
-  Text* stage = SceneUi::Label(scene, "Stage", panel, kCentre, {0, -20}, {kTextWidth, 70}, 36, kSoft);
-  stage->GetGameObject().AddComponent<CustomGlobalTextScriptUI>()->TextID = LangText::StageNumber;
-  popUp->sStageLabel = &stage->GetGameObject();
+  // Two lines where a long region's name needs them.
+  popUp->sStageLabel = SceneUi::Label(scene, "Stage", panel, kCentre, {0, -30}, {kTextWidth, 96}, 36, kSoft);
+  popUp->sStageLabel->Wrap(true);
   YesNoRow(scene, panel, popUp);
   return popUp;
 }

@@ -35,9 +35,11 @@
 #include "puzzle/GameView.h"
 #include "puzzle/MiniBlock.h"
 #include "puzzle/MiniBoard.h"
+#include "records/PhotoAlbum.h"
 #include "records/PhotoCredits.h"
 #include "records/RegionClearStageData.h"
 #include "scene/SceneArt.h"
+#include "shell/ContinuePopUp.h"
 #include "shell/OptionPopUp.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/ViewController.h"
@@ -268,6 +270,16 @@ TEST_P(ScreenLayoutsTest, EveryPopUpsTextsFitTheirBoxesAndFrames) {
     popUp->SetActive(true);
     Frames(2);
     EXPECT_EQ(Faults(), std::vector<std::string>()) << popUp->Name();
+    // The question to continue a board names its region: every one of them.
+    if (auto* continueBoard = popUp->GetComponent<ContinuePopUp>()) {
+      std::vector<std::string> regions{PhotoAlbum::RegionName};
+      for (const auto& [region, unused] : LangManager::RegionTextIDs) regions.push_back(region);
+      for (const std::string& region : regions) {
+        continueBoard->sStageLabel->Content(ContinuePopUp::StageLine(region, 12));
+        Frames(1);
+        EXPECT_EQ(Faults(), std::vector<std::string>()) << region;
+      }
+    }
     if (auto* tutorial = popUp->GetComponent<TutorialPopUp>()) {
       for (int page = 1; page < TutorialPopUp::kPageCount; ++page) {
         tutorial->OnPointerDownTutorial();
