@@ -83,6 +83,12 @@ struct Screen {
   bool largeText;
 };
 
+// How a case shows in the test's name and its failures.
+void PrintTo(const Screen& screen, std::ostream* out) {
+  *out << screen.width << " x " << screen.height << ", " << Device::LanguageName(screen.language)
+       << (screen.largeText ? ", larger text" : "");
+}
+
 // A screen rectangle as its corners, for a fault's message.
 std::string Corners(const Rect& r) {
   std::ostringstream out;
