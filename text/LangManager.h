@@ -152,6 +152,10 @@ inline constexpr int32_t ImportDone = 111;
 inline constexpr int32_t ImportRefused = 112;
 inline constexpr int32_t ImportQuestion = 113;
 inline constexpr int32_t ImportMissing = 114;
+// The larger text switch of the options.
+inline constexpr int32_t LargeText = 115;
+inline constexpr int32_t SwitchOn = 116;
+inline constexpr int32_t SwitchOff = 117;
 }  // namespace LangText
 
 class LangManager : public engine::Component, public engine::SceneManager<LangManager> {
