@@ -34,6 +34,7 @@ const char* CommandLine::Usage() {
          "  --fixed-dt S       advance every frame by S seconds (0 < S <= 1)\n"
          "  --window WxH       window size in points (default 450x800)\n"
          "  --fullscreen       fill the screen\n"
+         "  --large-text       switch the option Larger text on (it is kept, as the option keeps it)\n"
          "  --lang CODE        play in this language (ko, en, ja, zh-Hans, zh-Hant, fr, es)\n"
          "  --headless         no window and no sound: draw offscreen\n"
          "  --script FILE      run the commands of FILE, then quit\n"
@@ -74,6 +75,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       }
     } else if (flag == "--fullscreen") {
       line.fullscreen = true;
+    } else if (flag == "--large-text") {
+      line.largeText = true;
     } else if (flag == "--headless") {
       line.headless = true;
     } else if (flag == "--replace-progress") {

@@ -18,7 +18,8 @@ class CommandLine {
   std::optional<float> fixedDt;               // --fixed-dt; none: the measured frame time
   int windowWidth = 450, windowHeight = 800;  // --window WxH, in points
   bool fullscreen = false;
-  std::string lang;  // --lang; empty: the system's language
+  bool largeText = false;  // --large-text: the option "Larger text" switched on (and kept)
+  std::string lang;        // --lang; empty: the system's language
   bool headless = false;
   std::filesystem::path script;      // --script
   std::filesystem::path screenshot;  // --screenshot

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
-#include <csignal>
 #include <random>
 #include <vector>
 
@@ -20,15 +20,16 @@
 #include "engine/device/ResidentMemory.h"
 #include "engine/device/SdlDevice.h"
 #include "engine/device/SdlPlatform.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/net/HttpClient.h"
 #include "engine/prefs/DataFolder.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/resources/Resources.h"
 #include "engine/time/FrameLoop.h"
 #include "records/SaveFile.h"
 #include "scene/GameScene.h"
 #include "settings/BuildSettings.h"
+#include "shell/OptionPopUp.h"
 
 namespace {
 
@@ -175,6 +176,8 @@ bool GameApp::Start(const std::filesystem::path& dataDir) {
     CheckScene::Build(*engine_);
   } else {
     GameScene::Build(*engine_);
+    // As the option's switch does, from the first frame on.
+    if (options_.largeText) OptionPopUp::LargeTextSwitch(true);
     // Read by the game in its first frame, as files dropped onto the window.
     for (const auto& photo : options_.addPhotos) engine_->GetInput().InjectDroppedFile(photo.string());
   }

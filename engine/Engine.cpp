@@ -127,6 +127,9 @@ void Engine::Frame(float dt) {
   ErrorBoundary::RunFor("a frame", nullptr, [this, dt] { RunFrame(dt); });
 }
 
+float Engine::TextScale() const { return canvasPass_->TextScale(); }
+void Engine::TextScale(float scale) { canvasPass_->TextScale(scale); }
+
 bool Engine::Resting() const { return time_.Now() - lastTouched_ >= kRestAfter && renderSystem_->Cache().Showed(); }
 
 void Engine::RunFrame(float dt) {

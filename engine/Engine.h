@@ -112,6 +112,10 @@ class Engine {
   AudioBackend& Audio() { return *audio_; }
   EventSystem& Events() { return *events_; }
   FocusRing& Focus() { return *focus_; }
+  // How large every text of the UI is drawn against its designed size
+  // (see CanvasPass::TextScale).
+  float TextScale() const;
+  void TextScale(float scale);
   // The ad networks, analytics services and their stand-ins.
   SdkServices& Sdk() { return *sdk_; }
   const std::filesystem::path& DataDir() const { return dataDir_; }

@@ -23,6 +23,7 @@ constexpr const char* kUndoItem = "UndoItem";
 constexpr const char* kColorItem = "ColorItem";
 constexpr const char* kOpenReview = "OpenReview";
 constexpr const char* kGameMode = "GameMode";
+constexpr const char* kLargeText = "LargeText";
 
 void Store(int32_t& field, int32_t value, const char* key) {
   field = value;
@@ -50,6 +51,7 @@ void GameDefine::Init() {
   ColorItemCount = SmartPrefs::GetInt(kColorItem, 3);
   OpenReviewCount = SmartPrefs::GetInt(kOpenReview, 1);
   GameMode = SmartPrefs::GetInt(kGameMode, 0);
+  LargeText = SmartPrefs::GetBool(kLargeText, false);
 }
 
 void GameDefine::COUNTRYCODE(ePlayCode value) {
@@ -75,6 +77,9 @@ void GameDefine::UNDOITEM(int32_t value) { Store(UndoItemCount, value, kUndoItem
 void GameDefine::COLORITEM(int32_t value) { Store(ColorItemCount, value, kColorItem); }
 void GameDefine::OPENREVIEW(int32_t value) { Store(OpenReviewCount, value, kOpenReview); }
 void GameDefine::GAMEMODE(int32_t value) { Store(GameMode, value, kGameMode); }
+void GameDefine::LARGETEXT(bool value) {
+  if (value != LargeText) Store(LargeText, value, kLargeText);
+}
 
 void GameDefine::CountPlayedStage() { TOTALPLAYSTAGECOUNT(engine::SaturatingAdd(TotalPlayStageCount, 1)); }
 
@@ -89,7 +94,7 @@ bool GameDefine::IsAdsInterstitialShow() { return InterstitialReady && Interstit
 
 void GameDefine::ResetForTests() {
   CountryCode = ePlayCode::Korean;
-  SoundOn = MusicOn = TutorialOpen = FirstStartInfoOpen = false;
+  SoundOn = MusicOn = TutorialOpen = FirstStartInfoOpen = LargeText = false;
   TotalPlayStageCount = TotalScore = 0;
   HintItemCount = GridItemCount = UndoItemCount = ColorItemCount = 0;
   OpenReviewCount = GameMode = 0;

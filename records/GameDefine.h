@@ -34,6 +34,9 @@ class GameDefine {
   static inline int32_t OpenReviewCount = 0;
   // 0 = the stage's own grid, 1 = the 4 x 4 choice, 2 = the 5 x 5 choice.
   static inline int32_t GameMode = 0;
+  // Every text drawn kLargeTextScale times its designed size.
+  static inline bool LargeText = false;
+  static constexpr float kLargeTextScale = 1.25f;
 
   // Loads every field from the store, each with its default.
   static void Init();
@@ -65,6 +68,9 @@ class GameDefine {
   static void OPENREVIEW(int32_t value);
   static int32_t GAMEMODE() { return GameMode; }
   static void GAMEMODE(int32_t value);
+  // Like the two switches, writes nothing when the value does not change.
+  static bool LARGETEXT() { return LargeText; }
+  static void LARGETEXT(bool value);
 
   // One more stage finished, stored.
   static void CountPlayedStage();

@@ -68,7 +68,8 @@ Button* ItemButton(Scene& scene, const char* name, GameObject* parent, const cha
   Image* count = SceneUi::Picture(scene, "Count", object, "UI/badge_count", {1, 1}, {10, 10}, {48, 48}, kBadge);
   counter->sCount = &count->GetGameObject();
   counter->sCountText =
-      SceneUi::Label(scene, "CountText", counter->sCount, kCentre, {0, 0}, {48, 48}, 24, {.color = Color::White()});
+      // The badge pokes out of the button's corner; the number keeps to the part over the button.
+      SceneUi::Label(scene, "CountText", counter->sCount, kCentre, {0, -3}, {48, 42}, 24, {.color = Color::White()});
   Image* video = SceneUi::Picture(scene, "Ad", object, "UI/badge_video", {1, 1}, {12, 12}, {54, 54}, kBadge);
   counter->sAd = &video->GetGameObject();
   object->SetActive(true);
@@ -81,8 +82,8 @@ void BuildClearPanel(Scene& scene, GameObject* root, GameView& view, Board& boar
   GameObject* panel =
       &SceneUi::Picture(scene, "ClearUI", root, "UI/panel_popup", kCentre, {0, kPanelY}, kPanelSize)->GetGameObject();
   panel->SetActive(false);
-  // Above the stars, left of the stamp.
-  SceneUi::TextLabel(scene, "ClearTitle", panel, {0.5f, 1}, {-80, -26}, {380, 56}, 40, LangText::StageClear);
+  // Above the stars, left of the stamp, inside the panel's dashed frame.
+  SceneUi::TextLabel(scene, "ClearTitle", panel, {0.5f, 1}, {-80, -30}, {380, 52}, 40, LangText::StageClear);
   board.sClearMessage = SceneUi::Picture(scene, "ClearMessage", panel, "", {0.5f, 1}, {-90, -84}, {300, 110}, kBadge);
   for (int stars = 3; stars >= 1; --stars)
     board.sClearMessages[static_cast<size_t>(3 - stars)] = SceneArt::Picture("UI/clear_stars_" + std::to_string(stars));

@@ -2,8 +2,8 @@
 
 #include "ads/VeltoADManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/sdk/VideoPlayer.h"
 #include "engine/sdk/SdlGifPlayer.h"
+#include "engine/sdk/VideoPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

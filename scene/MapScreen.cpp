@@ -360,7 +360,8 @@ CategoryView* MapScreen::Build(Scene& scene, GameObject* canvas, ViewController*
                                        {600, 150}, {}, kCentre)
                           ->GetGameObject();
   hint->SetActive(false);
-  SceneUi::TextLabel(scene, "Text", hint, kCentre, {0, 0}, {540, 120}, 30, LangText::FirstStartHint)->Wrap(true);
+  // Inside the panel's dashed frame (520 units across).
+  SceneUi::TextLabel(scene, "Text", hint, kCentre, {0, 0}, {510, 120}, 30, LangText::FirstStartHint)->Wrap(true);
   view->sFirstStartDescriptPopUp = hint;
   control->sFirstStartDescriptPopUp = hint;
 

@@ -30,7 +30,6 @@
 #include "shell/TutorialPopUp.h"
 #include "shell/UISafeArea.h"
 #include "shell/ViewController.h"
-#include "text/CustomGlobalTextScriptUI.h"
 #include "text/GlobalTextScriptUI.h"
 #include "text/LangManager.h"
 #include "web/RankingPanel.h"
@@ -41,7 +40,10 @@ namespace {
 
 // The panel picture's size; its lighter top band holds the title.
 constexpr Vec2 kPanel{600, 640};
-constexpr float kTitleY = 255;
+constexpr float kTitleY = 250;
+// Inside the dashed frame (38 units below the panel's top), so that a
+// title in larger letters shrinks to fit rather than runs over it.
+constexpr Vec2 kTitleBox{500, 56};
 // Texts across the panel stay inside its dashed frame (520 units across).
 constexpr float kTextWidth = 500;
 constexpr int kPopUpSortingOrder = 10;
@@ -70,6 +72,11 @@ Frame PopUpFrame(Scene& scene, GameObject* canvas, const std::string& name, Vec2
   safe->AddComponent<UISafeArea>();
   Image* panel = SceneUi::Picture(scene, "Panel", safe, "UI/panel_popup", kCentre, {0, 0}, size);
   return {root, &panel->GetGameObject()};
+}
+
+// A pop-up's title in the top band of its panel.
+void PopUpTitle(Scene& scene, GameObject* panel, int32_t textId, float y = kTitleY) {
+  SceneUi::TextLabel(scene, "Title", panel, kCentre, {0, y}, kTitleBox, 44, textId);
 }
 
 // The on and off pictures of a switch, in the order the pop-ups index them.
@@ -114,23 +121,26 @@ void YesNoRow(Scene& scene, GameObject* panel, PopUp* popUp, int32_t yes = LangT
 }  // namespace
 
 OptionPopUp* PopUpLayouts::BuildOptionPopUp(Scene& scene, GameObject* canvas) {
-  // Taller than the other panels by the row that carries the progress; its
-  // title band and frame grow with it (the picture is stretched).
-  constexpr float kGrow = 220;
-  constexpr float kShift = kGrow / 2;
+  // Taller than the other panels by the rows of larger text and of carrying
+  // the progress; its title band and frame grow with it (the picture is
+  // stretched). Rows from the top: sound, music, language, larger text,
+  // export and import, their message, OK.
+  constexpr float kGrow = 420;
   constexpr float kStretch = (kPanel.y + kGrow) / kPanel.y;
   Frame frame = PopUpFrame(scene, canvas, "OptionPopUp", {kPanel.x, kPanel.y + kGrow});
   auto* popUp = frame.root->AddComponent<OptionPopUp>();
   GameObject* panel = frame.panel;
-  SceneUi::TextLabel(scene, "Title", panel, kCentre, {0, kTitleY * kStretch - 12}, {500, 70}, 44,
-                     LangText::OptionsTitle);
+  PopUpTitle(scene, panel, LangText::OptionsTitle, kTitleY * kStretch);
 
-  SoundRows(scene, panel, *popUp, 150 + kShift);
-  SceneUi::TextLabel(scene, "LanguageLabel", panel, kCentre, {-120, -90 + kShift}, {280, 70}, 36, LangText::Language,
-                     kPlain);
-  Button* language =
-      SceneUi::PictureButton(scene, "LanguageButton", panel, "UI/plate_button", kCentre, {120, -90 + kShift}, {250, 96},
-                             [popUp] { popUp->OnClickLanguageButton(); });
+  SoundRows(scene, panel, *popUp, 320);
+  // A row's name on the left, clear of its switch on the right.
+  auto rowLabel = [&](const char* name, float y, int32_t textId) {
+    SceneUi::TextLabel(scene, name, panel, kCentre, {-135, y}, {250, 70}, 36, textId, kPlain);
+  };
+  constexpr float kLanguageY = 70;
+  rowLabel("LanguageLabel", kLanguageY, LangText::Language);
+  Button* language = SceneUi::PictureButton(scene, "LanguageButton", panel, "UI/plate_button", kCentre,
+                                            {120, kLanguageY}, {250, 96}, [popUp] { popUp->OnClickLanguageButton(); });
   popUp->sLanguageButtonImage = SceneUi::Picture(scene, "Flag", &language->GetGameObject(), "UI/btn_lang_ko", kCentre,
                                                  {-78, 4}, {64, 64}, kFittedDecor);
   popUp->sLanguageButtonImages = {SceneArt::Picture("UI/btn_lang_ko"), SceneArt::Picture("UI/btn_lang_en")};
@@ -138,26 +148,36 @@ OptionPopUp* PopUpLayouts::BuildOptionPopUp(Scene& scene, GameObject* canvas) {
   popUp->sLanguageButtonText = SceneUi::Label(scene, "Label", &language->GetGameObject(), kCentre, {30, 4}, {150, 70},
                                               30, {.color = Color::White()});
 
+  // Larger text: the plate turns green and says so while it is on.
+  constexpr float kLargeTextY = -45;
+  rowLabel("LargeTextLabel", kLargeTextY, LangText::LargeText);
+  popUp->sLargeTextButton = SceneUi::PlateButton(
+      scene, "LargeTextButton", panel, "UI/plate_button", kCentre, {120, kLargeTextY}, {250, 96}, LangText::SwitchOff,
+      [popUp] { popUp->OnClickLargeTextButton(); }, kPlate);
+  popUp->sLargeTextButtonImages = OnOff("UI/plate_yes", "UI/plate_button");
+  popUp->sLargeTextButtonLabel =
+      popUp->sLargeTextButton->GetGameObject().GetComponentInChildren<GlobalTextScriptUI>(true);
+
   // Carrying the progress to another machine, and what came of it.
   SceneUi::PlateButton(
-      scene, "ExportButton", panel, "UI/plate_button", kCentre, {-127, -100}, {236, 100}, LangText::ExportProgress,
+      scene, "ExportButton", panel, "UI/plate_button", kCentre, {-127, -165}, {236, 100}, LangText::ExportProgress,
       [popUp] { popUp->OnClickExportButton(); }, kPlate);
   SceneUi::PlateButton(
-      scene, "ImportButton", panel, "UI/plate_button", kCentre, {127, -100}, {236, 100}, LangText::ImportProgress,
+      scene, "ImportButton", panel, "UI/plate_button", kCentre, {127, -165}, {236, 100}, LangText::ImportProgress,
       [popUp] { popUp->OnClickImportButton(); }, kPlate);
-  popUp->sCarryMessage = SceneUi::Label(scene, "CarryMessage", panel, kCentre, {0, -195}, {kTextWidth, 70}, 22, kSoft);
+  popUp->sCarryMessage = SceneUi::Label(scene, "CarryMessage", panel, kCentre, {0, -262}, {kTextWidth, 70}, 22, kSoft);
 
   // Inside the panel's dashed frame, as every button on a panel.
   SceneUi::PlateButton(
-      scene, "OkButton", panel, "UI/plate_yes", kCentre, {0, -290}, {240, 96}, LangText::OK,
+      scene, "OkButton", panel, "UI/plate_yes", kCentre, {0, -365}, {240, 96}, LangText::OK,
       [popUp] { popUp->OnClickOkButton(); }, kPlate);
   // For builds that try a first start again; never shown in play.
   popUp->objInitBtn = &SceneUi::PlateButton(
-                           scene, "InitDataButton", frame.root, "UI/plate_no", kCentre, {0, -400}, {260, 96},
+                           scene, "InitDataButton", frame.root, "UI/plate_no", kCentre, {0, -480}, {260, 96},
                            LangText::ResetData, [popUp] { popUp->OnClickInitDataButton(); }, kPlate)
                            ->GetGameObject();
   popUp->objIOS = CornerCloseButton(scene, panel, [popUp] { popUp->OnClickOkButton(); });
-  popUp->objIOS->GetComponent<RectTransform>()->AnchoredPosition({262, 282 + kShift});
+  popUp->objIOS->GetComponent<RectTransform>()->AnchoredPosition({262, 282 + kGrow / 2});
   return popUp;
 }
 
@@ -165,7 +185,7 @@ PausePopUp* PopUpLayouts::BuildPausePopUp(Scene& scene, GameObject* canvas) {
   Frame frame = PopUpFrame(scene, canvas, "PausePopUp");
   auto* popUp = frame.root->AddComponent<PausePopUp>();
   GameObject* panel = frame.panel;
-  SceneUi::TextLabel(scene, "Title", panel, kCentre, {0, kTitleY}, {500, 70}, 44, LangText::PauseTitle);
+  PopUpTitle(scene, panel, LangText::PauseTitle);
   SoundRows(scene, panel, *popUp, 130);
   SceneUi::PlateButton(
       scene, "OkButton", panel, "UI/plate_yes", kCentre, {-135, -200}, {240, 96}, LangText::Continue,
@@ -225,7 +245,7 @@ TutorialPopUp* PopUpLayouts::BuildTutorialPopUp(Scene& scene, GameObject* canvas
   Frame frame = PopUpFrame(scene, canvas, "TutorialPopUp");
   auto* popUp = frame.root->AddComponent<TutorialPopUp>();
   GameObject* panel = frame.panel;
-  SceneUi::TextLabel(scene, "Title", panel, kCentre, {0, kTitleY}, {500, 70}, 44, LangText::TutorialTitle);
+  PopUpTitle(scene, panel, LangText::TutorialTitle);
   const struct {
     const char* picture;
     int32_t text;
@@ -250,7 +270,7 @@ DifficultyChoicePopUp* PopUpLayouts::BuildDifficultyChoicePopUp(Scene& scene, Ga
   Frame frame = PopUpFrame(scene, canvas, "DifficultyChoicePopUp");
   auto* popUp = frame.root->AddComponent<DifficultyChoicePopUp>();
   GameObject* panel = frame.panel;
-  SceneUi::TextLabel(scene, "Title", panel, kCentre, {0, kTitleY}, {500, 70}, 44, LangText::DifficultyTitle);
+  PopUpTitle(scene, panel, LangText::DifficultyTitle);
   SceneUi::TextLabel(scene, "Question", panel, kCentre, {0, 60}, {kTextWidth, 200}, 38, LangText::OwnGridQuestion);
   YesNoRow(scene, panel, popUp);
   return popUp;
@@ -260,7 +280,7 @@ DifficultyModeSelectPopUp* PopUpLayouts::BuildDifficultyModeSelectPopUp(Scene& s
   Frame frame = PopUpFrame(scene, canvas, "DifficultyModeSelectPopUp");
   auto* popUp = frame.root->AddComponent<DifficultyModeSelectPopUp>();
   GameObject* panel = frame.panel;
-  SceneUi::TextLabel(scene, "Title", panel, kCentre, {0, kTitleY}, {500, 70}, 44, LangText::GridSizeTitle);
+  PopUpTitle(scene, panel, LangText::GridSizeTitle);
   SceneUi::PlateButton(
       scene, "4X4Button", panel, "UI/plate_button", kCentre, {-135, 60}, {240, 120}, LangText::Grid4x4,
       [popUp] { popUp->OnClick4X4Button(); }, kPlate);
@@ -280,7 +300,7 @@ RemovePhotoPopUp* PopUpLayouts::BuildRemovePhotoPopUp(Scene& scene, GameObject* 
   Frame frame = PopUpFrame(scene, canvas, "RemovePhotoPopUp");
   auto* popUp = frame.root->AddComponent<RemovePhotoPopUp>();
   GameObject* panel = frame.panel;
-  SceneUi::TextLabel(scene, "Title", panel, kCentre, {0, kTitleY}, {500, 70}, 44, LangText::MyPhotosTitle);
+  PopUpTitle(scene, panel, LangText::MyPhotosTitle);
   popUp->sQuestion = SceneUi::Label(scene, "Question", panel, kCentre, {0, 40}, {kTextWidth, 260}, 36);
   popUp->sQuestion->Wrap(true);
   YesNoRow(scene, panel, popUp, LangText::RemovePhoto, LangText::Cancel);
@@ -293,7 +313,7 @@ PhotoDrop* PopUpLayouts::BuildPhotoMessagePopUp(Scene& scene, GameObject* canvas
   drop->sViewController = viewController;
   drop->sMessagePopUp = frame.root;
   GameObject* panel = frame.panel;
-  SceneUi::TextLabel(scene, "Title", panel, kCentre, {0, kTitleY}, {500, 70}, 44, LangText::MyPhotosTitle);
+  PopUpTitle(scene, panel, LangText::MyPhotosTitle);
   drop->sMessage = SceneUi::Label(scene, "Message", panel, kCentre, {0, 40}, {kTextWidth, 300}, 30, kPlain);
   drop->sMessage->Wrap(true);
   GameObject* root = frame.root;
@@ -307,7 +327,7 @@ RankingPanel* PopUpLayouts::BuildRankingPanel(Scene& scene, GameObject* canvas) 
   Frame frame = PopUpFrame(scene, canvas, "RankingPanel");
   auto* ranking = frame.root->AddComponent<RankingPanel>();
   GameObject* panel = frame.panel;
-  SceneUi::TextLabel(scene, "Title", panel, kCentre, {0, kTitleY}, {500, 70}, 44, LangText::RankingTitle);
+  PopUpTitle(scene, panel, LangText::RankingTitle);
   constexpr int kRows = 9;
   constexpr float kRowWidth = kTextWidth, kRowHeight = 38, kTop = 190, kStep = 42;
   for (int i = 0; i < kRows; ++i) {
@@ -353,9 +373,9 @@ ContinuePopUp* PopUpLayouts::BuildContinuePopUp(Scene& scene, GameObject* canvas
   auto* popUp = frame.root->AddComponent<ContinuePopUp>();
   GameObject* panel = frame.panel;
   SceneUi::TextLabel(scene, "Question", panel, kCentre, {0, 150}, {kTextWidth, 200}, 38, LangText::ContinueQuestion);
-  Text* stage = SceneUi::Label(scene, "Stage", panel, kCentre, {0, -20}, {kTextWidth, 70}, 36, kSoft);
-  stage->GetGameObject().AddComponent<CustomGlobalTextScriptUI>()->TextID = LangText::StageNumber;
-  popUp->sStageLabel = &stage->GetGameObject();
+  // Two lines where a long region's name needs them.
+  popUp->sStageLabel = SceneUi::Label(scene, "Stage", panel, kCentre, {0, -30}, {kTextWidth, 96}, 36, kSoft);
+  popUp->sStageLabel->Wrap(true);
   YesNoRow(scene, panel, popUp);
   return popUp;
 }

@@ -5,12 +5,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Tracked.h"
+#include "engine/ui/Text.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameView.h"
 #include "records/RegionClearStageData.h"
 #include "shell/OptionPopUp.h"
 #include "shell/ViewController.h"
-#include "text/CustomGlobalTextScriptUI.h"
+#include "text/LangManager.h"
 #include "worldmap/CategoryView.h"
 
 namespace {
@@ -39,9 +41,26 @@ void ContinuePopUp::OfferStoredBoard() {
     _record.reset();
     return;
   }
-  if (auto* label = sStageLabel ? sStageLabel->GetComponent<CustomGlobalTextScriptUI>() : nullptr)
-    label->SetData(_record->stage + 1);
+  ShowStage();
   GetGameObject().SetActive(true);
+}
+
+void ContinuePopUp::Start() {
+  // Handlers stay on the list: each holds a checked handle.
+  engine::ObjectRef<ContinuePopUp> self(this);
+  LangManager::AddLangChangeEvent([self] {
+    if (ContinuePopUp* popUp = self.Get()) popUp->ShowStage();
+  });
+}
+
+void ContinuePopUp::ShowStage() {
+  if (!sStageLabel || !_record) return;
+  sStageLabel->Content(StageLine(_record->region, _record->stage + 1));
+}
+
+std::string ContinuePopUp::StageLine(const std::string& region, int32_t stage) {
+  return LangManager::GetRegionTitle(region) + " · " +
+         LangManager::FillIn(LangManager::GetString(LangText::StageNumber), std::to_string(stage));
 }
 
 void ContinuePopUp::OnClickYesButton() {
@@ -56,8 +75,7 @@ void ContinuePopUp::OnClickYesButton() {
     if (sViewController->sCategoryView) sViewController->sCategoryView->OnClickTapToStartButton();
     sViewController->ShowCategoryView(false);
     sViewController->ShowStageView(true);
-    sViewController->MakeStageCellList(record.region,
-                                       RegionClearStageData::GetCategoryStageTotalCount(record.region));
+    sViewController->MakeStageCellList(record.region, RegionClearStageData::GetCategoryStageTotalCount(record.region));
   }
   if (!sBoard || !sBoard->ContinueBoard(record)) {
     engine::Log::Error("the board in progress (stage " + std::to_string(record.stage + 1) + " of " + record.region +

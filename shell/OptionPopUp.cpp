@@ -11,6 +11,7 @@
 #include "records/SaveFile.h"
 #include "shell/ImportPopUp.h"
 #include "sound/SoundManager.h"
+#include "text/GlobalTextScriptUI.h"
 #include "text/LangManager.h"
 
 namespace {
@@ -34,6 +35,7 @@ void OptionPopUp::OnEnable() {
   ChangeLangButton(ShownLanguage());
   SetSoundOnOff(GameDefine::SoundOn);
   SetMusicOnOff(GameDefine::MusicOn);
+  SetLargeTextOnOff(GameDefine::LargeText);
 }
 
 void OptionPopUp::ChangeLangButton(ePlayCode code) {
@@ -47,6 +49,15 @@ void OptionPopUp::SetSoundOnOff(bool onoff) { SoundSwitch(sSoundButton, sSoundBu
 
 void OptionPopUp::SetMusicOnOff(bool onoff) { MusicSwitch(sMusicButton, sMusicButtonImages, onoff); }
 
+void OptionPopUp::SetLargeTextOnOff(bool onoff) {
+  ShowState(sLargeTextButton, sLargeTextButtonImages, onoff);
+  if (sLargeTextButtonLabel) {
+    sLargeTextButtonLabel->TextID = onoff ? LangText::SwitchOn : LangText::SwitchOff;
+    sLargeTextButtonLabel->OnSetText();
+  }
+  LargeTextSwitch(onoff);
+}
+
 void OptionPopUp::OnClickSoundButton() {
   ClickSound();
   SetSoundOnOff(!GameDefine::SoundOn);
@@ -55,6 +66,11 @@ void OptionPopUp::OnClickSoundButton() {
 void OptionPopUp::OnClickMusicButton() {
   ClickSound();
   SetMusicOnOff(!GameDefine::MusicOn);
+}
+
+void OptionPopUp::OnClickLargeTextButton() {
+  ClickSound();
+  SetLargeTextOnOff(!GameDefine::LargeText);
 }
 
 void OptionPopUp::OnClickLanguageButton() {
@@ -134,6 +150,11 @@ void OptionPopUp::MusicSwitch(engine::Button* button, const Pictures& pictures, 
     SoundManager::Manager->BgmStart();
   else
     SoundManager::Manager->BgmStop();
+}
+
+void OptionPopUp::LargeTextSwitch(bool onoff) {
+  GameDefine::LARGETEXT(onoff);
+  engine::Engine::Current().TextScale(onoff ? GameDefine::kLargeTextScale : 1.0f);
 }
 
 void OptionPopUp::ShowPlatformGroups(engine::GameObject* android, engine::GameObject* ios) {

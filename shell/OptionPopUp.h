@@ -1,5 +1,5 @@
-// The option pop-up: sound, music and the language switch between Korean
-// and English. Its data-reset button stays hidden; it is there for builds
+// The option pop-up: sound, music, the language switch between Korean
+// and English, and larger text. Its data-reset button stays hidden; it is there for builds
 // that test a first start. The pause pop-up's sound and music switches
 // work the same way and change the same settings, through the shared
 // helpers at the end.
@@ -20,6 +20,7 @@ class Image;
 class Text;
 }  // namespace engine
 
+class GlobalTextScriptUI;
 class ImportPopUp;
 
 class OptionPopUp : public engine::Component {
@@ -36,6 +37,11 @@ class OptionPopUp : public engine::Component {
   // Index 0 Korean, index 1 English.
   Pictures sLanguageButtonImages;
   engine::GameObject* objInitBtn = nullptr;
+  // The larger text switch: its plate (index 0 on, index 1 off) and the
+  // word on it, which names the state.
+  engine::Button* sLargeTextButton = nullptr;
+  Pictures sLargeTextButtonImages;
+  GlobalTextScriptUI* sLargeTextButtonLabel = nullptr;
   // Carrying the progress: what the last export or import came to, and the
   // question an import over progress asks.
   engine::Text* sCarryMessage = nullptr;
@@ -51,8 +57,11 @@ class OptionPopUp : public engine::Component {
   void SetSoundOnOff(bool onoff);
   // Likewise, and fades the music in or out.
   void SetMusicOnOff(bool onoff);
+  // Likewise, and every text of every screen grows or shrinks at once.
+  void SetLargeTextOnOff(bool onoff);
   void OnClickSoundButton();
   void OnClickMusicButton();
+  void OnClickLargeTextButton();
   // Switches the game between Korean and English and relabels every text,
   // the button too; the stored choice becomes the new language.
   void OnClickLanguageButton();
@@ -72,6 +81,9 @@ class OptionPopUp : public engine::Component {
   // Shared with the pause pop-up.
   static void SoundSwitch(engine::Button* button, const Pictures& pictures, bool onoff);
   static void MusicSwitch(engine::Button* button, const Pictures& pictures, bool onoff);
+  // Stores the larger text setting and draws every text at its size from
+  // the next frame on; start-up calls it with the stored value.
+  static void LargeTextSwitch(bool onoff);
   // On Android `android` only, on iPhone `ios` only; elsewhere both stay.
   static void ShowPlatformGroups(engine::GameObject* android, engine::GameObject* ios);
   // The click sound every button of these pop-ups makes.

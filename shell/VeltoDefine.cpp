@@ -11,6 +11,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "records/GameDefine.h"
 #include "records/SmartPrefs.h"
+#include "shell/OptionPopUp.h"
 #include "sound/SoundManager.h"
 #include "text/LangManager.h"
 
@@ -31,6 +32,7 @@ void VeltoDefine::Init() {
   SmartPrefs::Init();
   VeltoManager::Init();
   GameDefine::Init();
+  OptionPopUp::LargeTextSwitch(GameDefine::LargeText);
   SoundManager::Init();
   // The video network reads its consent flags as it starts.
   VideoAdsMgr::UseCCPA = false;

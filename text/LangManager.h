@@ -152,8 +152,12 @@ inline constexpr int32_t ImportDone = 111;
 inline constexpr int32_t ImportRefused = 112;
 inline constexpr int32_t ImportQuestion = 113;
 inline constexpr int32_t ImportMissing = 114;
+// The larger text switch of the options.
+inline constexpr int32_t LargeText = 115;
+inline constexpr int32_t SwitchOn = 116;
+inline constexpr int32_t SwitchOff = 117;
 // Said on the next board once a video has passed a stage.
-inline constexpr int32_t StageSkipped = 115;
+inline constexpr int32_t StageSkipped = 118;
 }  // namespace LangText
 
 class LangManager : public engine::Component, public engine::SceneManager<LangManager> {

@@ -158,7 +158,8 @@ bool DrawList::SameMoved(const Entry& mine, const DrawList& other, const Entry& 
       Rect box = a.box, clip = a.clip;
       if (!Align(box, b.box, shift) || (a.clipped && !Align(clip, b.clip, shift))) return false;
       return box == b.box && clip == b.clip && a.runs == b.runs && a.fontSize == b.fontSize &&
-             a.horizontal == b.horizontal && a.vertical == b.vertical && a.wrap == b.wrap && a.clipped == b.clipped;
+             a.minFontSize == b.minFontSize && a.horizontal == b.horizontal && a.vertical == b.vertical &&
+             a.wrap == b.wrap && a.clipped == b.clipped;
     }
     case Kind::Line: {
       const LineDraw& a = lines_.items[mine.slot];

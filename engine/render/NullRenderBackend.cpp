@@ -23,6 +23,7 @@ DrawRecord& NullRenderBackend::Next(DrawRecord::Kind kind) {
   r.clip = {};
   r.text.clear();
   r.fontSize = 0;
+  r.minFontSize = 0;
   r.threshold = 0;
   return r;
 }
@@ -50,6 +51,7 @@ void NullRenderBackend::Draw(const TextDraw& text) {
   r.clip = text.clip;
   for (const TextRun& run : text.runs) r.text += run.text;
   r.fontSize = text.fontSize;
+  r.minFontSize = text.minFontSize;
 }
 
 void NullRenderBackend::Draw(const LineDraw& line) {

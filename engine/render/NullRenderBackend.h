@@ -29,6 +29,7 @@ struct DrawRecord {
   Rect clip;
   std::string text;                                                 // a text's words without markup
   float fontSize = 0;                                               // pixels (texts)
+  float minFontSize = 0;                                            // pixels (texts): how far it may shrink
   ScreenPass::Shader shader = ScreenPass::Shader::ShadowThreshold;  // passes
   float threshold = 0;                                              // passes
 };

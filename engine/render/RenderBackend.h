@@ -37,7 +37,11 @@ struct TextDraw {
   enum class Align { Start, Center, End };
   std::vector<TextRun> runs;
   float fontSize = 32;  // pixels
-  Rect box;             // screen pixels, top-left origin
+  // Below fontSize: the text may shrink down to this size (never further)
+  // where it would not fit its box at fontSize, as the larger text option
+  // asks of boxes laid out for the designed size.
+  float minFontSize = 0;
+  Rect box;  // screen pixels, top-left origin
   Align horizontal = Align::Center;
   Align vertical = Align::Center;
   bool wrap = true;

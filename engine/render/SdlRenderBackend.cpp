@@ -56,6 +56,10 @@ SDL_Color ToSdl(Color c) { return {Color::ToByte(c.r), Color::ToByte(c.g), Color
 std::string TextKey(const TextDraw& text) {
   std::string key = std::to_string(std::lround(text.fontSize)) + '|' + std::to_string(int(text.horizontal)) + '|' +
                     (text.wrap ? std::to_string(std::lround(text.box.width)) : "-");
+  // A text that may shrink is laid out for its whole box.
+  if (text.minFontSize > 0 && text.minFontSize < text.fontSize)
+    key += '<' + std::to_string(std::lround(text.minFontSize)) + '|' + std::to_string(std::lround(text.box.width)) +
+           'x' + std::to_string(std::lround(text.box.height));
   for (const TextRun& run : text.runs) {
     SDL_Color c = ToSdl(run.color);
     char style[16];

@@ -145,16 +145,46 @@ TTF_Font* SdlTextRenderer::Font(bool bold, int pixels) {
   return font;
 }
 
-int SdlTextRenderer::Measure(const TextDraw& text, size_t run, const std::string& piece) {
+int SdlTextRenderer::Measure(const TextDraw& text, int pixels, size_t run, const std::string& piece) {
   int w = 0, h = 0;
-  TTF_Font* font = Font(text.runs[run].bold, static_cast<int>(std::lround(text.fontSize)));
+  TTF_Font* font = Font(text.runs[run].bold, pixels);
   if (!font || TTF_SizeUTF8(font, piece.c_str(), &w, &h) != 0) return 0;
   return w;
 }
 
 TextLayout SdlTextRenderer::Layout(const TextDraw& text) {
+  const int largest = static_cast<int>(std::lround(text.fontSize));
+  TextLayout layout = LayoutAt(text, largest);
+  // The floor is the size the text has without scaling: rounded the same way.
+  const int floor = std::max(1, static_cast<int>(std::lround(text.minFontSize)));
+  if (text.minFontSize <= 0 || floor >= largest) return layout;
+  // A pixel of rounding either way is no overflow.
+  auto fits = [&](const TextLayout& l) {
+    return !l.brokenWord && l.width <= text.box.width + 1 && l.height <= text.box.height + 1;
+  };
+  if (fits(layout)) return layout;
+  // The largest size that fits, by halving the range (a smaller size never
+  // needs more room); the floor when none does.
+  TextLayout best = LayoutAt(text, floor);
+  if (!fits(best)) return best;
+  int low = floor, high = largest;  // low fits, high does not
+  while (high - low > 1) {
+    const int middle = (low + high) / 2;
+    TextLayout tried = LayoutAt(text, middle);
+    if (fits(tried)) {
+      low = middle;
+      best = std::move(tried);
+    } else {
+      high = middle;
+    }
+  }
+  return best;
+}
+
+TextLayout SdlTextRenderer::LayoutAt(const TextDraw& text, int pixels) {
   TextLayout layout;
-  TTF_Font* regular = Font(false, static_cast<int>(std::lround(text.fontSize)));
+  layout.fontPixels = pixels;
+  TTF_Font* regular = Font(false, pixels);
   if (!regular) return layout;
   const int lineSkip = TTF_FontLineSkip(regular);
   const float maxWidth = text.wrap ? std::max(1.0f, text.box.width) : INFINITY;
@@ -174,7 +204,7 @@ TextLayout SdlTextRenderer::Layout(const TextDraw& text) {
       std::string piece;
       size_t run = line[k].run;
       for (; k < line.size() && line[k].run == run; ++k) piece += line[k].bytes;
-      width += Measure(text, run, piece);
+      width += Measure(text, pixels, run, piece);
     }
     return width;
   };
@@ -208,6 +238,7 @@ TextLayout SdlTextRenderer::Layout(const TextDraw& text) {
       lines.back().insert(lines.back().end(), glyphs.begin() + i, glyphs.begin() + end);
     } else {
       // Only a word longer than a whole line is broken between its letters.
+      layout.brokenWord = layout.brokenWord || end - i > 1;
       for (size_t k = i; k < end; ++k) {
         if (!lines.back().empty() && !fits(lines.back(), &glyphs[k], &glyphs[k] + 1)) newLine(true);
         lines.back().push_back(glyphs[k]);
@@ -227,7 +258,7 @@ TextLayout SdlTextRenderer::Layout(const TextDraw& text) {
     }
     int x = 0;
     for (auto& p : pieces) {
-      p.width = Measure(text, p.run, p.text);
+      p.width = Measure(text, pixels, p.run, p.text);
       p.x = x;
       x += p.width;
     }
@@ -254,7 +285,7 @@ SDL_Surface* SdlTextRenderer::Render(const TextDraw& text, const TextLayout& lay
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!target) return nullptr;
   SDL_FillRect(target, nullptr, 0);
-  const int pixels = static_cast<int>(std::lround(text.fontSize));
+  const int pixels = layout.fontPixels;
   for (const TextPiece& piece : layout.pieces) {
     const TextRun& run = text.runs[piece.run];
     TTF_Font* font = Font(run.bold, pixels);

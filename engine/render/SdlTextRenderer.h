@@ -31,6 +31,9 @@ struct TextLayout {
   std::vector<TextPiece> pieces;
   int width = 0, height = 0;  // the block that holds every line
   int lineCount = 0;
+  int fontPixels = 0;  // the size it is laid out at
+  // A word longer than a whole line was broken between its letters.
+  bool brokenWord = false;
 };
 
 class SdlTextRenderer {
@@ -45,7 +48,9 @@ class SdlTextRenderer {
   bool LoadFonts(const std::filesystem::path& regular, const std::filesystem::path& bold);
   bool HasFonts() const { return !regular_.empty(); }
 
-  // Where each piece of the text goes; the block is aligned in the box by the caller.
+  // Where each piece of the text goes; the block is aligned in the box by
+  // the caller. A text with a floor below its size (minFontSize) that does
+  // not fit its box takes the largest size down to the floor that does.
   TextLayout Layout(const TextDraw& text);
   // The laid-out text as straight-alpha RGBA pixels of the block's size;
   // none when there is nothing to show. The caller frees it.
@@ -64,7 +69,8 @@ class SdlTextRenderer {
     uint64_t lastUsed = 0;
   };
   TTF_Font* Font(bool bold, int pixels);
-  int Measure(const TextDraw& text, size_t run, const std::string& piece);
+  int Measure(const TextDraw& text, int pixels, size_t run, const std::string& piece);
+  TextLayout LayoutAt(const TextDraw& text, int pixels);
 
   std::vector<uint8_t> regular_, bold_;
   std::map<std::pair<bool, int>, OpenFont> fonts_;

@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasPass.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/input/Camera.h"
@@ -59,7 +60,9 @@ void CanvasPass::DrawText(const Text& text, const Canvas::Node& node, RenderBack
   node.rect->CornersThrough(node.toScreen, corners);
   text_.runs = runs;
   // Letters scale with the height of the box on screen.
-  text_.fontSize = text.FontSize() * std::hypot(node.toScreen.c, node.toScreen.d);
+  const float designed = text.FontSize() * std::hypot(node.toScreen.c, node.toScreen.d);
+  text_.fontSize = designed * textScale_;
+  text_.minFontSize = std::min(designed, text_.fontSize);
   text_.box = RectTransform::BoundsOf(corners);
   text_.horizontal = text.HorizontalAlign();
   text_.vertical = text.VerticalAlign();

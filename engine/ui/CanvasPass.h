@@ -23,6 +23,12 @@ class CanvasPass final : public DrawLayer {
 
   void Draw(RenderBackend& backend) override;
 
+  // Every text is drawn this many times its designed size (the larger text
+  // option), shrinking back toward the designed size where its box is too
+  // small; 1 draws them as designed.
+  float TextScale() const { return textScale_; }
+  void TextScale(float scale) { textScale_ = scale; }
+
  private:
   void DrawNode(const Canvas::Node& node, RenderBackend& backend);
   void DrawImage(const Image& image, const Canvas::Node& node, RenderBackend& backend);
@@ -30,6 +36,7 @@ class CanvasPass final : public DrawLayer {
 
   Scene& scene_;
   Camera& camera_;
+  float textScale_ = 1;
   // Kept from frame to frame, so a steady screen draws without allocating.
   std::vector<Canvas*> canvases_;
   SpriteDraw sprite_;

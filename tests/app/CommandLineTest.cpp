@@ -13,12 +13,13 @@
 
 TEST(CommandLineTest, EveryFlag) {
   std::string error;
-  auto line = CommandLine::Parse(
-      {"--data-dir",   "d",        "--assets",     "a",           "--seed",     "42",         "--fixed-dt",  "0.02",
-       "--window",     "720x1280", "--fullscreen", "--lang",      "ko",         "--headless", "--script",    "s.txt",
-       "--screenshot", "o.png",    "--platform",   "other",       "--renderer", "software",   "--frame-log", "f.txt",
-       "--add-photo",  "a b.jpg",  "c.png",        "--add-photo", "d.jpg"},
-      error);
+  auto line =
+      CommandLine::Parse({"--data-dir", "d",           "--assets",   "a",          "--seed",       "42",
+                          "--fixed-dt", "0.02",        "--window",   "720x1280",   "--fullscreen", "--large-text",
+                          "--lang",     "ko",          "--headless", "--script",   "s.txt",        "--screenshot",
+                          "o.png",      "--platform",  "other",      "--renderer", "software",     "--frame-log",
+                          "f.txt",      "--add-photo", "a b.jpg",    "c.png",      "--add-photo",  "d.jpg"},
+                         error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->dataDir, "d");
   EXPECT_EQ(line->assets, "a");
@@ -27,7 +28,7 @@ TEST(CommandLineTest, EveryFlag) {
   EXPECT_FLOAT_EQ(*line->fixedDt, 0.02f);
   EXPECT_EQ(line->windowWidth, 720);
   EXPECT_EQ(line->windowHeight, 1280);
-  EXPECT_TRUE(line->fullscreen && line->headless);
+  EXPECT_TRUE(line->fullscreen && line->headless && line->largeText);
   EXPECT_EQ(line->lang, "ko");
   EXPECT_EQ(line->script, "s.txt");
   EXPECT_EQ(line->screenshot, "o.png");

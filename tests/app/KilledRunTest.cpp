@@ -200,13 +200,15 @@ namespace {
 // cell, the counts, the history, the items; not the seconds, which go on.
 json BoardState(const json& board) {
   json state;
-  for (const char* key :
-       {"region", "stage", "columns", "rows", "swapCount", "missCount", "history", "score", "boardScore", "itemsSpent",
-        "gridShown", "colourShown", "enabled", "inputOK"})
+  for (const char* key : {"region", "stage", "columns", "rows", "swapCount", "missCount", "history", "score",
+                          "boardScore", "itemsSpent", "gridShown", "colourShown", "enabled", "inputOK"})
     state[key] = board[key];
   for (const auto& cell : board["cells"])
-    state["cells"].push_back({{"home", cell["home"]}, {"current", cell["current"]}, {"placed", cell["placed"]},
-                              {"rect", cell["rect"]}, {"state", cell["state"]}});
+    state["cells"].push_back({{"home", cell["home"]},
+                              {"current", cell["current"]},
+                              {"placed", cell["placed"]},
+                              {"rect", cell["rect"]},
+                              {"state", cell["state"]}});
   return state;
 }
 
@@ -222,6 +224,13 @@ std::string ExchangeOfTwoAwayFromHome(const json& board, int skip = 0) {
               std::to_string(r[1].get<float>() + r[3].get<float>() / 2) + "\nwait 0.1\n";
   }
   return script + "wait 1\n";
+}
+
+// The words of the dump's text at that path; "" when it shows none.
+std::string TextAt(const json& dump, const std::string& path) {
+  for (const auto& e : dump["ui"])
+    if (e["kind"] == "text" && e["path"] == path) return e["text"];
+  return "";
 }
 
 bool HasButton(const json& dump, const std::string& name) {
@@ -275,6 +284,10 @@ TEST_F(KilledRunTest, ABoardKilledOneSecondAfterAnExchangeComesBackAsItWas) {
   };
   const json asked = lookAtKilled("frames 2\n");
   ASSERT_TRUE(HasButton(asked, "YesButton")) << asked["screens"];
+  // It names the board's region and stage, in the player's language.
+  const bool korean = asked["device"]["language"] == "Korean";
+  EXPECT_EQ(TextAt(asked, "PopUpCanvas/ContinuePopUp/SafeArea/Panel/Stage"),
+            korean ? "북아메리카 · 스테이지 1" : "North America · Stage 1");
   const json continued =
       lookAtKilled("frames 2\ntap " + testing_support::MapScript::CentreOf(asked, "YesButton") + "\nwait 1\n");
   const json board = continued["sections"]["board"];
@@ -288,8 +301,7 @@ TEST_F(KilledRunTest, ABoardKilledOneSecondAfterAnExchangeComesBackAsItWas) {
   const std::string yes = "frames 2\ntap " + testing_support::MapScript::CentreOf(asked, "YesButton") + "\nwait 1\n";
   for (const char* away : {"PrevButton", "HomeButton"}) {
     SCOPED_TRACE(away);
-    const json left =
-        lookAtKilled(yes + "tap " + testing_support::MapScript::CentreOf(continued, away) + "\nwait 1\n");
+    const json left = lookAtKilled(yes + "tap " + testing_support::MapScript::CentreOf(continued, away) + "\nwait 1\n");
     ASSERT_TRUE(left["prefs"].is_object());
     EXPECT_FALSE(left["prefs"].contains(StageInProgress::kKey));
   }
@@ -464,7 +476,8 @@ TEST_F(KilledRunTest, TheOptionsExportAndImportThroughTheDocumentsFolder) {
   const fs::path home = dir_ / "user";
   fs::create_directories(home / "Documents");
   fs::create_directories(home / ".config");
-  std::ofstream(home / ".config" / "user-dirs.dirs") << "# written by a desktop\nXDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n";
+  std::ofstream(home / ".config" / "user-dirs.dirs")
+      << "# written by a desktop\nXDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n";
   ::setenv("HOME", home.c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
   ::unsetenv("XDG_DOCUMENTS_DIR");

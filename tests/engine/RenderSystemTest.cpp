@@ -216,6 +216,18 @@ TEST_F(RenderSystemTest, UiLayerAfterTheWorldWithMasks) {
   Frames(1);
   EXPECT_FLOAT_EQ(Backend().LastFrame()[3].fontSize, 45);
   ExpectRect(Backend().LastFrame()[1].rect, {390, 885, 300, 150});
+
+  // Larger text: every text a quarter larger from the next frame on, in the
+  // same box, allowed to shrink back to its designed size to fit it.
+  const Rect textBox = Backend().LastFrame()[3].rect;
+  GetEngine().TextScale(1.25f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Backend().LastFrame()[3].fontSize, 45 * 1.25f);
+  EXPECT_FLOAT_EQ(Backend().LastFrame()[3].minFontSize, 45);
+  ExpectRect(Backend().LastFrame()[3].rect, textBox);
+  GetEngine().TextScale(1);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Backend().LastFrame()[3].fontSize, 45);
 }
 
 TEST_F(RenderSystemTest, NullBackendKeepsOnlyTheLastFinishedFrame) {

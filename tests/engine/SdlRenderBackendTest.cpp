@@ -145,6 +145,67 @@ TEST_F(SdlTextRendererTest, OnlyTheLatestFewFacesStayOpenAndAReopenedOneDrawsThe
   EXPECT_EQ(render(12).first, render(12).first);
 }
 
+// A text allowed to shrink keeps its size where it fits and otherwise takes
+// the largest size that fits its box without breaking a word, never one
+// below its floor; the picture is drawn at the size laid out.
+TEST_F(SdlTextRendererTest, AShrinkableTextTakesTheLargestSizeThatFitsItsBoxDownToItsFloor) {
+  auto at = [&](float size, const std::string& words, bool wrap) {
+    TextDraw t = Text(words, 1000);
+    t.fontSize = size;
+    t.wrap = wrap;
+    return text.Layout(t);
+  };
+  const TextLayout small = at(20, "Larger text", false), large = at(26, "Larger text", false);
+  const TextLayout word = at(20, "Photographs", true);
+  struct Case {
+    const char* name;
+    std::string words;
+    bool wrap;
+    Rect box;
+    int lowest, highest;  // the size it may come to
+  };
+  const std::vector<Case> cases = {
+      {"room for the large size", "Larger text", false, {0, 0, float(large.width), float(large.height)}, 26, 26},
+      {"one line, too narrow for the large size",
+       "Larger text",
+       false,
+       {0, 0, float(small.width + 4), float(large.height)},
+       20,
+       21},
+      {"one line, too low for the large size", "Larger text", false, {0, 0, 1000, float(small.height)}, 20, 21},
+      {"too small for the floor too", "Larger text", false, {0, 0, float(small.width / 2), 10}, 20, 20},
+      {"a word that the large size would break",
+       "Photographs",
+       true,
+       {0, 0, float(word.width + 1), float(large.height * 3)},
+       20,
+       20},
+  };
+  for (const Case& c : cases) {
+    TextDraw t = Text(c.words, c.box.width);
+    t.box = c.box;
+    t.wrap = c.wrap;
+    t.fontSize = 26;
+    t.minFontSize = 20;
+    TextLayout layout = text.Layout(t);
+    EXPECT_GE(layout.fontPixels, c.lowest) << c.name;
+    EXPECT_LE(layout.fontPixels, c.highest) << c.name;
+    EXPECT_EQ(layout.lineCount, 1) << c.name;
+    if (c.lowest > 20 || c.highest > 20) {
+      EXPECT_LE(layout.width, c.box.width + 1) << c.name;
+      EXPECT_LE(layout.height, c.box.height + 1) << c.name;
+    }
+    SDL_Surface* pixels = text.Render(t, layout);
+    ASSERT_NE(pixels, nullptr) << c.name;
+    EXPECT_EQ(pixels->h, layout.height) << c.name;
+    SDL_FreeSurface(pixels);
+  }
+  // Without a floor below its size a text never shrinks.
+  TextDraw fixed = Text("Larger text", float(small.width / 2));
+  fixed.fontSize = 26;
+  EXPECT_EQ(text.Layout(fixed).fontPixels, 26);
+}
+
 TEST_F(SdlTextRendererTest, MalformedTextStillRenders) {
   for (std::string bad :
        {std::string("\xff\xfe abc"), std::string("caf\xc3"), std::string("\xe2\x82"), std::string(" \n ")}) {
@@ -557,7 +618,7 @@ TEST(SdlRenderBackendTest, AFileBackedJpegIsDecodedAtTheSizeItIsDrawn) {
   auto tile = Texture::FromFile("tile", file, 600, 300);
   ASSERT_TRUE(tile);
   // Asked-for width, then the width and height decoded (an eighth of 300 rounds up).
-  const std::vector<std::tuple<int, int, int>> cases = {{600, 600, 300}, {0, 600, 300},  {301, 600, 300},
+  const std::vector<std::tuple<int, int, int>> cases = {{600, 600, 300}, {0, 600, 300},   {301, 600, 300},
                                                         {300, 300, 150}, {151, 300, 150}, {150, 150, 75},
                                                         {75, 75, 38},    {10, 75, 38}};
   for (auto [least, width, height] : cases) {

@@ -39,6 +39,7 @@ TEST_F(GameDefineTest, AFirstStartLoadsTheDefaults) {
   EXPECT_EQ(GameDefine::ColorItemCount, 3);
   EXPECT_EQ(GameDefine::OpenReviewCount, 1);
   EXPECT_EQ(GameDefine::GameMode, 0);
+  EXPECT_FALSE(GameDefine::LargeText);
 }
 
 // Each setter writes its own store key at once, and the value, defaults
@@ -67,6 +68,7 @@ TEST_F(GameDefineTest, SettersWriteTheirKeyAndSurviveARestart) {
       {"ColorItem", [] { GameDefine::COLORITEM(11); }, [] { return GameDefine::COLORITEM(); }, 11},
       {"OpenReview", [] { GameDefine::OPENREVIEW(0); }, [] { return GameDefine::OPENREVIEW(); }, 0},
       {"GameMode", [] { GameDefine::GAMEMODE(2); }, [] { return GameDefine::GAMEMODE(); }, 2},
+      {"LargeText", [] { GameDefine::LARGETEXT(true); }, [] { return GameDefine::LARGETEXT() ? 1 : 0; }, 1},
   };
   GameDefine::Init();
   for (const Case& c : cases) {
@@ -90,8 +92,10 @@ TEST_F(GameDefineTest, SwitchesSetToTheirValueWriteNothing) {
   GameDefine::Init();
   GameDefine::SOUNDON(true);
   GameDefine::MUSICON(true);
+  GameDefine::LARGETEXT(false);
   EXPECT_FALSE(GetEngine().Prefs().HasKey("GameSound"));
   EXPECT_FALSE(GetEngine().Prefs().HasKey("GameMusic"));
+  EXPECT_FALSE(GetEngine().Prefs().HasKey("LargeText"));
   GameDefine::SOUNDON(false);
   EXPECT_TRUE(GetEngine().Prefs().HasKey("GameSound"));
 }

@@ -1,5 +1,6 @@
 // Every text of every screen and pop-up fits its box, in both languages, on
-// a phone-shaped window and on a wide desktop one: laid out with the game's
+// a phone-shaped window and on wide desktop ones, with larger text off and
+// on (a text may then shrink back toward its designed size): laid out with the game's
 // own font the way the window draws it, no text may need more lines than its
 // box holds or break a word between its letters, run out of a picture or
 // panel it lies on (the pop-up panel's dashed frame included), or be covered
@@ -34,15 +35,19 @@
 #include "puzzle/GameView.h"
 #include "puzzle/MiniBlock.h"
 #include "puzzle/MiniBoard.h"
+#include "records/PhotoAlbum.h"
 #include "records/PhotoCredits.h"
 #include "records/RegionClearStageData.h"
 #include "scene/SceneArt.h"
+#include "shell/ContinuePopUp.h"
+#include "shell/OptionPopUp.h"
 #include "shell/TutorialPopUp.h"
 #include "shell/ViewController.h"
 #include "stagelist/StageCell.h"
 #include "stagelist/StageView.h"
 #include "tests/support/GameFixture.h"
 #include "text/LangManager.h"
+#include "text/Toast.h"
 #include "worldmap/CategoryView.h"
 #include "worldmap/MapRegion.h"
 
@@ -75,7 +80,21 @@ class TextKeepingBackend : public NullRenderBackend {
 struct Screen {
   int width, height;
   Device::Language language;
+  bool largeText;
 };
+
+// How a case shows in the test's name and its failures.
+void PrintTo(const Screen& screen, std::ostream* out) {
+  *out << screen.width << " x " << screen.height << ", " << Device::LanguageName(screen.language)
+       << (screen.largeText ? ", larger text" : "");
+}
+
+// A screen rectangle as its corners, for a fault's message.
+std::string Corners(const Rect& r) {
+  std::ostringstream out;
+  out << int(r.x) << "," << int(r.y) << " - " << int(r.x + r.width) << "," << int(r.y + r.height);
+  return out.str();
+}
 
 std::string Words(const TextDraw& text) {
   std::string words;
@@ -100,6 +119,7 @@ class ScreenLayoutsTest : public testing_support::GameFixture, public testing::W
 
   void SetUp() override {
     GameFixture::SetUp();
+    if (GetParam().largeText) OptionPopUp::LargeTextSwitch(true);
     ASSERT_TRUE(
         fonts_.LoadFonts(AssetsDir() / "Fonts/NanumSquareRoundR.ttf", AssetsDir() / "Fonts/NanumSquareRoundB.ttf"));
   }
@@ -119,6 +139,8 @@ class ScreenLayoutsTest : public testing_support::GameFixture, public testing::W
           TextDraw alone = text;
           alone.runs = {{word, run.color, run.bold}};
           alone.wrap = false;
+          alone.fontSize = float(layout.fontPixels);
+          alone.minFontSize = 0;
           if (fonts_.Layout(alone).width > text.box.width + 1) fault << " breaks \"" << word << "\"";
         }
       }
@@ -196,7 +218,8 @@ class ScreenLayoutsTest : public testing_support::GameFixture, public testing::W
       if (seen.Empty()) continue;
       const std::string name = "\"" + Words(*drawn) + "\" (" + nodes[i].object->Path() + ")";
       for (const auto& [up, frame] : framesAbove(nodes[i].object))
-        if (!inside(ink, frame)) faults.push_back(name + " runs out of " + up->Path());
+        if (!inside(ink, frame))
+          faults.push_back(name + " runs out of " + up->Path() + " (" + Corners(ink) + " in " + Corners(frame) + ")");
       std::vector<const GameObject*> panels;
       auto onPanel = [&](const GameObject* object) {
         for (; object; object = object->Parent())
@@ -253,6 +276,16 @@ TEST_P(ScreenLayoutsTest, EveryPopUpsTextsFitTheirBoxesAndFrames) {
     popUp->SetActive(true);
     Frames(2);
     EXPECT_EQ(Faults(), std::vector<std::string>()) << popUp->Name();
+    // The question to continue a board names its region: every one of them.
+    if (auto* continueBoard = popUp->GetComponent<ContinuePopUp>()) {
+      std::vector<std::string> regions{PhotoAlbum::RegionName};
+      for (const auto& [region, unused] : LangManager::RegionTextIDs) regions.push_back(region);
+      for (const std::string& region : regions) {
+        continueBoard->sStageLabel->Content(ContinuePopUp::StageLine(region, 12));
+        Frames(1);
+        EXPECT_EQ(Faults(), std::vector<std::string>()) << region;
+      }
+    }
     if (auto* tutorial = popUp->GetComponent<TutorialPopUp>()) {
       for (int page = 1; page < TutorialPopUp::kPageCount; ++page) {
         tutorial->OnPointerDownTutorial();
@@ -290,6 +323,24 @@ TEST_P(ScreenLayoutsTest, TheTitleAndThePassportKeepTheirTextsInSight) {
     auto drawn = Drawn(LangManager::GetString(LangManager::GetRegionTextID(region->RegionName())));
     ASSERT_TRUE(drawn.has_value()) << region->RegionName();
     EXPECT_GE(drawn->first.fontSize, 12) << region->RegionName();
+  }
+}
+
+// The map past the title (its bar, the markers' names, the first-start
+// note), a board's game screen with its counters and captions, and every
+// short message over it.
+TEST_P(ScreenLayoutsTest, TheMapTheGameScreenAndTheToastsKeepTheirTexts) {
+  GetScene().FindObjectOfType<CategoryView>()->OnClickTapToStartButton();
+  Step(0.6);
+  EXPECT_EQ(Faults(), std::vector<std::string>()) << "the map";
+  PlayStage("NorthAmerica", 1);
+  Step(1);  // the item bar is up
+  EXPECT_EQ(Faults(), std::vector<std::string>()) << "the game screen";
+  for (int32_t message : {LangText::ShareCopied, LangText::ShareFailed, LangText::RewardClosedEarly,
+                          LangText::NoVideoNow, LangText::ItemInUse}) {
+    Toast::Show(message);
+    Frames(2);
+    EXPECT_EQ(Faults(), std::vector<std::string>()) << LangManager::GetString(message);
   }
 }
 
@@ -536,12 +587,19 @@ TEST_P(ScreenLayoutsTest, EveryBoardUsesTheWindow) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, ScreenLayoutsTest,
-    testing::Values(Screen{450, 800, Device::Language::English}, Screen{450, 800, Device::Language::Korean},
-                    Screen{1280, 800, Device::Language::English}, Screen{1280, 800, Device::Language::Korean},
-                    Screen{1920, 1080, Device::Language::English}, Screen{1920, 1080, Device::Language::Korean}),
-    [](const testing::TestParamInfo<Screen>& info) {
-      return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
-             (info.param.language == Device::Language::Korean ? "Korean" : "English");
-    });
+// Every window in both languages, with larger text off and on.
+std::vector<Screen> EveryScreen() {
+  std::vector<Screen> screens;
+  for (bool large : {false, true})
+    for (auto [width, height] : {std::pair{450, 800}, std::pair{1280, 800}, std::pair{1920, 1080}})
+      for (Device::Language language : {Device::Language::English, Device::Language::Korean})
+        screens.push_back({width, height, language, large});
+  return screens;
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScreenLayoutsTest, testing::ValuesIn(EveryScreen()),
+                         [](const testing::TestParamInfo<Screen>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                                  (info.param.language == Device::Language::Korean ? "Korean" : "English") +
+                                  (info.param.largeText ? "LargeText" : "");
+                         });

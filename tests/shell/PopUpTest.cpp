@@ -14,6 +14,7 @@
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/NullRenderBackend.h"
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/SdkServices.h"
 #include "engine/ui/Button.h"
@@ -92,6 +93,43 @@ TEST_F(PopUpTest, OptionSwitchesShowAndStoreTheirState) {
   Click("OkButton");
   EXPECT_FALSE(IsOpen("OptionPopUp"));
   EXPECT_FALSE(controller.isShowOptionPopUp());
+}
+
+// Larger text: one press draws every text a quarter larger at once (the
+// options' own title and the map's start button alike), the plate says so,
+// and a later start comes up with it; a second press puts it back.
+TEST_F(PopUpTest, TheLargerTextSwitchScalesEveryTextAtOnceAndIsKept) {
+  auto drawnSize = [&](const std::string& words) {
+    Frames(1);
+    for (const DrawRecord& r : static_cast<NullRenderBackend&>(GetEngine().Renderer()).LastFrame())
+      if (r.kind == DrawRecord::Kind::Text && r.text == words) return r.fontSize;
+    ADD_FAILURE() << "\"" << words << "\" is not drawn";
+    return 0.0f;
+  };
+  const std::string start = LangManager::GetString(LangText::TapToStart);
+  const float startSize = drawnSize(start);
+  auto& option = Open<OptionPopUp>("OptionPopUp");
+  const std::string plate = "PopUpCanvas/OptionPopUp/SafeArea/Panel/LargeTextButton/Label";
+  EXPECT_EQ(TextOf(plate), "Off");
+  EXPECT_EQ(PictureOf(option.sLargeTextButton), option.sLargeTextButtonImages[1].get());
+  const float titleSize = drawnSize("Options");
+
+  Click("LargeTextButton");
+  EXPECT_TRUE(GameDefine::LargeText);
+  EXPECT_TRUE(SmartPrefs::GetBool("LargeText", false));
+  EXPECT_EQ(TextOf(plate), "On");
+  EXPECT_EQ(PictureOf(option.sLargeTextButton), option.sLargeTextButtonImages[0].get());
+  EXPECT_FLOAT_EQ(drawnSize("Options"), titleSize * 1.25f);
+  EXPECT_FLOAT_EQ(drawnSize(start), startSize * 1.25f);
+
+  Restart();
+  EXPECT_FLOAT_EQ(drawnSize(start), startSize * 1.25f);
+  auto& reopened = Open<OptionPopUp>("OptionPopUp");
+  EXPECT_EQ(TextOf(plate), "On");
+  Click("LargeTextButton");
+  EXPECT_FALSE(SmartPrefs::GetBool("LargeText", true));
+  EXPECT_EQ(PictureOf(reopened.sLargeTextButton), reopened.sLargeTextButtonImages[1].get());
+  EXPECT_FLOAT_EQ(drawnSize("Options"), titleSize);
 }
 
 TEST_F(PopUpTest, ThePlatformGroupsShowOnTheirOwnPlatformOnly) {
