@@ -165,7 +165,10 @@ void GameView::SetClearUI(bool onoff) {
     }
   }
   if (sClearUI) sClearUI->SetActive(onoff);
+  if (sPauseButton) sPauseButton->GetGameObject().SetActive(!onoff);
 }
+
+bool GameView::ClearUIShown() const { return sClearUI && sClearUI->ActiveSelf(); }
 
 void GameView::SetScore(int score) {
   if (sScoreText) sScoreText->Content(std::to_string(score));
@@ -371,6 +374,8 @@ void GameView::AdSkipPlayNextStage() {
     return;
   }
   sBoard->ClearCurrentStage();
+  // The next board comes without a clear panel: say why the stage is gone.
+  Toast::Show(LangText::StageSkipped);
   if (sViewController->GetCurrentCategoryStageState(stage + 1) != static_cast<int>(StageCellState::LOCK))
     StartTransition("PlayNextTransition");
 }

@@ -55,6 +55,8 @@ class GameView : public engine::Component, public engine::DumpSection, public St
   engine::Button* sColorButton = nullptr;
   // In the top row: skip the stage by watching a video.
   engine::Button* sSkipButton = nullptr;
+  // In the top row too; a finished stage has nothing to pause.
+  engine::Button* sPauseButton = nullptr;
   engine::GameObject* sTutorialPopUp = nullptr;
 
   // Shows the board and the screen; the item bar follows a moment later.
@@ -65,6 +67,7 @@ class GameView : public engine::Component, public engine::DumpSection, public St
   void SetBottomUI(bool onoff);
   void ShowBottomUI() { SetBottomUI(true); }
   void SetClearUI(bool onoff);
+  bool ClearUIShown() const;
   void SetScore(int score);
   // The swap count in its label's text ("Swap: {0}").
   void SetSwapCount(int count);

@@ -151,9 +151,9 @@ GameView* GameScreen::Build(Scene& scene, Canvas& canvas, Board& board, ViewCont
   view->sScoreText = SceneUi::Label(scene, "ScoreText", root, {0.5f, 1}, {-46, -62}, {160, 64}, 38,
                                     {.align = TextDraw::Align::Start}, Vec2{0, 0.5f});
   ViewController* c = &controller;
-  topButton("PauseButton", "UI/btn_pause", {1, 1}, -16, LangText::PauseCaption, [c] {
-    c->ShowPausePopUp();
-  })->HotKey(engine::KeyCode::P);
+  view->sPauseButton =
+      topButton("PauseButton", "UI/btn_pause", {1, 1}, -16, LangText::PauseCaption, [c] { c->ShowPausePopUp(); });
+  view->sPauseButton->HotKey(engine::KeyCode::P);
   // A stage too hard to finish can be passed by watching a video (its
   // badge says so); it shows with the items, while the stage is in play.
   view->sSkipButton = topButton("SkipButton", "UI/btn_skip", {1, 1}, -16 - kTopStep, LangText::Skip,

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "scene/SceneArt.h"
 #include "scene/SceneUi.h"
+#include "settings/BuildSettings.h"
 #include "shell/CanvasScaleFix.h"
 #include "shell/ContinuePopUp.h"
 #include "shell/DifficultyChoicePopUp.h"
@@ -202,10 +203,18 @@ ExitPopUp* PopUpLayouts::BuildExitPopUp(Scene& scene, GameObject* canvas) {
   GameObject* panel = frame.panel;
   SceneUi::TextLabel(scene, "Question", panel, kCentre, {0, 200}, {kTextWidth, 140}, 38, LangText::ExitQuestion);
   SceneUi::TextLabel(scene, "MoreGames", panel, kCentre, {0, 92}, {kTextWidth, 50}, 30, LangText::MoreGames, kSoft);
-  for (int i = 0; i < ExitPopUp::kOtherGameCount; ++i)
-    SceneUi::PictureButton(
-        scene, "OtherGameButton" + std::to_string(i + 1), panel, "UI/btn_store", kCentre, {-195.0f + 130 * i, -5},
-        {110, 110}, [popUp, i] { popUp->OnClickOtherGameButton(i); }, kFitted);
+  // Each game's button with its name under it (on two lines where it
+  // must), the name off the picture as the game screen's captions are.
+  for (int i = 0; i < ExitPopUp::kOtherGameCount; ++i) {
+    GameObject* game = SceneUi::Box(scene, "OtherGameButton" + std::to_string(i + 1), panel, kCentre,
+                                    {-195.0f + 130 * i, 10}, {100, 100});
+    SceneUi::Picture(scene, "Icon", game, "UI/btn_store", kCentre, {0, 0}, {100, 100}, kFitted);
+    Text* name = SceneUi::Label(scene, "Name", game, {0.5f, 0}, {0, -4}, {126, 56}, 22, {}, Vec2{0.5f, 1});
+    name->Wrap(true);
+    name->Content(BuildSettings::StoreOtherGameName[i]);
+    name->RaycastTarget(true);
+    game->AddComponent<Button>()->AddListener([popUp, i] { popUp->OnClickOtherGameButton(i); });
+  }
   SceneUi::PlateButton(
       scene, "YesButton", panel, "UI/plate_yes", kCentre, {-135, -210}, {240, 96}, LangText::Yes,
       [popUp] { popUp->OnClickYesButton(); }, kPlate);

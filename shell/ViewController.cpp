@@ -187,6 +187,10 @@ void ViewController::BackKey() {
     Close(sExitPopUp);
   } else if (CloseTopPopUp()) {
     // Any other open pop-up takes the key before the screen beneath it.
+  } else if (IsOpen(sGameView) && sGameView->ClearUIShown()) {
+    // A finished stage has nothing to pause: step back where the clear
+    // panel's own button leads.
+    sGameView->PlayNextStage();
   } else if (IsOpen(sGameView)) {
     // The pause pop-up holds the board itself as it opens.
     if (sPausePopUp) sPausePopUp->GetGameObject().SetActive(true);

@@ -156,6 +156,8 @@ inline constexpr int32_t ImportMissing = 114;
 inline constexpr int32_t LargeText = 115;
 inline constexpr int32_t SwitchOn = 116;
 inline constexpr int32_t SwitchOff = 117;
+// Said on the next board once a video has passed a stage.
+inline constexpr int32_t StageSkipped = 118;
 }  // namespace LangText
 
 class LangManager : public engine::Component, public engine::SceneManager<LangManager> {

@@ -235,6 +235,20 @@ TEST_F(GameFlowScriptTest, TheBackKeyStepsBackOnEveryScreen) {
   ExpectScreens(true, false, false);
 }
 
+TEST_F(GameFlowScriptTest, OnTheClearPanelTheBackKeyLeadsWhereItsNextButtonDoes) {
+  // A finished stage has nothing to pause: the back key steps back to the
+  // stage list, as the panel's button does, and the pause button is gone.
+  EnterRegion();
+  OpenStage(1);
+  SolveBoard();
+  UiRect("GameView/ClearUI/NextButton");
+  EXPECT_EQ(Dump()["ui"].dump().find("GameView/PauseButton"), std::string::npos);
+  Run("key back\nwait 1\n");
+  EXPECT_FALSE(Views()["pausePopUp"].get<bool>());
+  ExpectScreens(false, true, false);
+  EXPECT_EQ(Cell(1)["state"], "CLEAR");
+}
+
 }  // namespace
 
 TEST_F(GameFlowScriptTest, ClearingTheJourneysLastStageStampsThePassportAndCompletesTheRegion) {

@@ -142,6 +142,8 @@ TEST_F(GameViewTest, SkippingByVideo) {
   Step(1);
   EXPECT_EQ(RegionClearStageData::GetCategoryStageCorrectData(kRegion, 1), 5);
   EXPECT_EQ(GetBoard().CurrentStageNum(), 1);
+  ASSERT_TRUE(Toast::Manager);
+  EXPECT_EQ(Toast::Manager->Showing(), LangText::StageSkipped);  // the new board says why
 
   // Closed early: nothing changes.
   View().OnClickAdSkipPlayButton();

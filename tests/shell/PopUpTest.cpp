@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,15 @@ TEST_F(PopUpTest, ExitQuitsClosesOrOpensTheOtherGamesStorePages) {
   for (int i = 1; i <= ExitPopUp::kOtherGameCount; ++i) Click("OtherGameButton" + std::to_string(i));
   EXPECT_EQ(GetEngine().GetDevice().OpenedUrls(), (std::vector<std::string>(std::begin(BuildSettings::StoreOtherGame),
                                                                             std::end(BuildSettings::StoreOtherGame))));
+  // Four alike buttons tell nothing: each names the game it leads to.
+  std::set<std::string> names;
+  for (int i = 1; i <= ExitPopUp::kOtherGameCount; ++i) {
+    std::string name = TextOf("PopUpCanvas/ExitPopUp/SafeArea/Panel/OtherGameButton" + std::to_string(i) + "/Name");
+    EXPECT_EQ(name, BuildSettings::StoreOtherGameName[i - 1]);
+    names.insert(name);
+  }
+  EXPECT_EQ(names.size(), static_cast<size_t>(ExitPopUp::kOtherGameCount));
+  EXPECT_EQ(names.count(""), 0u);
   Click("NoButton");
   EXPECT_FALSE(IsOpen("ExitPopUp"));
   EXPECT_EQ(GetEngine().GetDevice().QuitRequests(), 0);
