@@ -19,6 +19,7 @@
 #include "engine/ui/FocusRing.h"
 #include "engine/ui/Image.h"
 #include "puzzle/GameView.h"
+#include "puzzle/MiniBlock.h"
 #include "puzzle/MiniBoard.h"
 #include "puzzle/PlayTime.h"
 #include "records/GameDefine.h"
@@ -39,9 +40,8 @@ void WithSound(Fn&& fn) {
 
 float Board::FitToWindow(int columnCount, int rowCount, const engine::Sprite& picture) {
   const Area area = BoardArea();
-  _laidOutLandscape = GetEngine().MainCamera().Landscape();
-  if (sMiniBoard && sMiniBoard->sPictureBoard)
-    sMiniBoard->sPictureBoard->GetTransform().Position({area.pictureX / 100, 3.3f, 1});
+  _laidOutFor = GetEngine().MainCamera().ScreenSize();
+  PlaceReferencePicture(area);
   float width = area.width;
   float v = width / picture.Width();
   float height = picture.Height() * v;
@@ -62,8 +62,38 @@ float Board::FitToWindow(int columnCount, int rowCount, const engine::Sprite& pi
   return v;
 }
 
+void Board::PlaceReferencePicture(const Area& area) {
+  if (!sMiniBoard || !sMiniBoard->sPictureBoard) return;
+  engine::Transform& holder = sMiniBoard->sPictureBoard->GetTransform();
+  holder.LocalScale({kPictureScale, kPictureScale, 1});
+  holder.Position({area.pictureX / 100, kPictureY / 100, 1});
+  if (!area.centred) return;
+  // The mini blocks' box in the holder's own units, whatever window it was
+  // laid out for before.
+  float left = 0, right = 0, top = 0, bottom = 0;
+  bool any = false;
+  for (MiniBlock* block : sMiniBoard->sPictureBoard->GetComponentsInChildren<MiniBlock>()) {
+    const Vec3 at = block->GetTransform().LocalPosition();
+    const Vec3 half = block->GetSpriteMaskScale() * (0.5f / kPictureScale);
+    left = any ? std::min(left, at.x - half.x) : at.x - half.x;
+    right = any ? std::max(right, at.x + half.x) : at.x + half.x;
+    bottom = any ? std::min(bottom, at.y - half.y) : at.y - half.y;
+    top = any ? std::max(top, at.y + half.y) : at.y + half.y;
+    any = true;
+  }
+  if (!any || right <= left || top <= bottom) return;
+  // Between the item row and the banner, a margin from the column's sides.
+  const float roomTop = kItemRowBottom, roomBottom = area.top - area.room + kBannerGap;
+  const float scale = std::min((kSideColumn - 4 * kLandscapeMargin) / ((right - left) * 100),
+                               (roomTop - roomBottom) / ((top - bottom) * 100));
+  if (scale <= 0) return;
+  holder.LocalScale({scale, scale, 1});
+  holder.Position(
+      {area.pictureX / 100 - scale * (left + right) / 2, (roomTop + roomBottom) / 200 - scale * (top + bottom) / 2, 1});
+}
+
 void Board::FollowWindow() {
-  if (_currentColumn <= 0 || _laidOutLandscape == GetEngine().MainCamera().Landscape()) return;
+  if (_currentColumn <= 0 || _laidOutFor == GetEngine().MainCamera().ScreenSize()) return;
   // A slide ends on the layout it began on; the board follows after it.
   if (!IsStopAnimationPlayAllBlock()) return;
   std::shared_ptr<engine::Sprite> picture = GetEngine().GetResources().LoadSprite(_pictureName);
@@ -199,7 +229,6 @@ bool Board::LayOutBlocks(int columnCount, int rowCount, int stageNum, const std:
     holder.Position({0, 3, 1});
     holder.LocalScale({1, 1, 1});
     sMiniBoard->MakeBoard(columnCount, rowCount, stageNum, picture);
-    holder.LocalScale({0.9f, 0.9f, 1});
   }
   const float v = FitToWindow(columnCount, rowCount, *picture);
 

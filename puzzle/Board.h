@@ -224,7 +224,11 @@ class Board : public engine::Component, public engine::DumpSection, public Stage
   // Sizes the blocks of a board of that grid and photograph for the window
   // and places the reference picture beside or above it; the blocks' scale.
   float FitToWindow(int columnCount, int rowCount, const engine::Sprite& picture);
-  // A window turned across 4:3 in play: every block takes its cell of the new layout.
+  // Above the board in a phone-shaped window, between the items; in a wide
+  // one under the items, as large as the column beside the board allows.
+  void PlaceReferencePicture(const Area& area);
+  // A window resized in play (turned across 4:3, or only wider or taller):
+  // every block takes its cell of the new layout.
   void FollowWindow();
 
   std::vector<Block*> tempBlocks;
@@ -233,10 +237,18 @@ class Board : public engine::Component, public engine::DumpSection, public Stage
   int _xmargin = 70;
   // The board's margin to the window's edges and the game screen's column in a landscape window.
   static constexpr float kLandscapeMargin = 30;
+  // The reference picture's rest in a phone-shaped window: its height and scale.
+  static constexpr float kPictureY = 330;
+  static constexpr float kPictureScale = 0.9f;
+  // Where the game screen's item row ends (its buttons and their in-use
+  // rings), in board units above the middle: in a wide window the
+  // reference picture starts below it.
+  static constexpr float kItemRowBottom = 255;
   // The current build's centre across and top edge, in board units.
   float _boardX = 0;
   float _boardTop = 200;
-  bool _laidOutLandscape = false;
+  // The window size the board was last laid out for.
+  engine::Vec2 _laidOutFor{};
   // Between the bottom row and the banner, in board units.
   static constexpr float kBannerGap = 10;
   float _ypos = 2.0f;

@@ -19,9 +19,11 @@ void ColorUseCount::PlaceBesidePicture() {
   if (!rect || !frame || !frame->Sprite() || !sPictureBoard || !sCanvas) return;
   engine::Vec2 size = frame->Sprite()->WorldSize();
   engine::Vec3 scale = sMiniBoard->GetTransform().LocalScale();
-  float x = sMiniBoard->GetTransform().Position().x;
-  engine::Vec3 picture = sPictureBoard->GetTransform().Position();
-  engine::Vec3 anchor{(size.x * scale.x + x) * 0.5f + 0.5f, picture.y, picture.z};
+  // Level with the frame, which stands in the item row: in a wide window
+  // the reference picture itself lies lower, under the items.
+  engine::Vec3 frameAt = sMiniBoard->GetTransform().Position();
+  engine::Vec3 anchor{(size.x * scale.x + frameAt.x) * 0.5f + 0.5f, frameAt.y,
+                      sPictureBoard->GetTransform().Position().z};
   engine::Vec3 viewport = GetEngine().MainCamera().WorldToViewportPoint(anchor);
   engine::Vec2 canvas = sCanvas->Size();
   rect->AnchoredPosition({viewport.x * canvas.x - canvas.x / 2, viewport.y * canvas.y - canvas.y / 2});

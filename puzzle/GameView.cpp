@@ -164,6 +164,9 @@ void GameView::SetClearUI(bool onoff) {
       caption->OnSetText();
     }
   }
+  // The panel takes the reference picture's place (in a wide window it
+  // would cover only its top): the finished board shows the photograph.
+  if (onoff && sBoard && sBoard->sMiniBoard) sBoard->sMiniBoard->UnShowPictureBoard();
   if (sClearUI) sClearUI->SetActive(onoff);
   if (sPauseButton) sPauseButton->GetGameObject().SetActive(!onoff);
 }

@@ -586,3 +586,59 @@ TEST_F(BoardLayoutTest, ABoardInPlayFollowsTheWindowAcrossFourToThree) {
       }
   }
 }
+
+// In a window wider than 4:3 the column beside the board has room under the
+// items: the reference picture fills it (a thumbnail squeezed between the
+// item buttons there was too small to read), inside the column, clear of the
+// items and the banner, whatever the photograph's shape. A phone-shaped
+// window keeps it where it always was.
+TEST_F(BoardLayoutTest, InAWideWindowTheReferencePictureFillsTheColumnUnderTheItems) {
+  Camera& camera = GetEngine().MainCamera();
+  auto pictureBox = [&] {
+    Rect box{};
+    bool first = true;
+    for (MiniBlock* block : Find("PictureBoard")->GetComponentsInChildren<MiniBlock>()) {
+      const Vec3 at = block->GetTransform().Position(), half = block->GetSpriteMaskScale() * 0.5f;
+      const Vec3 a = camera.WorldToScreenPoint({at.x - half.x, at.y + half.y, 0});
+      const Vec3 b = camera.WorldToScreenPoint({at.x + half.x, at.y - half.y, 0});
+      const Rect r = Rect::FromMinMax({a.x, a.y}, {b.x, b.y});
+      box = first ? r
+                  : Rect::FromMinMax({std::min(box.x, r.x), std::min(box.y, r.y)},
+                                     {std::max(box.Max().x, r.Max().x), std::max(box.Max().y, r.Max().y)});
+      first = false;
+    }
+    return box;
+  };
+  for (int stage : {1, 2}) {  // a tall photograph, then a wide one
+    SCOPED_TRACE(testing::Message() << "stage " << stage);
+    Resize({450, 800});
+    PlayStage("NorthAmerica", stage);
+    Step(3.0);  // the item bar is up and the banner has loaded
+    const Rect phone = pictureBox();
+    ASSERT_GT(phone.width, 0);
+    for (Vec2 window : {Vec2{1280, 800}, Vec2{1920, 1080}, Vec2{1100, 800}}) {
+      SCOPED_TRACE(testing::Message() << window.x << "x" << window.y);
+      Resize(window);
+      Frames(1);
+      const Rect column = ScreenRectOf("Canvas/GameView");
+      float itemsBottom = 0;
+      for (const char* item : {"BottomUI/HintButton", "BottomUI/UndoButton", "BottomUI/GridButton", "ColorButton"})
+        itemsBottom = std::max(itemsBottom, ScreenRectOf(std::string("Canvas/GameView/") + item).Max().y);
+      const float bannerTop = ScreenRectOf("AdBanner").y;
+      const Rect box = pictureBox();
+      EXPECT_GE(box.x, column.x - 1);
+      EXPECT_LE(box.Max().x, window.x + 1);
+      EXPECT_GE(box.y, itemsBottom);
+      EXPECT_LE(box.Max().y, bannerTop);
+      EXPECT_TRUE(box.width >= 0.6f * column.width || box.height >= 0.6f * (bannerTop - itemsBottom))
+          << box.width << " x " << box.height << " px in a column of " << column.width << " x "
+          << bannerTop - itemsBottom;
+    }
+    Resize({450, 800});
+    Frames(1);
+    const Rect back = pictureBox();
+    EXPECT_NEAR(back.x, phone.x, 0.5f);
+    EXPECT_NEAR(back.y, phone.y, 0.5f);
+    EXPECT_NEAR(back.width, phone.width, 0.5f);
+  }
+}

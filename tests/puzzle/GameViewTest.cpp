@@ -38,11 +38,12 @@ class GameViewTest : public testing_support::GameFixture {
     return object && object->ActiveInHierarchy();
   }
   // The board and its reference picture draw beneath every screen: they must
-  // go with the game screen, or they show through the stage list.
+  // go with the game screen, or they show through the stage list. The clear
+  // panel takes the picture's place.
   bool BoardShown() {
     bool board = GetBoard().GetGameObject().ActiveInHierarchy();
     bool picture = Shown("PictureBoard");
-    EXPECT_EQ(board, picture);
+    EXPECT_EQ(board && !Shown("Canvas/GameView/ClearUI"), picture);
     return board || picture;
   }
   // What the ad panel shows ("Interstitial ad"), or "" when none is up.
