@@ -267,8 +267,10 @@ void BuildPassport(Scene& scene, GameObject* root, CategoryView* view) {
   // The new stamp, as large as a region's place, drops onto that place.
   Image* stamp = SceneUi::Picture(scene, "PassportStamp", &open->GetGameObject(), "UI/passport_stamp", kCentre,
                                   {170, 0}, {96, 96}, kDecor);
-  // Over the passport and clear of it: the closed one grows to twice its size as it opens.
-  view->sPassportTitle = SceneUi::TextLabel(scene, "Title", overlay, kCentre, {0, 470}, {640, 80}, 48,
+  // Just over the open passport, as the hint to close it is just under it:
+  // higher up it ran into the map bar's plates, which the veil only dims.
+  // (The closed passport's pop to twice its size passes over it in a blink.)
+  view->sPassportTitle = SceneUi::TextLabel(scene, "Title", overlay, kCentre, {0, 310}, {640, 80}, 48,
                                             LangText::JourneyComplete, {.color = Color::White()})
                              ->GetGameObject()
                              .GetComponent<GlobalTextScript>();

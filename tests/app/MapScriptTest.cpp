@@ -121,6 +121,17 @@ TEST_F(MapScriptTest, TheDumpShowsTheGlowTheCountsAndThePassportOpenedFromTheBar
   nlohmann::json passport = dump("tap " + centre(map, "PassportButton") + "\nwait 0.5\n");
   EXPECT_TRUE(shows(passport, LangManager::GetString(LangText::PassportTitle)));
   EXPECT_TRUE(shows(passport, LangManager::GetString(LangText::TapToContinue)));
+  // Its title clear of the map bar's plates, which the veil only dims.
+  auto rectOf = [](const nlohmann::json& state, const std::string& name) {
+    for (const auto& item : state["ui"])
+      if (item["name"] == name) return item["rect"];
+    return nlohmann::json::array({0, 0, 0, 0});
+  };
+  const nlohmann::json title = rectOf(passport, "Title"), plate = rectOf(passport, "MyPhotosButton");
+  ASSERT_GT(plate[2].get<float>(), 0);
+  EXPECT_TRUE(title[1].get<float>() >= plate[1].get<float>() + plate[3].get<float>() ||
+              title[1].get<float>() + title[3].get<float>() <= plate[1].get<float>())
+      << "the title " << title << " runs into My photos " << plate;
   EXPECT_FALSE(shows(dump("key back\nframes 2\n"), LangManager::GetString(LangText::PassportTitle)));
 }
 
