@@ -119,11 +119,13 @@ StageView* StageListScreen::Build(Scene& scene, GameObject* canvas) {
   view->sScoreText = SceneUi::Label(scene, "ScoreText", root, {1, 1}, {-114, -76}, {104, 64}, 32,
                                     {.align = TextDraw::Align::Start}, Vec2{0, 0.5f});
   // The region's progress under its title: stamps for stages cleared, stars earned.
-  SceneUi::Picture(scene, "ClearedIcon", root, "UI/stamp", {0.5f, 1}, {-150, -144}, {40, 40}, kMark, kCentre);
-  view->sClearedText = SceneUi::Label(scene, "ClearedText", root, {0.5f, 1}, {-124, -144}, {120, 44}, 28,
+  GameObject* progress = SceneUi::Fill(scene, "Progress", root);
+  view->objProgress = progress;
+  SceneUi::Picture(scene, "ClearedIcon", progress, "UI/stamp", {0.5f, 1}, {-150, -144}, {40, 40}, kMark, kCentre);
+  view->sClearedText = SceneUi::Label(scene, "ClearedText", progress, {0.5f, 1}, {-124, -144}, {120, 44}, 28,
                                       {.align = TextDraw::Align::Start}, Vec2{0, 0.5f});
-  SceneUi::Picture(scene, "StarsIcon", root, "UI/star_filled", {0.5f, 1}, {20, -144}, {40, 40}, kMark, kCentre);
-  view->sStarsText = SceneUi::Label(scene, "StarsText", root, {0.5f, 1}, {46, -144}, {130, 44}, 28,
+  SceneUi::Picture(scene, "StarsIcon", progress, "UI/star_filled", {0.5f, 1}, {20, -144}, {40, 40}, kMark, kCentre);
+  view->sStarsText = SceneUi::Label(scene, "StarsText", progress, {0.5f, 1}, {46, -144}, {130, 44}, 28,
                                     {.align = TextDraw::Align::Start}, Vec2{0, 0.5f});
 
   // The cells, below the top bar (see MakeStageCellList).

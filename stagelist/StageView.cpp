@@ -99,6 +99,7 @@ void StageView::MakeStageCellList(const std::string& categoryname, int totalstag
   // An album that never held a photo has no record yet: an empty list.
   if (album && PhotoAlbum::Photos().empty()) {
     if (sContents) sContents->SizeDelta({sContents->SizeDelta().x, kRowHeight});
+    ShowProgress();
     return;
   }
 
@@ -167,6 +168,7 @@ void StageView::ShowProgress() {
   auto fraction = [](int part, int whole) { return std::to_string(part) + " / " + std::to_string(whole); };
   if (sClearedText) sClearedText->Content(record ? fraction(record->ClearedStageCount(), stages) : "");
   if (sStarsText) sStarsText->Content(record ? fraction(record->StarCount(), 3 * stages) : "");
+  if (objProgress) objProgress->SetActive(stages > 0);
 }
 
 StageCell& StageView::Cell(int stageNum) const {

@@ -39,6 +39,8 @@ class StageView : public engine::Component, public engine::DumpSection, public S
   engine::Text* sStageName = nullptr;
   engine::Text* sScoreText = nullptr;
   // The region's progress under its title: stages cleared, stars earned.
+  // The counts and their icons, shown while the list has stages.
+  engine::GameObject* objProgress = nullptr;
   engine::Text* sClearedText = nullptr;
   engine::Text* sStarsText = nullptr;
   StageBoard* sBoard = nullptr;

@@ -489,6 +489,25 @@ TEST_F(MyPhotosScriptTest, ThreeDroppedFilesMakeARegionOfThePicturesAmongThem) {
   EXPECT_EQ(RegionClearStageData::GetRegionSaveData("MyPhotos").StagePlayDatas().size(), 2u);
 }
 
+TEST_F(MyPhotosScriptTest, AnEmptyAlbumShowsNoCountsUntilItsFirstPhoto) {
+  // Counts of nothing read as two stray icons (or as the counts of the list
+  // shown before): they come with the first photo.
+  EnterRegion();
+  TapUi("StageView/PrevButton", 1.0);
+  engine::AdOverlay& overlay = GetEngine().Sdk().Overlay();
+  if (overlay.IsOpen()) {  // the interstitial a step back may bring
+    Step(overlay.Remaining() + 0.1);
+    TapUi("AdClose", 1.0);
+  }
+  TapUi("MyPhotosButton", 0.5);
+  ExpectScreens(false, true, false);
+  EXPECT_EQ(Dump()["ui"].dump().find("StageView/Progress"), std::string::npos);
+  Drop({Portrait()});
+  CloseMessage();
+  UiRect("StageView/Progress/ClearedText");
+  EXPECT_EQ(Dump()["sections"]["stageList"]["stars"], "0 / 3");
+}
+
 TEST_F(MyPhotosScriptTest, AFileOfTheSameContentOrNoPictureChangesNothing) {
   StartMap();
   const std::filesystem::path portrait = Portrait();
