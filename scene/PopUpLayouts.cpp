@@ -271,7 +271,8 @@ DifficultyChoicePopUp* PopUpLayouts::BuildDifficultyChoicePopUp(Scene& scene, Ga
   auto* popUp = frame.root->AddComponent<DifficultyChoicePopUp>();
   GameObject* panel = frame.panel;
   PopUpTitle(scene, panel, LangText::DifficultyTitle);
-  SceneUi::TextLabel(scene, "Question", panel, kCentre, {0, 60}, {kTextWidth, 200}, 38, LangText::OwnGridQuestion);
+  popUp->sQuestion = SceneUi::Label(scene, "Question", panel, kCentre, {0, 60}, {kTextWidth, 200}, 38);
+  popUp->sQuestion->Wrap(true);
   YesNoRow(scene, panel, popUp);
   return popUp;
 }

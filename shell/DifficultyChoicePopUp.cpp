@@ -1,10 +1,14 @@
 #include "shell/DifficultyChoicePopUp.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "puzzle/Board.h"
 #include "puzzle/GameView.h"
 #include "records/GameDefine.h"
 #include "shell/DifficultyModeSelectPopUp.h"
+#include "text/LangManager.h"
 
 void DifficultyChoicePopUp::SetInitValue(int32_t column, int32_t row, const std::string& currentcategoryName,
                                          int32_t stageNum) {
@@ -12,6 +16,14 @@ void DifficultyChoicePopUp::SetInitValue(int32_t column, int32_t row, const std:
   this->row = row;
   currentCategoryName = currentcategoryName;
   this->stageNum = stageNum;
+}
+
+void DifficultyChoicePopUp::OnEnable() {
+  // Filled in as it opens: the language cannot change while it is up.
+  // Across, then down, as the grid-size choices read.
+  if (sQuestion)
+    sQuestion->Content(LangManager::FillIn(LangManager::GetString(LangText::OwnGridQuestion),
+                                           std::to_string(row) + " \u00d7 " + std::to_string(column)));
 }
 
 void DifficultyChoicePopUp::OnClickYesButton() {

@@ -9,7 +9,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Text;
+}  // namespace engine
 
 class Board;
 class DifficultyModeSelectPopUp;
@@ -18,6 +19,8 @@ class GameView;
 class DifficultyChoicePopUp : public engine::Component {
  public:
   DifficultyModeSelectPopUp* sDifficultyModeSelectPopUp = nullptr;
+  // The question, which names the grid it offers.
+  engine::Text* sQuestion = nullptr;
   // The screen transition overlay that covers the way into the stage.
   engine::GameObject* sTransitionBackground = nullptr;
   Board* sBoard = nullptr;
@@ -30,6 +33,7 @@ class DifficultyChoicePopUp : public engine::Component {
   int32_t stageNum = 0;
 
   void SetInitValue(int32_t column, int32_t row, const std::string& currentcategoryName, int32_t stageNum);
+  void OnEnable() override;
   // The normal board (game mode 0), built behind the transition overlay.
   void OnClickYesButton();
   // Hands the stage to the grid-size pop-up and opens it.

@@ -548,6 +548,8 @@ TEST_F(MyPhotosScriptTest, APhotoStagePlaysOnTheGridThePlayerPicksAndItsClearIsR
   // Its own grid: the difficulty question, Yes.
   TapUi(AlbumCell(1), 0.3);
   ASSERT_TRUE(Views()["difficultyChoicePopUp"].get<bool>());
+  // The question names the grid it offers and what No leads to.
+  EXPECT_NE(Dump()["ui"].dump().find("Play this photo as a 4 \u00d7 4 puzzle?"), std::string::npos);
   TapUi("DifficultyChoicePopUp/SafeArea/Panel/YesButton", 1.0);
   while (Views()["tutorialPopUp"].get<bool>()) Run("tap 360 640\nwait 0.3\n");
   ExpectScreens(false, false, true);
