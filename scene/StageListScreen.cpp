@@ -112,7 +112,11 @@ StageView* StageListScreen::Build(Scene& scene, GameObject* canvas) {
   SceneUi::PictureButton(scene, "PrevButton", root, "UI/btn_back", {0, 1}, {20, -24}, {104, 104},
                          [view] { view->OnClickPrevButton(); });
   SceneUi::Picture(scene, "TitlePlate", root, "UI/plate_region_title", {0.5f, 1}, {0, -20}, {400, 100}, kMark);
-  view->sStageName = SceneUi::Label(scene, "StageName", root, {0.5f, 1}, {0, -30}, {360, 70}, 34);
+  // On the ribbon's plate, between its tails, on one line: a long name
+  // is drawn smaller.
+  view->sStageName = SceneUi::Label(scene, "StageName", root, {0.5f, 1}, {0, -30}, {290, 70}, 34);
+  view->sStageName->Wrap(false);
+  view->sStageName->ShrinkTo(22);
   view->sStageName->GetGameObject().AddComponent<GlobalTextScriptUI>();
   // The total score after a star, as on the map's bar.
   SceneUi::Picture(scene, "ScoreStar", root, "UI/star_filled", {1, 1}, {-140, -76}, {44, 44}, kMark, kCentre);

@@ -60,9 +60,11 @@ void CanvasPass::DrawText(const Text& text, const Canvas::Node& node, RenderBack
   node.rect->CornersThrough(node.toScreen, corners);
   text_.runs = runs;
   // Letters scale with the height of the box on screen.
-  const float designed = text.FontSize() * std::hypot(node.toScreen.c, node.toScreen.d);
+  const float toScreen = std::hypot(node.toScreen.c, node.toScreen.d);
+  const float designed = text.FontSize() * toScreen;
   text_.fontSize = designed * textScale_;
   text_.minFontSize = std::min(designed, text_.fontSize);
+  if (text.ShrinkTo() > 0) text_.minFontSize = std::min(text_.minFontSize, text.ShrinkTo() * toScreen);
   text_.box = RectTransform::BoundsOf(corners);
   text_.horizontal = text.HorizontalAlign();
   text_.vertical = text.VerticalAlign();

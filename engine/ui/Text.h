@@ -30,6 +30,10 @@ class Text : public Graphic {
   void HorizontalAlign(Align a) { horizontal_ = a; }
   Align VerticalAlign() const { return vertical_; }
   void VerticalAlign(Align a) { vertical_ = a; }
+  // The size (canvas units) a text too long for its box may shrink down to,
+  // as a title on a plate of fixed width must; 0: never below its size.
+  float ShrinkTo() const { return shrinkTo_; }
+  void ShrinkTo(float size) { shrinkTo_ = size; }
   // Breaks lines to fit the width of the rectangle.
   bool Wrap() const { return wrap_; }
   void Wrap(bool wrap) { wrap_ = wrap; }
@@ -47,6 +51,7 @@ class Text : public Graphic {
  private:
   std::string content_;
   float fontSize_ = 32;
+  float shrinkTo_ = 0;
   bool bold_ = false;
   Align horizontal_ = Align::Center;
   Align vertical_ = Align::Center;
