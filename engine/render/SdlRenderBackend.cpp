@@ -206,18 +206,20 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
     SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
   }
-  SDL_Surface* shrunk = nullptr;  // a bitmap's copy at the size it is drawn
+  // Pixels made for this upload alone (an SVG's raster, a bitmap's copy at
+  // the size it is drawn), freed once uploaded.
+  SDL_Surface* made = nullptr;
   if (!pixels && texture.GetKind() == Texture::Kind::Vector) {
-    pixels = texture.Rasterize(rasterWidth, rasterHeight, sprite.look);
+    pixels = made = texture.Rasterize(rasterWidth, rasterHeight, sprite.look);
   } else if (!pixels) {
     pixels = texture.Pixels(sprite.look, rasterWidth);
     if (pixels && rasterWidth > 0) {
-      shrunk = SDL_CreateRGBSurfaceWithFormat(0, rasterWidth, rasterHeight, 32, pixels->format->format);
-      if (shrunk && SDL_SoftStretchLinear(pixels, nullptr, shrunk, nullptr) == 0) {
-        pixels = shrunk;
+      made = SDL_CreateRGBSurfaceWithFormat(0, rasterWidth, rasterHeight, 32, pixels->format->format);
+      if (made && SDL_SoftStretchLinear(pixels, nullptr, made, nullptr) == 0) {
+        pixels = made;
       } else {
-        SDL_FreeSurface(shrunk);
-        shrunk = nullptr;
+        SDL_FreeSurface(made);
+        made = nullptr;
       }
     }
   }
@@ -230,7 +232,7 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
   }
   int width = pixels ? pixels->w : 0, height = pixels ? pixels->h : 0;
   const bool opaque = pixels && Opaque(pixels);
-  SDL_FreeSurface(shrunk);
+  SDL_FreeSurface(made);
   // A file-backed picture lives on in the uploaded texture only.
   if (texture.Streamed()) texture.ReleasePixels();
   const bool cheapAgain = !texture.Streamed() && size_t(width) * size_t(height) * 4 >= kLargeCopyBytes;

@@ -286,6 +286,39 @@ TEST(SdlRenderBackendTest, SvgRastersFollowTheDrawnSizeInSteps) {
   EXPECT_EQ(backend->CachedTextureCount(), 4u) << "a much smaller size gets a raster of its own";
 }
 
+// A UI picture's raster lives in the renderer alone: the screens' SVGs at
+// their drawn sizes came to some 14 MB held twice in a window.
+TEST(SdlRenderBackendTest, AnSvgRasterIsHeldByTheRendererAloneAndDrawsTheSameAgain) {
+  auto backend = SdlRenderBackend::Offscreen(120, 60);
+  ASSERT_TRUE(backend);
+  std::string svg =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="18" fill="#3a7"/></svg>)";
+  auto picture = Texture::FromSvg("badge", std::vector<uint8_t>(svg.begin(), svg.end()));
+  ASSERT_TRUE(picture);
+  auto frame = [&](bool draw) {
+    backend->BeginFrame(Color::White());
+    SpriteDraw s;
+    s.texture = picture.get();
+    s.size = {50, 50};
+    for (Texture::Look look : {Texture::Look::Color, Texture::Look::Grey}) {
+      s.look = look;
+      s.center = {look == Texture::Look::Color ? 30.0f : 90.0f, 30};
+      if (draw) backend->Draw(s);
+    }
+    backend->EndFrame();
+  };
+  frame(true);
+  EXPECT_FALSE(picture->HasPixels()) << "nothing kept beside the uploaded copies";
+  const std::vector<uint32_t> first = ShotColours(*backend, "svg-again");
+  ASSERT_EQ(first.size(), 120u * 60u);
+  EXPECT_NE(first[30 * 120 + 30], first[30 * 120 + 90]) << "colour on the left, grey on the right";
+  for (uint64_t i = 0; i <= SdlRenderBackend::kEvictAfterFrames + 60; ++i) frame(false);
+  EXPECT_EQ(backend->CachedTextureCount(), 0u);
+  frame(true);
+  EXPECT_FALSE(picture->HasPixels());
+  EXPECT_EQ(ShotColours(*backend, "svg-again"), first);
+}
+
 TEST(SdlRenderBackendTest, AnSvgTakesTheSizeItDeclaresOrTheOneItsLoaderFinds) {
   const struct {
     const char* svg;
