@@ -85,9 +85,14 @@ struct ScreenPass {
   }
 };
 
+class DrawList;
+
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
+  // The frame about to be drawn from its command `from` on, before
+  // BeginFrame: a backend may get its pictures ready all at once.
+  virtual void Prepare(const DrawList& /*frame*/, size_t /*from*/) {}
   virtual void BeginFrame(Color clear) = 0;
   virtual void Draw(const SpriteDraw& sprite) = 0;
   virtual void Draw(const TextDraw& text) = 0;

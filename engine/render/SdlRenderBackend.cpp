@@ -7,12 +7,16 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/GpuDevice.h"
 
 namespace engine {
@@ -123,6 +127,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Offscreen(int width, int hei
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
+  DropPrepared();
   if (passTexture_) SDL_DestroyTexture(passTexture_);
   if (layer_) SDL_DestroyTexture(layer_);
   for (auto& [key, cached] : textures_) SDL_DestroyTexture(cached.texture);
@@ -187,6 +192,27 @@ bool SdlRenderBackend::CropToVisible(SDL_Rect& src, SDL_FRect& dst) const {
   return src.w > 0 && src.h > 0;
 }
 
+SdlRenderBackend::Made SdlRenderBackend::MakePixels(const Texture& texture, Texture::Look look, int rasterWidth,
+                                                    int rasterHeight) {
+  Made made;
+  if (texture.GetKind() == Texture::Kind::Vector) {
+    made.pixels = made.owned = texture.Rasterize(rasterWidth, rasterHeight, look);
+  } else {
+    made.pixels = texture.Pixels(look, rasterWidth);
+    if (made.pixels && rasterWidth > 0) {
+      made.owned = SDL_CreateRGBSurfaceWithFormat(0, rasterWidth, rasterHeight, 32, made.pixels->format->format);
+      if (made.owned && SDL_SoftStretchLinear(made.pixels, nullptr, made.owned, nullptr) == 0) {
+        made.pixels = made.owned;
+      } else {
+        SDL_FreeSurface(made.owned);
+        made.owned = nullptr;
+      }
+    }
+  }
+  made.opaque = made.pixels && Opaque(made.pixels);
+  return made;
+}
+
 const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw& sprite, int rasterWidth,
                                                                 int rasterHeight) {
   const Texture& texture = *sprite.texture;
@@ -206,23 +232,16 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
     SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
   }
-  // Pixels made for this upload alone (an SVG's raster, a bitmap's copy at
-  // the size it is drawn), freed once uploaded.
-  SDL_Surface* made = nullptr;
-  if (!pixels && texture.GetKind() == Texture::Kind::Vector) {
-    pixels = made = texture.Rasterize(rasterWidth, rasterHeight, sprite.look);
-  } else if (!pixels) {
-    pixels = texture.Pixels(sprite.look, rasterWidth);
-    if (pixels && rasterWidth > 0) {
-      made = SDL_CreateRGBSurfaceWithFormat(0, rasterWidth, rasterHeight, 32, pixels->format->format);
-      if (made && SDL_SoftStretchLinear(pixels, nullptr, made, nullptr) == 0) {
-        pixels = made;
-      } else {
-        SDL_FreeSurface(made);
-        made = nullptr;
-      }
-    }
+  Made made;
+  if (pixels) {
+    made = {pixels, nullptr, Opaque(pixels)};
+  } else if (auto ready = prepared_.find(key); ready != prepared_.end()) {
+    made = ready->second;
+    prepared_.erase(ready);
+  } else {
+    made = MakePixels(texture, sprite.look, rasterWidth, rasterHeight);
   }
+  pixels = made.pixels;
   SDL_Texture* uploaded = pixels ? SDL_CreateTextureFromSurface(renderer_, pixels) : nullptr;
   if (!uploaded) {
     Log::Warning("cannot upload the picture " + texture.Name() + ": " + SDL_GetError());
@@ -231,20 +250,18 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
     SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
   }
   int width = pixels ? pixels->w : 0, height = pixels ? pixels->h : 0;
-  const bool opaque = pixels && Opaque(pixels);
-  SDL_FreeSurface(made);
+  const bool opaque = made.opaque;
+  SDL_FreeSurface(made.owned);
   // A file-backed picture lives on in the uploaded texture only.
   if (texture.Streamed()) texture.ReleasePixels();
   const bool cheapAgain = !texture.Streamed() && size_t(width) * size_t(height) * 4 >= kLargeCopyBytes;
   return textures_[key] = {uploaded, width, height, texture.Revision(), frame_, opaque, cheapAgain};
 }
 
-void SdlRenderBackend::Draw(const SpriteDraw& sprite) {
-  if (!sprite.texture || sprite.size.x == 0 || sprite.size.y == 0) return;
+SdlRenderBackend::TextureKey SdlRenderBackend::KeyOf(const SpriteDraw& sprite) const {
   const Texture& texture = *sprite.texture;
   Rect source = sprite.source.Empty() ? Rect(0, 0, float(texture.Width()), float(texture.Height())) : sprite.source;
   const float w = std::fabs(sprite.size.x), h = std::fabs(sprite.size.y);
-
   int rasterWidth = 0, rasterHeight = 0;
   const float wanted = std::max(w / source.width, h / source.height);
   // An SVG is rasterised at the size it covers on screen, so it stays
@@ -269,6 +286,53 @@ void SdlRenderBackend::Draw(const SpriteDraw& sprite) {
     rasterWidth = std::min(kMaxRaster, (width + step - 1) / step * step);
     rasterHeight = std::max(1, static_cast<int>(std::lround(texture.Height() * float(rasterWidth) / texture.Width())));
   }
+  return {texture.Id(), sprite.look, rasterWidth, rasterHeight};
+}
+
+void SdlRenderBackend::Prepare(const DrawList& frame, size_t from) {
+  if (!Threads::Available()) return;
+  std::vector<const SpriteDraw*> due;
+  std::vector<uint64_t> seen;
+  for (size_t i = from; i < frame.CommandCount(); ++i) {
+    if (!frame.SpriteOf(i)) continue;
+    const SpriteDraw& sprite = *frame.SpriteOf(i);
+    const Texture* texture = sprite.texture;
+    if (!texture || !texture->Streamed() || texture->HasPixels() || sprite.size.x == 0 || sprite.size.y == 0) continue;
+    if (std::find(seen.begin(), seen.end(), texture->Id()) != seen.end() || textures_.count(KeyOf(sprite))) continue;
+    seen.push_back(texture->Id());
+    due.push_back(&sprite);
+  }
+  if (due.size() < 2) return;
+  // Each thread takes the next picture; each picture is its own, and Upload
+  // then finds its pixels decoded at the size it asks for.
+  std::vector<Made> made(due.size());
+  std::atomic<size_t> next = 0;
+  auto decode = [&] {
+    for (size_t i; (i = next++) < due.size();) {
+      const auto [id, look, width, height] = KeyOf(*due[i]);
+      made[i] = MakePixels(*due[i]->texture, look, width, height);
+    }
+  };
+  const size_t threads = std::min<size_t>({kDecoders, std::max(1u, std::thread::hardware_concurrency()), due.size()});
+  std::vector<std::thread> helpers;
+  for (size_t n = 1; n < threads; ++n) helpers.emplace_back(decode);
+  decode();
+  for (std::thread& helper : helpers) helper.join();
+  for (size_t i = 0; i < due.size(); ++i) prepared_[KeyOf(*due[i])] = made[i];
+}
+
+void SdlRenderBackend::DropPrepared() {
+  for (auto& [key, made] : prepared_) SDL_FreeSurface(made.owned);
+  prepared_.clear();
+}
+
+void SdlRenderBackend::Draw(const SpriteDraw& sprite) {
+  if (!sprite.texture || sprite.size.x == 0 || sprite.size.y == 0) return;
+  const Texture& texture = *sprite.texture;
+  Rect source = sprite.source.Empty() ? Rect(0, 0, float(texture.Width()), float(texture.Height())) : sprite.source;
+  const float w = std::fabs(sprite.size.x), h = std::fabs(sprite.size.y);
+
+  const auto [id, look, rasterWidth, rasterHeight] = KeyOf(sprite);
   const CachedTexture& uploaded = Upload(sprite, rasterWidth, rasterHeight);
   if (!uploaded.texture || !ApplyClip(sprite.clipped, sprite.clip)) return;
 
@@ -459,6 +523,8 @@ void SdlRenderBackend::DropLayer() {
 }
 
 void SdlRenderBackend::EndFrame() {
+  // What was made for a draw the frame did not reach is not kept.
+  DropPrepared();
   SDL_RenderPresent(renderer_);
   if (frame_ % 60 != 0) return;
   Evict();

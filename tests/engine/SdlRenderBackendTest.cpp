@@ -10,7 +10,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/SdlPlatform.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/GpuDevice.h"
+#include "engine/render/LayerCache.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SdlTextRenderer.h"
 #include "engine/resources/Resources.h"
@@ -515,6 +517,46 @@ TEST(SdlRenderBackendTest, FileBackedPicturesAreReadWhenFirstDrawnAndLiveOnlyInT
 // cells while a board is played) is decoded when loaded, to learn its size,
 // and from its first draw lives in the renderer alone; let go of there, it
 // is read from its file again and draws the same, in either look.
+// The map's tiles that come into view together are decoded side by side:
+// they draw as the same tiles read one at a time, a file that does not
+// decode among them included, and each lives in the renderer alone after.
+TEST(SdlRenderBackendTest, TilesDecodedTogetherDrawAsTheyDoOneByOne) {
+  const auto broken = std::filesystem::temp_directory_path() / ("globelle-broken-" + std::to_string(::getpid()) + ".jpg");
+  std::ofstream(broken) << "not a picture";
+  const std::filesystem::path map = testing_support::EngineFixture::AssetsDir() / "Map";
+  const std::vector<std::filesystem::path> files = {map / "worldmap_r1_c1.jpg", map / "worldmap_r1_c2.jpg", broken,
+                                                    map / "worldmap_r2_c1.jpg", map / "worldmap_r2_c2.jpg"};
+  auto draw = [&](bool together) {
+    std::vector<std::shared_ptr<Texture>> tiles;
+    for (const auto& file : files) tiles.push_back(Texture::FromFile(file.filename().string(), file, 600, 600));
+    DrawList frame, previous;
+    frame.BeginFrame(Color(0, 0, 1));
+    for (size_t i = 0; i < tiles.size(); ++i) {
+      SpriteDraw s;
+      s.texture = tiles[i].get();
+      s.center = {float(40 + 80 * (i % 3)), float(40 + 80 * (i / 3))};
+      s.size = {80, 80};
+      frame.Draw(s);
+    }
+    auto backend = SdlRenderBackend::Offscreen(240, 160);
+    if (together) {
+      LayerCache cache;
+      cache.Replay(frame, previous, {240, 160}, *backend, false);
+    } else {
+      frame.Replay(*backend);
+    }
+    for (const auto& tile : tiles) EXPECT_FALSE(tile->HasPixels()) << tile->Name();
+    return ShotColours(*backend, together ? "together" : "one-by-one");
+  };
+  Log::SetEcho(false);
+  const std::vector<uint32_t> oneByOne = draw(false), together = draw(true);
+  Log::SetEcho(true);
+  std::filesystem::remove(broken);
+  ASSERT_EQ(oneByOne.size(), 240u * 160u);
+  EXPECT_NE(oneByOne[40 * 240 + 40], oneByOne[40 * 240 + 200]) << "a tile, and the background where the file broke";
+  EXPECT_EQ(together, oneByOne);
+}
+
 TEST(SdlRenderBackendTest, AStreamedPictureOfUnknownSizeIsHeldByTheRendererAloneAndDrawsTheSameAgain) {
   Resources resources(testing_support::EngineFixture::AssetsDir());
   auto sprite = resources.LoadStreamedSprite("Pictures/Africa/Cells/Africa_001");
