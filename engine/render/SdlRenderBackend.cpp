@@ -80,6 +80,13 @@ float Aligned(TextDraw::Align align, float start, float room, float size) {
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* offscreen)
     : renderer_(renderer), offscreen_(offscreen) {
+#ifdef __GLIBC__
+  // The pictures decoded on Prepare's threads are freed on this one: with a
+  // pool of its own for each thread, those pools kept some 5 MB of freed
+  // pages after ten stages that trimming did not give back. The game's few
+  // threads share the one pool instead.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -319,6 +326,8 @@ void SdlRenderBackend::Prepare(const DrawList& frame, size_t from) {
   decode();
   for (std::thread& helper : helpers) helper.join();
   for (size_t i = 0; i < due.size(); ++i) prepared_[KeyOf(*due[i])] = made[i];
+  // The decoders' buffers are freed once uploaded: their pages go back.
+  freed_ |= threads > 1;
 }
 
 void SdlRenderBackend::DropPrepared() {
