@@ -61,6 +61,10 @@ std::shared_ptr<Texture> Shot(SdlRenderBackend& backend, const std::string& name
   return shot;
 }
 
+std::shared_ptr<Texture> SvgPicture(std::string_view source) {
+  return Texture::FromSvg("picture", std::vector<uint8_t>(source.begin(), source.end()));
+}
+
 // The frame's pixels, row by row; none when it could not be saved.
 std::vector<uint32_t> ShotColours(SdlRenderBackend& backend, const std::string& name) {
   auto picture = Shot(backend, name);
@@ -268,9 +272,8 @@ TEST(SdlRenderBackendTest, ALargeCopyIsReleasedSoonAndDrawsTheSameAgain) {
 TEST(SdlRenderBackendTest, SvgRastersFollowTheDrawnSizeInSteps) {
   auto backend = SdlRenderBackend::Offscreen(256, 256);
   ASSERT_TRUE(backend);
-  std::string svg =
-      R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#f80"/></svg>)";
-  auto picture = Texture::FromSvg("bar", std::vector<uint8_t>(svg.begin(), svg.end()));
+  auto picture = SvgPicture(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#f80"/></svg>)");
   ASSERT_TRUE(picture);
   auto draw = [&](float width) {
     backend->BeginFrame(Color::White());
@@ -293,9 +296,8 @@ TEST(SdlRenderBackendTest, SvgRastersFollowTheDrawnSizeInSteps) {
 TEST(SdlRenderBackendTest, AnSvgRasterIsHeldByTheRendererAloneAndDrawsTheSameAgain) {
   auto backend = SdlRenderBackend::Offscreen(120, 60);
   ASSERT_TRUE(backend);
-  std::string svg =
-      R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="18" fill="#3a7"/></svg>)";
-  auto picture = Texture::FromSvg("badge", std::vector<uint8_t>(svg.begin(), svg.end()));
+  auto picture = SvgPicture(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="18" fill="#3a7"/></svg>)");
   ASSERT_TRUE(picture);
   auto frame = [&](bool draw) {
     backend->BeginFrame(Color::White());
