@@ -11,7 +11,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -320,11 +319,18 @@ void SdlRenderBackend::Prepare(const DrawList& frame, size_t from) {
       made[i] = MakePixels(*due[i]->texture, look, width, height);
     }
   };
-  const size_t threads = std::min<size_t>({kDecoders, std::max(1u, std::thread::hardware_concurrency()), due.size()});
-  std::vector<std::thread> helpers;
-  for (size_t n = 1; n < threads; ++n) helpers.emplace_back(decode);
+  const size_t threads = std::min<size_t>({kDecoders, size_t(std::max(1, SDL_GetCPUCount())), due.size()});
+  // SDL's own threads: what SDL keeps for a thread (its last error, set by
+  // a file that does not decode) is freed when one of them ends.
+  auto run = [](void* work) {
+    (*static_cast<decltype(decode)*>(work))();
+    return 0;
+  };
+  std::vector<SDL_Thread*> helpers;
+  for (size_t n = 1; n < threads; ++n)
+    if (SDL_Thread* helper = SDL_CreateThread(run, "decoder", &decode)) helpers.push_back(helper);
   decode();
-  for (std::thread& helper : helpers) helper.join();
+  for (SDL_Thread* helper : helpers) SDL_WaitThread(helper, nullptr);
   for (size_t i = 0; i < due.size(); ++i) prepared_[KeyOf(*due[i])] = made[i];
   // The decoders' buffers are freed once uploaded: their pages go back.
   freed_ |= threads > 1;
@@ -468,15 +474,37 @@ void SdlRenderBackend::Draw(const ScreenPass& pass) {
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
   if (!passTexture_ || w != passWidth_ || h != passHeight_) {
     if (passTexture_) SDL_DestroyTexture(passTexture_);
-    passTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    // Read back and written again in the screen's own format where it is
+    // one of four bytes: SDL's software renderer then copies the rows as
+    // they are, where RGBA cost a conversion of every pixel each way (a
+    // few milliseconds a frame at 1920 x 1080).
+    passFormat_ = SDL_PIXELFORMAT_RGBA32;
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+      const Uint32 own = SDL_GetWindowPixelFormat(window);
+      if (SDL_BYTESPERPIXEL(own) == 4 && !SDL_ISPIXELFORMAT_INDEXED(own)) passFormat_ = own;
+    }
+    passTexture_ = SDL_CreateTexture(renderer_, passFormat_, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!passTexture_ && passFormat_ != SDL_PIXELFORMAT_RGBA32) {
+      passFormat_ = SDL_PIXELFORMAT_RGBA32;
+      passTexture_ = SDL_CreateTexture(renderer_, passFormat_, SDL_TEXTUREACCESS_STREAMING, w, h);
+    }
     passWidth_ = w;
     passHeight_ = h;
     passPixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
     if (!passTexture_) Log::Error(std::string("cannot make the screen pass's picture: ") + SDL_GetError());
   }
   if (!passTexture_) return;
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, passPixels_.data(), w * 4) != 0) return;
-  for (size_t i = 0; i < passPixels_.size(); i += 4) pass.Apply(&passPixels_[i]);
+  if (SDL_RenderReadPixels(renderer_, nullptr, passFormat_, passPixels_.data(), w * 4) != 0) return;
+  // Where each colour's byte lies in a pixel of that format, in memory.
+  SDL_PixelFormat* format = SDL_AllocFormat(passFormat_);
+  if (!format) return;
+  auto byteOf = [](Uint32 mask) {
+    const int shift = std::countr_zero(mask) / 8;
+    return SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift : 3 - shift;
+  };
+  const int red = byteOf(format->Rmask), green = byteOf(format->Gmask), blue = byteOf(format->Bmask);
+  SDL_FreeFormat(format);
+  for (size_t i = 0; i < passPixels_.size(); i += 4) pass.Apply(&passPixels_[i], red, green, blue);
   SDL_UpdateTexture(passTexture_, nullptr, passPixels_.data(), w * 4);
   SDL_SetTextureBlendMode(passTexture_, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(renderer_, passTexture_, nullptr, nullptr);

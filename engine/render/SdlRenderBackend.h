@@ -142,6 +142,7 @@ class SdlRenderBackend : public RenderBackend {
   std::vector<uint8_t> passPixels_;
   SDL_Texture* passTexture_ = nullptr;
   int passWidth_ = 0, passHeight_ = 0;
+  uint32_t passFormat_ = 0;  // the screen's own, or RGBA
   SDL_Texture* layer_ = nullptr;
   int layerWidth_ = 0, layerHeight_ = 0;
   bool intoLayer_ = false;  // the draws go into the layer

@@ -433,32 +433,46 @@ TEST(SdlRenderBackendTest, APictureRunningPastTheScreenAndItsClipShowsTheRightPi
   for (auto [x, y, colour] : expected) EXPECT_EQ(shot->PixelAt(x, y), colour) << x << "," << y;
 }
 
+// Offscreen, and in a window, whose pass reads and writes the screen's own
+// pixel format (no conversion of every pixel both ways).
 TEST(SdlRenderBackendTest, AScreenPassRunsItsShaderOverWhatWasDrawnBeforeIt) {
-  auto backend = SdlRenderBackend::Offscreen(40, 20);
-  ASSERT_TRUE(backend);
-  backend->BeginFrame(Color::White());
-  FillDraw dark;
-  dark.rect = Rect(0, 0, 20, 20);
-  dark.color = Color(0.1f, 0.1f, 0.1f, 1);
-  backend->Draw(dark);
-  ScreenPass pass;
-  pass.threshold = 0.5f;
-  pass.color = Color(1, 0, 0, 0.5f);
-  backend->Draw(pass);
-  FillDraw after;  // drawn after the pass: untouched by it
-  after.rect = Rect(0, 15, 40, 5);
-  after.color = Color::Black();
-  backend->Draw(after);
-  backend->EndFrame();
+  for (bool window : {false, true}) {
+    std::unique_ptr<SdlPlatform> platform;
+    if (window) {
+      setenv("SDL_VIDEODRIVER", "dummy", 1);
+      platform = SdlPlatform::OpenWindow("test", 40, 20, false);
+      unsetenv("SDL_VIDEODRIVER");
+      ASSERT_TRUE(platform);
+    }
+    auto backend = window ? SdlRenderBackend::ForWindow(platform->Window(), RendererChoice::Software)
+                          : SdlRenderBackend::Offscreen(40, 20);
+    ASSERT_TRUE(backend);
+    backend->BeginFrame(Color::White());
+    FillDraw dark;
+    dark.rect = Rect(0, 0, 20, 20);
+    dark.color = Color(0.1f, 0.1f, 0.1f, 1);
+    backend->Draw(dark);
+    FillDraw blue;  // dark too, and telling red from blue
+    blue.rect = Rect(20, 0, 5, 15);
+    blue.color = Color(0, 0, 0.4f, 1);
+    backend->Draw(blue);
+    ScreenPass pass;
+    pass.threshold = 0.5f;
+    pass.color = Color(1, 0, 0, 0.5f);
+    backend->Draw(pass);
+    FillDraw after;  // drawn after the pass: untouched by it
+    after.rect = Rect(0, 15, 40, 5);
+    after.color = Color::Black();
+    backend->Draw(after);
+    backend->EndFrame();
 
-  auto file = std::filesystem::temp_directory_path() / "globelle-pass-test.png";
-  ASSERT_TRUE(backend->SaveScreenshot(file));
-  auto frame = Texture::FromSurface("frame", IMG_Load(file.string().c_str()));
-  std::filesystem::remove(file);
-  ASSERT_TRUE(frame);
-  EXPECT_EQ(frame->PixelAt(5, 5), 0x8d0d0dffu) << "dark: half way to red";
-  EXPECT_EQ(frame->PixelAt(30, 5), 0xffffffffu) << "bright: as it was";
-  EXPECT_EQ(frame->PixelAt(5, 17), 0x000000ffu);
+    auto frame = Shot(*backend, "pass");
+    ASSERT_TRUE(frame) << window;
+    EXPECT_EQ(frame->PixelAt(5, 5), 0x8d0d0dffu) << "dark: half way to red; window " << window;
+    EXPECT_EQ(frame->PixelAt(22, 5), 0x800033ffu) << "dark blue: half way to red; window " << window;
+    EXPECT_EQ(frame->PixelAt(30, 5), 0xffffffffu) << "bright: as it was; window " << window;
+    EXPECT_EQ(frame->PixelAt(5, 17), 0x000000ffu) << window;
+  }
 }
 
 TEST(SdlRenderBackendTest, FileBackedPicturesAreReadWhenFirstDrawnAndLiveOnlyInTheRendererAfterwards) {
