@@ -9,8 +9,6 @@
 // A whole decode would hold 72 MB of pixels alone; the reduced one a quarter
 // of the picture's sides (1500 x 1000, 4.5 MB).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,12 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/ChildProcess.h"
 #include "engine/crypto/Sha1.h"
 #include "engine/resources/PictureImport.h"
 #include "records/PhotoAlbum.h"
 #include "tests/support/TestPictures.h"
-
-extern char** environ;
 
 namespace {
 
@@ -87,18 +84,10 @@ double GamePeakMb(const std::vector<std::string>& extra) {
   std::vector<std::string> args = {program.string(),           "--headless", "--data-dir",
                                    (Work() / "data").string(), "--script",   script.string()};
   args.insert(args.end(), extra.begin(), extra.end());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
+  const pid_t pid = bench::ChildProcess::Start(args);
   int status = 0;
   rusage usage{};
-  bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  if (!started || wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  if (!pid || wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
   return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 

@@ -24,9 +24,7 @@
 // It takes minutes, so the test suite never runs it:
 //   build/bench/WindowCostBench [--quick] [--seconds S] [--sizes WxH,...] [--program FILE] [--out DIR]
 //                               [--peer COMMAND]
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +46,7 @@
 #include <vector>
 
 #include "app/ScriptDriver.h"
+#include "bench/ChildProcess.h"
 #include "app/StateDump.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -62,8 +61,6 @@
 // Last: Xlib defines words such as None and Status as macros.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -342,15 +339,7 @@ class Xvfb {
          ++display_) {
     }
     const std::string name = Name();
-    std::vector<std::string> args = {"Xvfb", name, "-screen", "0", kXvfbScreen, "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = bench::ChildProcess::Start({"Xvfb", name, "-screen", "0", kXvfbScreen, "-nolisten", "tcp"});
     for (int i = 0; pid_ && i < 100 && !(display = XOpenDisplay(name.c_str())); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -439,22 +428,10 @@ Watched RunWatched(const std::vector<std::string>& args, const fs::path& dir, Xv
   for (char** e = environ; *e; ++e)
     if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.push_back(*e);
   env.push_back("DISPLAY=" + x.Name());
-  std::vector<char*> envp, argv;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> a = args;
-  for (auto& s : a) argv.push_back(s.data());
-  argv.push_back(nullptr);
   const std::string log = (dir / "stderr.txt").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = 0;
   result.spawned = Clock::now();
-  int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed) {
+  const pid_t pid = bench::ChildProcess::Start(args, "/dev/null", log, &env);
+  if (!pid) {
     result.problem = "cannot start " + args[0];
     return result;
   }

@@ -31,6 +31,10 @@ class DrawList : public RenderBackend {
   // The same commands in the same order, with the same pictures and pixels.
   bool SameAs(const DrawList& other) const;
   size_t CommandCount() const { return order_.size(); }
+  // The picture command i draws; none when it draws something else.
+  const SpriteDraw* SpriteOf(size_t i) const {
+    return order_.at(i).kind == Kind::Sprite ? &sprites_.items[order_[i].slot].draw : nullptr;
+  }
   Color ClearColor() const { return clear_; }
   // The last command that paints every pixel of a screen of that size with
   // an opaque colour, so that nothing drawn before it shows; 0 when none does.

@@ -8,8 +8,9 @@ namespace engine {
 void LayerCache::Replay(const DrawList& frame, const DrawList& previous, Vec2 screen, RenderBackend& backend,
                         bool repaint) {
   if (repaint) hasLayer_ = false;
-  backend.BeginFrame(frame.ClearColor());
   const size_t start = frame.LastCover(screen);
+  backend.Prepare(frame, start);
+  backend.BeginFrame(frame.ClearColor());
   size_t drawn = start;  // the commands before this one are on the screen
   Vec2 at;               // where the layer's content is now, against where it was composed
   if (frame.Covers(start, screen)) {

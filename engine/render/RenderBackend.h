@@ -79,19 +79,28 @@ struct ScreenPass {
   Color color = Color::Black();
   bool operator==(const ScreenPass&) const = default;
 
-  // What the shader makes of one straight-alpha RGBA pixel, in place.
-  void Apply(uint8_t* rgba) const {
+  // What the shader makes of one pixel, in place: its red, green and blue
+  // bytes at those offsets (RGBA by default; a screen's own format may
+  // keep blue first).
+  void Apply(uint8_t* pixel, int red = 0, int green = 1, int blue = 2) const {
     // Whole numbers first: most pixels are brighter and leave at once.
-    unsigned luminance = (77u * rgba[0] + 150u * rgba[1] + 29u * rgba[2]) >> 8;
+    unsigned luminance = (77u * pixel[red] + 150u * pixel[green] + 29u * pixel[blue]) >> 8;
     if (static_cast<float>(luminance) >= threshold * 255.0f) return;
+    const int at[3] = {red, green, blue};
     const float target[3] = {color.r * 255.0f, color.g * 255.0f, color.b * 255.0f};
-    for (int c = 0; c < 3; ++c) rgba[c] = static_cast<uint8_t>(rgba[c] + (target[c] - rgba[c]) * color.a + 0.5f);
+    for (int c = 0; c < 3; ++c)
+      pixel[at[c]] = static_cast<uint8_t>(pixel[at[c]] + (target[c] - pixel[at[c]]) * color.a + 0.5f);
   }
 };
+
+class DrawList;
 
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
+  // The frame about to be drawn from its command `from` on, before
+  // BeginFrame: a backend may get its pictures ready all at once.
+  virtual void Prepare(const DrawList& /*frame*/, size_t /*from*/) {}
   virtual void BeginFrame(Color clear) = 0;
   virtual void Draw(const SpriteDraw& sprite) = 0;
   virtual void Draw(const TextDraw& text) = 0;

@@ -7,12 +7,15 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/GpuDevice.h"
 
 namespace engine {
@@ -80,6 +83,13 @@ float Aligned(TextDraw::Align align, float start, float room, float size) {
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, SDL_Surface* offscreen)
     : renderer_(renderer), offscreen_(offscreen) {
+#ifdef __GLIBC__
+  // The pictures decoded on Prepare's threads are freed on this one: with a
+  // pool of its own for each thread, those pools kept some 5 MB of freed
+  // pages after ten stages that trimming did not give back. The game's few
+  // threads share the one pool instead.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -127,6 +137,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Offscreen(int width, int hei
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
+  DropPrepared();
   if (passTexture_) SDL_DestroyTexture(passTexture_);
   if (layer_) SDL_DestroyTexture(layer_);
   for (auto& [key, cached] : textures_) SDL_DestroyTexture(cached.texture);
@@ -191,6 +202,27 @@ bool SdlRenderBackend::CropToVisible(SDL_Rect& src, SDL_FRect& dst) const {
   return src.w > 0 && src.h > 0;
 }
 
+SdlRenderBackend::Made SdlRenderBackend::MakePixels(const Texture& texture, Texture::Look look, int rasterWidth,
+                                                    int rasterHeight) {
+  Made made;
+  if (texture.GetKind() == Texture::Kind::Vector) {
+    made.pixels = made.owned = texture.Rasterize(rasterWidth, rasterHeight, look);
+  } else {
+    made.pixels = texture.Pixels(look, rasterWidth);
+    if (made.pixels && rasterWidth > 0) {
+      made.owned = SDL_CreateRGBSurfaceWithFormat(0, rasterWidth, rasterHeight, 32, made.pixels->format->format);
+      if (made.owned && SDL_SoftStretchLinear(made.pixels, nullptr, made.owned, nullptr) == 0) {
+        made.pixels = made.owned;
+      } else {
+        SDL_FreeSurface(made.owned);
+        made.owned = nullptr;
+      }
+    }
+  }
+  made.opaque = made.pixels && Opaque(made.pixels);
+  return made;
+}
+
 const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw& sprite, int rasterWidth,
                                                                 int rasterHeight) {
   const Texture& texture = *sprite.texture;
@@ -210,21 +242,16 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
     SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
   }
-  SDL_Surface* shrunk = nullptr;  // a bitmap's copy at the size it is drawn
-  if (!pixels && texture.GetKind() == Texture::Kind::Vector) {
-    pixels = texture.Rasterize(rasterWidth, rasterHeight, sprite.look);
-  } else if (!pixels) {
-    pixels = texture.Pixels(sprite.look, rasterWidth);
-    if (pixels && rasterWidth > 0) {
-      shrunk = SDL_CreateRGBSurfaceWithFormat(0, rasterWidth, rasterHeight, 32, pixels->format->format);
-      if (shrunk && SDL_SoftStretchLinear(pixels, nullptr, shrunk, nullptr) == 0) {
-        pixels = shrunk;
-      } else {
-        SDL_FreeSurface(shrunk);
-        shrunk = nullptr;
-      }
-    }
+  Made made;
+  if (pixels) {
+    made = {pixels, nullptr, Opaque(pixels)};
+  } else if (auto ready = prepared_.find(key); ready != prepared_.end()) {
+    made = ready->second;
+    prepared_.erase(ready);
+  } else {
+    made = MakePixels(texture, sprite.look, rasterWidth, rasterHeight);
   }
+  pixels = made.pixels;
   SDL_Texture* uploaded = pixels ? SDL_CreateTextureFromSurface(renderer_, pixels) : nullptr;
   if (!uploaded) {
     Log::Warning("cannot upload the picture " + texture.Name() + ": " + SDL_GetError());
@@ -233,20 +260,18 @@ const SdlRenderBackend::CachedTexture& SdlRenderBackend::Upload(const SpriteDraw
     SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
   }
   int width = pixels ? pixels->w : 0, height = pixels ? pixels->h : 0;
-  const bool opaque = pixels && Opaque(pixels);
-  SDL_FreeSurface(shrunk);
+  const bool opaque = made.opaque;
+  SDL_FreeSurface(made.owned);
   // A file-backed picture lives on in the uploaded texture only.
   if (texture.Streamed()) texture.ReleasePixels();
   const bool cheapAgain = !texture.Streamed() && size_t(width) * size_t(height) * 4 >= kLargeCopyBytes;
   return textures_[key] = {uploaded, width, height, texture.Revision(), frame_, opaque, cheapAgain};
 }
 
-void SdlRenderBackend::Draw(const SpriteDraw& sprite) {
-  if (!sprite.texture || sprite.size.x == 0 || sprite.size.y == 0) return;
+SdlRenderBackend::TextureKey SdlRenderBackend::KeyOf(const SpriteDraw& sprite) const {
   const Texture& texture = *sprite.texture;
   Rect source = sprite.source.Empty() ? Rect(0, 0, float(texture.Width()), float(texture.Height())) : sprite.source;
   const float w = std::fabs(sprite.size.x), h = std::fabs(sprite.size.y);
-
   int rasterWidth = 0, rasterHeight = 0;
   const float wanted = std::max(w / source.width, h / source.height);
   // An SVG is rasterised at the size it covers on screen, so it stays
@@ -271,6 +296,62 @@ void SdlRenderBackend::Draw(const SpriteDraw& sprite) {
     rasterWidth = std::min(kMaxRaster, (width + step - 1) / step * step);
     rasterHeight = std::max(1, static_cast<int>(std::lround(texture.Height() * float(rasterWidth) / texture.Width())));
   }
+  return {texture.Id(), sprite.look, rasterWidth, rasterHeight};
+}
+
+void SdlRenderBackend::Prepare(const DrawList& frame, size_t from) {
+  if (!Threads::Available()) return;
+  std::vector<const SpriteDraw*> due;
+  std::vector<uint64_t> seen;
+  for (size_t i = from; i < frame.CommandCount(); ++i) {
+    if (!frame.SpriteOf(i)) continue;
+    const SpriteDraw& sprite = *frame.SpriteOf(i);
+    const Texture* texture = sprite.texture;
+    if (!texture || !texture->Streamed() || texture->HasPixels() || sprite.size.x == 0 || sprite.size.y == 0) continue;
+    if (std::find(seen.begin(), seen.end(), texture->Id()) != seen.end() || textures_.count(KeyOf(sprite))) continue;
+    seen.push_back(texture->Id());
+    due.push_back(&sprite);
+  }
+  if (due.size() < 2) return;
+  // Each thread takes the next picture; each picture is its own, and Upload
+  // then finds its pixels decoded at the size it asks for.
+  std::vector<Made> made(due.size());
+  std::atomic<size_t> next = 0;
+  auto decode = [&] {
+    for (size_t i; (i = next++) < due.size();) {
+      const auto [id, look, width, height] = KeyOf(*due[i]);
+      made[i] = MakePixels(*due[i]->texture, look, width, height);
+    }
+  };
+  const size_t threads = std::min<size_t>({kDecoders, size_t(std::max(1, SDL_GetCPUCount())), due.size()});
+  // SDL's own threads: what SDL keeps for a thread (its last error, set by
+  // a file that does not decode) is freed when one of them ends.
+  auto run = [](void* work) {
+    (*static_cast<decltype(decode)*>(work))();
+    return 0;
+  };
+  std::vector<SDL_Thread*> helpers;
+  for (size_t n = 1; n < threads; ++n)
+    if (SDL_Thread* helper = SDL_CreateThread(run, "decoder", &decode)) helpers.push_back(helper);
+  decode();
+  for (SDL_Thread* helper : helpers) SDL_WaitThread(helper, nullptr);
+  for (size_t i = 0; i < due.size(); ++i) prepared_[KeyOf(*due[i])] = made[i];
+  // The decoders' buffers are freed once uploaded: their pages go back.
+  freed_ |= threads > 1;
+}
+
+void SdlRenderBackend::DropPrepared() {
+  for (auto& [key, made] : prepared_) SDL_FreeSurface(made.owned);
+  prepared_.clear();
+}
+
+void SdlRenderBackend::Draw(const SpriteDraw& sprite) {
+  if (!sprite.texture || sprite.size.x == 0 || sprite.size.y == 0) return;
+  const Texture& texture = *sprite.texture;
+  Rect source = sprite.source.Empty() ? Rect(0, 0, float(texture.Width()), float(texture.Height())) : sprite.source;
+  const float w = std::fabs(sprite.size.x), h = std::fabs(sprite.size.y);
+
+  const auto [id, look, rasterWidth, rasterHeight] = KeyOf(sprite);
   const CachedTexture& uploaded = Upload(sprite, rasterWidth, rasterHeight);
   if (!uploaded.texture || !ApplyClip(sprite.clipped, sprite.clip)) return;
 
@@ -397,15 +478,37 @@ void SdlRenderBackend::Draw(const ScreenPass& pass) {
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
   if (!passTexture_ || w != passWidth_ || h != passHeight_) {
     if (passTexture_) SDL_DestroyTexture(passTexture_);
-    passTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    // Read back and written again in the screen's own format where it is
+    // one of four bytes: SDL's software renderer then copies the rows as
+    // they are, where RGBA cost a conversion of every pixel each way (a
+    // few milliseconds a frame at 1920 x 1080).
+    passFormat_ = SDL_PIXELFORMAT_RGBA32;
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+      const Uint32 own = SDL_GetWindowPixelFormat(window);
+      if (SDL_BYTESPERPIXEL(own) == 4 && !SDL_ISPIXELFORMAT_INDEXED(own)) passFormat_ = own;
+    }
+    passTexture_ = SDL_CreateTexture(renderer_, passFormat_, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!passTexture_ && passFormat_ != SDL_PIXELFORMAT_RGBA32) {
+      passFormat_ = SDL_PIXELFORMAT_RGBA32;
+      passTexture_ = SDL_CreateTexture(renderer_, passFormat_, SDL_TEXTUREACCESS_STREAMING, w, h);
+    }
     passWidth_ = w;
     passHeight_ = h;
     passPixels_.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
     if (!passTexture_) Log::Error(std::string("cannot make the screen pass's picture: ") + SDL_GetError());
   }
   if (!passTexture_) return;
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, passPixels_.data(), w * 4) != 0) return;
-  for (size_t i = 0; i < passPixels_.size(); i += 4) pass.Apply(&passPixels_[i]);
+  if (SDL_RenderReadPixels(renderer_, nullptr, passFormat_, passPixels_.data(), w * 4) != 0) return;
+  // Where each colour's byte lies in a pixel of that format, in memory.
+  SDL_PixelFormat* format = SDL_AllocFormat(passFormat_);
+  if (!format) return;
+  auto byteOf = [](Uint32 mask) {
+    const int shift = std::countr_zero(mask) / 8;
+    return SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift : 3 - shift;
+  };
+  const int red = byteOf(format->Rmask), green = byteOf(format->Gmask), blue = byteOf(format->Bmask);
+  SDL_FreeFormat(format);
+  for (size_t i = 0; i < passPixels_.size(); i += 4) pass.Apply(&passPixels_[i], red, green, blue);
   SDL_UpdateTexture(passTexture_, nullptr, passPixels_.data(), w * 4);
   SDL_SetTextureBlendMode(passTexture_, SDL_BLENDMODE_NONE);
   SDL_RenderCopy(renderer_, passTexture_, nullptr, nullptr);
@@ -461,6 +564,8 @@ void SdlRenderBackend::DropLayer() {
 }
 
 void SdlRenderBackend::EndFrame() {
+  // What was made for a draw the frame did not reach is not kept.
+  DropPrepared();
   SDL_RenderPresent(renderer_);
   if (frame_ % 60 != 0) return;
   Evict();

@@ -63,6 +63,12 @@ class SdlRenderBackend : public RenderBackend {
     return text_.LoadFonts(regular, bold);
   }
 
+  // The file-backed pictures the frame draws that are not uploaded yet (the
+  // map's tiles as they come into view) are decoded side by side on a few
+  // threads, where the build has threads: the first frame at 1280 x 800
+  // reads some 35 tiles, a millisecond or more each.
+  void Prepare(const DrawList& frame, size_t from) override;
+  static constexpr unsigned kDecoders = 8;  // at most; no more than the machine's cores
   void BeginFrame(Color clear) override;
   void Draw(const SpriteDraw& sprite) override;
   void Draw(const TextDraw& text) override;
@@ -100,6 +106,16 @@ class SdlRenderBackend : public RenderBackend {
     bool opaque = false;  // every pixel fully covers what is under it
     bool cheapAgain = false;  // large, and uploaded again from pixels kept in memory
   };
+  // The pixels a picture is uploaded from: its own, an SVG's raster or a
+  // bitmap's copy at the drawn size (owned: freed once uploaded). It touches
+  // only that picture, so different pictures may be made side by side.
+  struct Made {
+    SDL_Surface* pixels = nullptr;
+    SDL_Surface* owned = nullptr;
+    bool opaque = false;  // every pixel fully covers what is under it
+  };
+  static Made MakePixels(const Texture& texture, Texture::Look look, int rasterWidth, int rasterHeight);
+  void DropPrepared();
   // The picture's texture in the draw's look (and, for SVG, raster size),
   // uploaded the first time it is drawn and again after its pixels changed.
   const CachedTexture& Upload(const SpriteDraw& sprite, int rasterWidth, int rasterHeight);
@@ -108,12 +124,15 @@ class SdlRenderBackend : public RenderBackend {
   void DropRetired();
 
   using TextureKey = std::tuple<uint64_t, Texture::Look, int, int>;
+  // The size a draw's picture is uploaded at (0 x 0: its own) and its cache key.
+  TextureKey KeyOf(const SpriteDraw& sprite) const;
 
   SDL_Renderer* renderer_;
   SDL_Surface* offscreen_;
   Rect visible_;  // the screen inside the current draw's clip, in whole pixels
   SdlTextRenderer text_;
   std::map<TextureKey, CachedTexture> textures_;
+  std::map<TextureKey, Made> prepared_;  // by Prepare, for this frame's uploads
   std::map<std::string, CachedTexture> texts_;
   uint64_t frame_ = 0;
   // Pictures or copies were freed since memory was last handed back.
@@ -123,6 +142,7 @@ class SdlRenderBackend : public RenderBackend {
   std::vector<uint8_t> passPixels_;
   SDL_Texture* passTexture_ = nullptr;
   int passWidth_ = 0, passHeight_ = 0;
+  uint32_t passFormat_ = 0;  // the screen's own, or RGBA
   SDL_Texture* layer_ = nullptr;
   int layerWidth_ = 0, layerHeight_ = 0;
   bool intoLayer_ = false;  // the draws go into the layer

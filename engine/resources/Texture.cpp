@@ -31,9 +31,6 @@ Retired& RetiredTextures() {
   static Retired retired;
   return retired;
 }
-// A picture drawn at many sizes (a zoom) keeps only the latest few rasters.
-constexpr size_t kMaxRasters = 8;
-
 // The size an SVG declares on its <svg> element (width="W" height="H", in
 // pixels); false when it declares none.
 bool DeclaredSize(const std::vector<uint8_t>& source, int& width, int& height) {
@@ -128,10 +125,6 @@ Texture::~Texture() {
   }
   SDL_FreeSurface(pixels_);
   SDL_FreeSurface(grey_);
-  for (auto& [size, pair] : rasters_) {
-    SDL_FreeSurface(pair.first);
-    SDL_FreeSurface(pair.second);
-  }
 }
 
 std::vector<uint64_t> Texture::TakeRetiredIds() {
@@ -283,25 +276,14 @@ uint32_t Texture::PixelAt(int x, int y) const {
 
 SDL_Surface* Texture::Rasterize(int width, int height, Look look) const {
   if (kind_ != Kind::Vector || width <= 0 || height <= 0) return nullptr;
-  auto key = std::make_pair(width, height);
-  auto it = rasters_.find(key);
-  if (it == rasters_.end()) {
-    if (rasters_.size() >= kMaxRasters) {
-      for (auto& [size, pair] : rasters_) {
-        SDL_FreeSurface(pair.first);
-        SDL_FreeSurface(pair.second);
-      }
-      rasters_.clear();
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
-    SDL_Surface* raster = rw ? ToRgba(IMG_LoadSizedSVG_RW(rw, width, height)) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!raster) Log::Error("cannot draw the SVG picture " + name_ + ": " + IMG_GetError());
-    it = rasters_.emplace(key, std::make_pair(raster, nullptr)).first;
-  }
-  if (look == Look::Color) return it->second.first;
-  if (!it->second.second) it->second.second = MakeGrey(it->second.first);
-  return it->second.second;
+  SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
+  SDL_Surface* raster = rw ? ToRgba(IMG_LoadSizedSVG_RW(rw, width, height)) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!raster) Log::Error("cannot draw the SVG picture " + name_ + ": " + IMG_GetError());
+  if (look == Look::Color) return raster;
+  SDL_Surface* grey = MakeGrey(raster);
+  SDL_FreeSurface(raster);
+  return grey;
 }
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -83,7 +82,9 @@ class Texture {
   // the file again. Nothing for other textures.
   void ReleasePixels() const;
   bool HasPixels() const { return pixels_ != nullptr; }
-  // A vector picture rasterised at this size, kept for the last few sizes.
+  // A vector picture rasterised at this size, for the caller to upload and
+  // free: a backend keeps its own copy, and a second one here would double
+  // what the screens' pictures cost.
   SDL_Surface* Rasterize(int width, int height, Look look = Look::Color) const;
 
  private:
@@ -101,7 +102,6 @@ class Texture {
   std::filesystem::path file_;
   mutable bool unreadable_ = false;
   std::vector<uint8_t> svg_;
-  mutable std::map<std::pair<int, int>, std::pair<SDL_Surface*, SDL_Surface*>> rasters_;
 };
 
 }  // namespace engine

@@ -10,7 +10,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/SdlPlatform.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/GpuDevice.h"
+#include "engine/render/LayerCache.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SdlTextRenderer.h"
 #include "engine/resources/Resources.h"
@@ -57,6 +59,10 @@ std::shared_ptr<Texture> Shot(SdlRenderBackend& backend, const std::string& name
   auto shot = Texture::FromSurface(name, IMG_Load(file.string().c_str()));
   std::filesystem::remove(file);
   return shot;
+}
+
+std::shared_ptr<Texture> SvgPicture(std::string_view source) {
+  return Texture::FromSvg("picture", std::vector<uint8_t>(source.begin(), source.end()));
 }
 
 // The frame's pixels, row by row; none when it could not be saved.
@@ -327,9 +333,8 @@ TEST(SdlRenderBackendTest, ALargeCopyIsReleasedSoonAndDrawsTheSameAgain) {
 TEST(SdlRenderBackendTest, SvgRastersFollowTheDrawnSizeInSteps) {
   auto backend = SdlRenderBackend::Offscreen(256, 256);
   ASSERT_TRUE(backend);
-  std::string svg =
-      R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#f80"/></svg>)";
-  auto picture = Texture::FromSvg("bar", std::vector<uint8_t>(svg.begin(), svg.end()));
+  auto picture = SvgPicture(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#f80"/></svg>)");
   ASSERT_TRUE(picture);
   auto draw = [&](float width) {
     backend->BeginFrame(Color::White());
@@ -345,6 +350,38 @@ TEST(SdlRenderBackendTest, SvgRastersFollowTheDrawnSizeInSteps) {
   EXPECT_LE(backend->CachedTextureCount(), 3u);
   draw(40);
   EXPECT_EQ(backend->CachedTextureCount(), 4u) << "a much smaller size gets a raster of its own";
+}
+
+// A UI picture's raster lives in the renderer alone: the screens' SVGs at
+// their drawn sizes came to some 14 MB held twice in a window.
+TEST(SdlRenderBackendTest, AnSvgRasterIsHeldByTheRendererAloneAndDrawsTheSameAgain) {
+  auto backend = SdlRenderBackend::Offscreen(120, 60);
+  ASSERT_TRUE(backend);
+  auto picture = SvgPicture(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="18" fill="#3a7"/></svg>)");
+  ASSERT_TRUE(picture);
+  auto frame = [&](bool draw) {
+    backend->BeginFrame(Color::White());
+    SpriteDraw s;
+    s.texture = picture.get();
+    s.size = {50, 50};
+    for (Texture::Look look : {Texture::Look::Color, Texture::Look::Grey}) {
+      s.look = look;
+      s.center = {look == Texture::Look::Color ? 30.0f : 90.0f, 30};
+      if (draw) backend->Draw(s);
+    }
+    backend->EndFrame();
+  };
+  frame(true);
+  EXPECT_FALSE(picture->HasPixels()) << "nothing kept beside the uploaded copies";
+  const std::vector<uint32_t> first = ShotColours(*backend, "svg-again");
+  ASSERT_EQ(first.size(), 120u * 60u);
+  EXPECT_NE(first[30 * 120 + 30], first[30 * 120 + 90]) << "colour on the left, grey on the right";
+  for (uint64_t i = 0; i <= SdlRenderBackend::kEvictAfterFrames + 60; ++i) frame(false);
+  EXPECT_EQ(backend->CachedTextureCount(), 0u);
+  frame(true);
+  EXPECT_FALSE(picture->HasPixels());
+  EXPECT_EQ(ShotColours(*backend, "svg-again"), first);
 }
 
 TEST(SdlRenderBackendTest, AnSvgTakesTheSizeItDeclaresOrTheOneItsLoaderFinds) {
@@ -457,32 +494,46 @@ TEST(SdlRenderBackendTest, APictureRunningPastTheScreenAndItsClipShowsTheRightPi
   for (auto [x, y, colour] : expected) EXPECT_EQ(shot->PixelAt(x, y), colour) << x << "," << y;
 }
 
+// Offscreen, and in a window, whose pass reads and writes the screen's own
+// pixel format (no conversion of every pixel both ways).
 TEST(SdlRenderBackendTest, AScreenPassRunsItsShaderOverWhatWasDrawnBeforeIt) {
-  auto backend = SdlRenderBackend::Offscreen(40, 20);
-  ASSERT_TRUE(backend);
-  backend->BeginFrame(Color::White());
-  FillDraw dark;
-  dark.rect = Rect(0, 0, 20, 20);
-  dark.color = Color(0.1f, 0.1f, 0.1f, 1);
-  backend->Draw(dark);
-  ScreenPass pass;
-  pass.threshold = 0.5f;
-  pass.color = Color(1, 0, 0, 0.5f);
-  backend->Draw(pass);
-  FillDraw after;  // drawn after the pass: untouched by it
-  after.rect = Rect(0, 15, 40, 5);
-  after.color = Color::Black();
-  backend->Draw(after);
-  backend->EndFrame();
+  for (bool window : {false, true}) {
+    std::unique_ptr<SdlPlatform> platform;
+    if (window) {
+      setenv("SDL_VIDEODRIVER", "dummy", 1);
+      platform = SdlPlatform::OpenWindow("test", 40, 20, false);
+      unsetenv("SDL_VIDEODRIVER");
+      ASSERT_TRUE(platform);
+    }
+    auto backend = window ? SdlRenderBackend::ForWindow(platform->Window(), RendererChoice::Software)
+                          : SdlRenderBackend::Offscreen(40, 20);
+    ASSERT_TRUE(backend);
+    backend->BeginFrame(Color::White());
+    FillDraw dark;
+    dark.rect = Rect(0, 0, 20, 20);
+    dark.color = Color(0.1f, 0.1f, 0.1f, 1);
+    backend->Draw(dark);
+    FillDraw blue;  // dark too, and telling red from blue
+    blue.rect = Rect(20, 0, 5, 15);
+    blue.color = Color(0, 0, 0.4f, 1);
+    backend->Draw(blue);
+    ScreenPass pass;
+    pass.threshold = 0.5f;
+    pass.color = Color(1, 0, 0, 0.5f);
+    backend->Draw(pass);
+    FillDraw after;  // drawn after the pass: untouched by it
+    after.rect = Rect(0, 15, 40, 5);
+    after.color = Color::Black();
+    backend->Draw(after);
+    backend->EndFrame();
 
-  auto file = std::filesystem::temp_directory_path() / "globelle-pass-test.png";
-  ASSERT_TRUE(backend->SaveScreenshot(file));
-  auto frame = Texture::FromSurface("frame", IMG_Load(file.string().c_str()));
-  std::filesystem::remove(file);
-  ASSERT_TRUE(frame);
-  EXPECT_EQ(frame->PixelAt(5, 5), 0x8d0d0dffu) << "dark: half way to red";
-  EXPECT_EQ(frame->PixelAt(30, 5), 0xffffffffu) << "bright: as it was";
-  EXPECT_EQ(frame->PixelAt(5, 17), 0x000000ffu);
+    auto frame = Shot(*backend, "pass");
+    ASSERT_TRUE(frame) << window;
+    EXPECT_EQ(frame->PixelAt(5, 5), 0x8d0d0dffu) << "dark: half way to red; window " << window;
+    EXPECT_EQ(frame->PixelAt(22, 5), 0x800033ffu) << "dark blue: half way to red; window " << window;
+    EXPECT_EQ(frame->PixelAt(30, 5), 0xffffffffu) << "bright: as it was; window " << window;
+    EXPECT_EQ(frame->PixelAt(5, 17), 0x000000ffu) << window;
+  }
 }
 
 TEST(SdlRenderBackendTest, FileBackedPicturesAreReadWhenFirstDrawnAndLiveOnlyInTheRendererAfterwards) {
@@ -543,6 +594,46 @@ TEST(SdlRenderBackendTest, FileBackedPicturesAreReadWhenFirstDrawnAndLiveOnlyInT
 // cells while a board is played) is decoded when loaded, to learn its size,
 // and from its first draw lives in the renderer alone; let go of there, it
 // is read from its file again and draws the same, in either look.
+// The map's tiles that come into view together are decoded side by side:
+// they draw as the same tiles read one at a time, a file that does not
+// decode among them included, and each lives in the renderer alone after.
+TEST(SdlRenderBackendTest, TilesDecodedTogetherDrawAsTheyDoOneByOne) {
+  const auto broken = std::filesystem::temp_directory_path() / ("globelle-broken-" + std::to_string(::getpid()) + ".jpg");
+  std::ofstream(broken) << "not a picture";
+  const std::filesystem::path map = testing_support::EngineFixture::AssetsDir() / "Map";
+  const std::vector<std::filesystem::path> files = {map / "worldmap_r1_c1.jpg", map / "worldmap_r1_c2.jpg", broken,
+                                                    map / "worldmap_r2_c1.jpg", map / "worldmap_r2_c2.jpg"};
+  auto draw = [&](bool together) {
+    std::vector<std::shared_ptr<Texture>> tiles;
+    for (const auto& file : files) tiles.push_back(Texture::FromFile(file.filename().string(), file, 600, 600));
+    DrawList frame, previous;
+    frame.BeginFrame(Color(0, 0, 1));
+    for (size_t i = 0; i < tiles.size(); ++i) {
+      SpriteDraw s;
+      s.texture = tiles[i].get();
+      s.center = {float(40 + 80 * (i % 3)), float(40 + 80 * (i / 3))};
+      s.size = {80, 80};
+      frame.Draw(s);
+    }
+    auto backend = SdlRenderBackend::Offscreen(240, 160);
+    if (together) {
+      LayerCache cache;
+      cache.Replay(frame, previous, {240, 160}, *backend, false);
+    } else {
+      frame.Replay(*backend);
+    }
+    for (const auto& tile : tiles) EXPECT_FALSE(tile->HasPixels()) << tile->Name();
+    return ShotColours(*backend, together ? "together" : "one-by-one");
+  };
+  Log::SetEcho(false);
+  const std::vector<uint32_t> oneByOne = draw(false), together = draw(true);
+  Log::SetEcho(true);
+  std::filesystem::remove(broken);
+  ASSERT_EQ(oneByOne.size(), 240u * 160u);
+  EXPECT_NE(oneByOne[40 * 240 + 40], oneByOne[40 * 240 + 200]) << "a tile, and the background where the file broke";
+  EXPECT_EQ(together, oneByOne);
+}
+
 TEST(SdlRenderBackendTest, AStreamedPictureOfUnknownSizeIsHeldByTheRendererAloneAndDrawsTheSameAgain) {
   Resources resources(testing_support::EngineFixture::AssetsDir());
   auto sprite = resources.LoadStreamedSprite("Pictures/Africa/Cells/Africa_001");
