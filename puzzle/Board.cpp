@@ -82,10 +82,14 @@ void Board::PlaceReferencePicture(const Area& area) {
     any = true;
   }
   if (!any || right <= left || top <= bottom) return;
-  // Between the item row and the banner, a margin from the column's sides.
+  // Between the item row and the banner, in at most about two thirds of
+  // the room: large enough to read, and each of its pixels costs the
+  // software renderer a scaled copy in every frame of a sliding board
+  // (filling the whole room took a 1920 x 1080 board from about 15 to 19 ms
+  // a frame in one measurement).
   const float roomTop = kItemRowBottom, roomBottom = area.top - area.room + kBannerGap;
-  const float scale = std::min((kSideColumn - 4 * kLandscapeMargin) / ((right - left) * 100),
-                               (roomTop - roomBottom) / ((top - bottom) * 100));
+  const float scale =
+      kReferenceShare * std::min(kSideColumn / ((right - left) * 100), (roomTop - roomBottom) / ((top - bottom) * 100));
   if (scale <= 0) return;
   holder.LocalScale({scale, scale, 1});
   holder.Position(

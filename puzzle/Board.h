@@ -244,6 +244,8 @@ class Board : public engine::Component, public engine::DumpSection, public Stage
   // rings), in board units above the middle: in a wide window the
   // reference picture starts below it.
   static constexpr float kItemRowBottom = 255;
+  // The share of the column's width or height it takes there.
+  static constexpr float kReferenceShare = 0.65f;
   // The current build's centre across and top edge, in board units.
   float _boardX = 0;
   float _boardTop = 200;
